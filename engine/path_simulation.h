@@ -1,0 +1,129 @@
+// One retirement path: a stock holding, a bond reserve and margin debt
+// played forward year by year through the market history. The yearly step
+// is exposed on its own so that a year-by-year trace runs the same rules as
+// SimulatePath instead of a copy of them.
+#pragma once
+
+#include "market_series.h"
+
+namespace kestrum {
+
+// The plan's switches and rates, fixed for the whole path.
+struct PathPlan {
+  double bondYears = 0;
+  bool useMargin = false;
+  double marginPremium = 0;
+  bool replenishBonds = false;
+  bool repayMargin = false;
+  bool sellAtHigh = false;
+};
+
+// Balances of one path between years, in nominal dollars.
+struct PathState {
+  double stocks = 0;
+  double bonds = 0;
+  double marginDebt = 0;  // negative when it is a credit
+  double expenses = 0;    // this year's spending
+  double startRatio = 0;  // first year's spending over the initial funds
+};
+
+// The balances before the first simulated year.
+constexpr PathState StartPath(double initialFunds, double bondYears, double annualExpenses) {
+  PathState s;
+  s.bonds = bondYears * annualExpenses;
+  if (s.bonds > initialFunds) s.bonds = initialFunds;
+  s.stocks = initialFunds - s.bonds;
+  s.startRatio = annualExpenses / initialFunds;
+  s.marginDebt = 0;
+  s.expenses = annualExpenses;
+  return s;
+}
+
+constexpr double NetWorth(const PathState& s) { return (s.stocks + s.bonds) - s.marginDebt; }
+
+// The ceiling sells stock to repay debt until debt plus this year's spending
+// is half the holding. The sale raises exactly what it repays (twice the
+// excess over the half), so it moves money between balances and never
+// changes the net worth. Returns half the holding as it then stands, the
+// limit for this year's borrowing.
+constexpr double ApplyHalfStockCeiling(PathState& s) {
+  double halfStocks = s.stocks * 0.5;
+  if (s.marginDebt + s.expenses >= halfStocks && s.stocks > 0) {
+    const double excess = (s.marginDebt + s.expenses) - halfStocks;
+    const double sale = excess + excess;
+    s.stocks = s.stocks - sale;
+    s.marginDebt = s.marginDebt - sale;
+    halfStocks = s.stocks * 0.5;
+  }
+  return halfStocks;
+}
+
+// Plays the year at series index d (0 <= d < kLastReadableIndex): signal,
+// rebalancing, the half-stock ceiling, this year's spending, then one year
+// of markets. Every formula keeps the order of operations it is written in;
+// the results are compared to the last bit. Returns whether the sell signal
+// was on.
+constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
+  double windowHigh = kStockPrice[d];
+  for (int i = d - 5 < 0 ? 0 : d - 5; i < d; ++i) {
+    if (windowHigh < kStockPrice[i]) windowHigh = kStockPrice[i];
+  }
+
+  bool sellSignal;
+  if (plan.sellAtHigh) {
+    sellSignal = !(kStockPrice[d] < windowHigh);
+  } else {
+    // A negative net worth gives a negative share and so a signal; a net
+    // worth of zero gives +inf and none.
+    const double netWorth = (s.stocks + s.bonds) - s.marginDebt;
+    sellSignal = s.expenses / netWorth <= s.startRatio;
+  }
+
+  if (sellSignal) {
+    if (plan.repayMargin && s.stocks >= s.marginDebt) {
+      s.stocks = s.stocks - s.marginDebt;
+      s.marginDebt = 0;
+    }
+    if (plan.replenishBonds) {
+      const double target = plan.bondYears * s.expenses;
+      if (s.bonds < target) {
+        const double need = target - s.bonds;
+        if (s.stocks >= need) {
+          s.stocks = s.stocks - need;
+          s.bonds = target;
+        }
+      }
+    }
+  }
+
+  const double halfStocks = ApplyHalfStockCeiling(s);
+
+  if (s.bonds >= s.expenses) {
+    s.bonds = s.bonds - s.expenses;
+  } else {
+    const double shortfall = s.expenses - s.bonds;
+    if (plan.useMargin && !sellSignal && (s.marginDebt + s.expenses) - s.bonds <= halfStocks) {
+      s.marginDebt = s.marginDebt + shortfall;
+    } else {
+      s.stocks = s.stocks - shortfall;
+    }
+    s.bonds = 0;
+  }
+
+  if (s.stocks >= 0) {
+    s.stocks = (s.stocks / kStockPrice[d]) * (kStockPrice[d + 1] + kDividend[d]);
+  }
+  s.bonds = (kOneYearRate[d] * 0.01 + 1) * s.bonds;
+  s.marginDebt = ((plan.marginPremium + kOneYearRate[d]) * 0.01 + 1) * s.marginDebt;
+  s.expenses = (s.expenses * kConsumerPrice[d + 1]) / kConsumerPrice[d];
+  return sellSignal;
+}
+
+// The net worth after the years startIndex to endIndex - 1. Preconditions:
+// startIndex >= 0, endIndex <= kLastReadableIndex, funds and expenses > 0,
+// bond years and premium >= 0.
+double SimulatePath(double initialFunds, double bondYears, double annualExpenses, int startIndex,
+                    int endIndex, bool useMargin, double marginPremium, bool replenishBonds,
+                    bool repayMargin, bool sellAtHigh);
+
+}  // namespace kestrum

@@ -1,0 +1,44 @@
+#include "start_year_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "path_simulation.h"
+
+namespace kestrum {
+
+std::int32_t SweepStartYears(double initialFunds, double bondYears, double annualExpenses,
+                             std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
+                             double marginPremium, bool replenishBonds, bool repayMargin,
+                             bool sellAtHigh, std::vector<PathOutcome>& outcomes) {
+  outcomes.clear();
+  for (std::int32_t d = earliestIndex; d < kLastReadableIndex + 1 - horizon; ++d) {
+    const double finalValue =
+        SimulatePath(initialFunds, bondYears, annualExpenses, d, d + horizon, useMargin,
+                     marginPremium, replenishBonds, repayMargin, sellAtHigh);
+    outcomes.push_back(PathOutcome{IndexToYear(d), finalValue});
+  }
+  return SortAndCountSurvival(outcomes);
+}
+
+std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes) {
+  // Plain "<" on finalValue, except that a NaN (only reachable when sums
+  // overflow to infinities of both signs) sorts last: "<" alone is no strict
+  // weak order with NaN, and std::sort may then read outside the list.
+  std::sort(outcomes.begin(), outcomes.end(), [](const PathOutcome& a, const PathOutcome& b) {
+    return a.finalValue < b.finalValue || (!std::isnan(a.finalValue) && std::isnan(b.finalValue));
+  });
+  if (outcomes.empty()) return 0;
+  std::int64_t survivors = 0;
+  for (const PathOutcome& outcome : outcomes) {
+    if (outcome.finalValue >= 0.0) ++survivors;
+  }
+  return static_cast<std::int32_t>((survivors * 100) / static_cast<std::int64_t>(outcomes.size()));
+}
+
+double OutcomePercentile(const std::vector<PathOutcome>& outcomes, std::uint32_t percent) {
+  const auto n = static_cast<std::uint32_t>(outcomes.size());
+  return outcomes[((n - 1) * percent) / 100].finalValue;
+}
+
+}  // namespace kestrum

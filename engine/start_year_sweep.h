@@ -1,0 +1,39 @@
+// The sweep of one horizon over every admissible start year, and the order
+// statistics read from its sorted outcomes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "market_series.h"
+
+namespace kestrum {
+
+struct PathOutcome {
+  std::int32_t startYear;
+  double finalValue;
+};
+
+// Start years from the earliest index while index + horizon stays readable.
+constexpr int AdmissibleStartCount(int earliestIndex, int horizon) {
+  const int count = (kLastReadableIndex + 1 - horizon) - earliestIndex;
+  return count > 0 ? count : 0;
+}
+
+// Replaces outcomes by one record per admissible start year, sorted
+// ascending by finalValue, and returns the percentage (rounded down) of
+// records that ended at zero or above; 0 when there are none.
+std::int32_t SweepStartYears(double initialFunds, double bondYears, double annualExpenses,
+                             std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
+                             double marginPremium, bool replenishBonds, bool repayMargin,
+                             bool sellAtHigh, std::vector<PathOutcome>& outcomes);
+
+// The outcome at index floor((n - 1) * percent / 100) of a sorted, non-empty
+// list; no interpolation.
+double OutcomePercentile(const std::vector<PathOutcome>& outcomes, std::uint32_t percent);
+
+// Sorts by finalValue and counts survivors; shared by every way of filling
+// the list so that all of them order and count alike.
+std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes);
+
+}  // namespace kestrum

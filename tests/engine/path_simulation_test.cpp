@@ -1,0 +1,245 @@
+#include "engine/path_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kestrum {
+namespace {
+
+long long Dollars(double v) { return std::llround(v); }
+long long Cents(double v) { return std::llround(v * 100); }
+
+// The reference plan of the worked examples: funds 100,000, expenses 5,000,
+// two years in bonds, premium 2, from 1871 for ten years.
+struct PathCase {
+  const char* name;
+  double bondYears;
+  double annualExpenses;
+  int startIndex;
+  int endIndex;
+  bool useMargin;
+  bool replenishBonds;
+  bool repayMargin;
+  bool sellAtHigh;
+  long long dollars;
+};
+
+// Cases 1 to 7 of the worked examples; 4 and 7 are the values with a
+// ceiling whose sale equals its repayment.
+const PathCase kPathCases[] = {
+    {"case1_keep_pace", 2, 5000, 0, 10, false, false, false, false, 159657},
+    {"case1_price_high", 2, 5000, 0, 10, false, false, false, true, 159657},
+    {"case2_margin_at_high", 2, 5000, 0, 10, true, false, false, true, 174493},
+    {"case3_all_options", 2, 5000, 0, 10, true, true, true, true, 167781},
+    {"case4_no_bonds_heavy_spending", 0, 30000, 0, 10, false, false, false, false, -128740},
+    {"case5_no_year", 2, 5000, 5, 5, true, true, true, true, 100000},
+    {"case5_no_year_keep_pace", 2, 5000, 5, 5, false, false, false, false, 100000},
+    {"case6_reserve_capped", 30, 5000, 0, 10, false, false, false, false, 115833},
+    {"case7_from_1929", 0, 5000, 58, 68, true, false, false, true, 31905},
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class PathCases : public testing::TestWithParam<PathCase> {};
+
+TEST_P(PathCases, FinalNetWorth) {
+  const PathCase& c = GetParam();
+  const double result =
+      SimulatePath(100000, c.bondYears, c.annualExpenses, c.startIndex, c.endIndex, c.useMargin, 2,
+                   c.replenishBonds, c.repayMargin, c.sellAtHigh);
+  EXPECT_EQ(Dollars(result), c.dollars);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, PathCases, testing::ValuesIn(kPathCases),
+                         [](const testing::TestParamInfo<PathCase>& c) {
+                           return std::string(c.param.name);
+                         });
+
+TEST(SimulatePath, NoYearReturnsTheFundsExactly) {
+  EXPECT_EQ(SimulatePath(1234.5, 0.3, 17, 40, 40, true, 2, true, true, false), 1234.5);
+  EXPECT_EQ(SimulatePath(1234.5, 0.3, 17, 41, 40, true, 2, true, true, true), 1234.5);
+}
+
+struct TraceRow {
+  int year;
+  bool sellSignal;
+  long long stocks;
+  long long bonds;
+  long long marginDebt;
+  long long nextExpenses;
+};
+
+// Case 3 year by year: signals, top-ups, borrowing and the repayment of 1880.
+TEST(SimulateYear, Case3YearByYear) {
+  const TraceRow kRows[] = {
+      {1871, true, 103784, 5317, 0, 5080},   {1872, true, 110138, 5477, 0, 5160},
+      {1873, true, 102822, 5591, 0, 4960},   {1874, false, 107456, 674, 0, 4600},
+      {1875, false, 112663, 0, 4199, 4320},  {1876, false, 97254, 0, 9144, 4360},
+      {1877, false, 94241, 0, 14453, 3680},  {1878, false, 109029, 0, 19384, 3320},
+      {1879, false, 161716, 0, 24123, 4000}, {1880, true, 163577, 4204, 0, 3760},
+  };
+  const PathPlan plan{2, true, 2, true, true, true};
+  PathState s = StartPath(100000, 2, 5000);
+  for (const TraceRow& row : kRows) {
+    SCOPED_TRACE(row.year);
+    EXPECT_EQ(SimulateYear(s, plan, YearToIndex(row.year)), row.sellSignal);
+    EXPECT_EQ(Dollars(s.stocks), row.stocks);
+    EXPECT_EQ(Dollars(s.bonds), row.bonds);
+    EXPECT_EQ(Dollars(s.marginDebt), row.marginDebt);
+    EXPECT_EQ(Dollars(s.expenses), row.nextExpenses);
+  }
+  EXPECT_EQ(Dollars(NetWorth(s)), 167781);
+}
+
+// The ceiling fires in 1873 with no debt: it sells twice the excess and
+// leaves the same amount as a credit, so the net worth does not move.
+TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
+  const PathPlan plan{0, false, 2, false, false, false};
+  PathState s = StartPath(100000, 0, 30000);
+  SimulateYear(s, plan, 0);
+  SimulateYear(s, plan, 1);
+  EXPECT_FALSE(SimulateYear(s, plan, 2));
+  EXPECT_EQ(Cents(s.stocks), 1852725);
+  EXPECT_EQ(Cents(s.marginDebt), -661394);
+}
+
+// Case 7's 1933: the ceiling sells twice the excess of 1,464.52 and the debt
+// falls by as much; the tie that follows (debt plus spending exactly half the
+// holding) allows the year's spending to be borrowed.
+TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
+  const PathPlan plan{0, true, 2, false, false, true};
+  PathState s = StartPath(100000, 0, 5000);
+  for (int year = 1929; year < 1933; ++year) SimulateYear(s, plan, YearToIndex(year));
+  EXPECT_EQ(Cents(s.stocks), 3533567);
+  EXPECT_EQ(Cents(s.marginDebt), 1536042);
+  EXPECT_EQ(Cents(s.expenses), 377193);
+
+  PathState ceiling = s;
+  const double halfStocks = ApplyHalfStockCeiling(ceiling);
+  EXPECT_EQ(Cents(ceiling.stocks), 3240663);
+  EXPECT_EQ(Cents(ceiling.marginDebt), 1243139);
+  EXPECT_EQ(ceiling.marginDebt + ceiling.expenses, halfStocks);
+
+  EXPECT_FALSE(SimulateYear(s, plan, YearToIndex(1933)));
+  EXPECT_EQ(Cents(s.stocks), 5018686);
+  EXPECT_EQ(Cents(s.marginDebt), 1676395);
+  EXPECT_EQ(s.bonds, 0);
+  EXPECT_EQ(Dollars(SimulatePath(100000, 0, 5000, 58, 68, true, 2, false, false, true)), 31905);
+}
+
+struct CeilingCase {
+  const char* name;
+  double stocks;
+  double marginDebt;
+  double expenses;
+  bool fires;
+  double stocksAfter;
+};
+
+// Whether it fires: debt plus spending at or above half a positive holding.
+const CeilingCase kCeilingCases[] = {
+    {"below_half", 1000, 100, 50, false, 1000},
+    {"tie_fires_selling_nothing", 1000, 450, 50, true, 1000},
+    {"above_half", 1000, 600, 50, true, 700},
+    {"spending_alone_with_no_debt", 1000, 0, 700, true, 600},
+    {"credit_absorbs_spending", 1000, -300, 600, false, 1000},
+    {"zero_holding_never", 0, 100, 50, false, 0},
+    {"negative_holding_never", -50, 100, 50, false, -50},
+};
+
+TEST(ApplyHalfStockCeiling, FiresAtHalfAndKeepsNetWorth) {
+  for (const CeilingCase& c : kCeilingCases) {
+    SCOPED_TRACE(c.name);
+    PathState s;
+    s.stocks = c.stocks;
+    s.bonds = 7;
+    s.marginDebt = c.marginDebt;
+    s.expenses = c.expenses;
+    const double before = NetWorth(s);
+    const double half = ApplyHalfStockCeiling(s);
+    EXPECT_EQ(half, s.stocks * 0.5);
+    EXPECT_EQ(NetWorth(s), before) << "the sale must raise exactly what it repays";
+    EXPECT_EQ(s.stocks, c.stocksAfter);
+    EXPECT_EQ(s.marginDebt, c.marginDebt - (c.stocks - c.stocksAfter));
+    if (c.fires) {
+      EXPECT_EQ(s.marginDebt + s.expenses, half);
+    }
+  }
+}
+
+TEST(SimulateYear, PriceHighSignal) {
+  const PathPlan plan{0, false, 0, false, false, true};
+  struct {
+    int year;
+    bool signal;
+  } const kYears[] = {{1871, true},  {1872, true}, {1873, true}, {1874, false},
+                      {1879, false}, {1880, true}, {1929, true}, {1930, false}};
+  for (const auto& y : kYears) {
+    PathState s = StartPath(1000, 0, 10);
+    EXPECT_EQ(SimulateYear(s, plan, YearToIndex(y.year)), y.signal) << y.year;
+  }
+}
+
+TEST(SimulateYear, KeepPaceSignalSigns) {
+  const PathPlan plan{0, false, 0, false, false, false};
+  // First year with whole-dollar funds: the share equals the start ratio.
+  PathState s = StartPath(1000, 2, 50);
+  EXPECT_TRUE(SimulateYear(s, plan, 10));
+
+  PathState broke = StartPath(1000, 0, 50);
+  broke.stocks = -10;
+  EXPECT_TRUE(SimulateYear(broke, plan, 10)) << "a negative net worth turns the signal on";
+
+  PathState zero = StartPath(1000, 0, 50);
+  zero.stocks = 0;
+  EXPECT_FALSE(SimulateYear(zero, plan, 10)) << "a net worth of zero turns it off";
+}
+
+TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {
+  const PathPlan plan{0, false, 2, false, false, false};
+  PathState s;
+  s.stocks = -100;
+  s.bonds = 0;
+  s.marginDebt = -200;
+  s.expenses = 10;
+  s.startRatio = 0.05;
+  SimulateYear(s, plan, 0);
+  EXPECT_EQ(s.stocks, -110);  // expenses sold, nothing grown
+  EXPECT_EQ(s.marginDebt, ((2 + kOneYearRate[0]) * 0.01 + 1) * -200.0);
+}
+
+TEST(SimulateYear, RebalancingMovesNothingWhenStocksFallShort) {
+  const PathPlan plan{5, false, 2, true, true, true};
+  PathState s;
+  s.stocks = 30;
+  s.bonds = 0;
+  s.marginDebt = 40;
+  s.expenses = 10;
+  s.startRatio = 0.01;
+  // Debt 40 > stocks 30: no repayment; need 50 > stocks 30: no top-up.
+  // The ceiling then fires (40 + 10 >= 15) and sells 2 * 35 = 70.
+  SimulateYear(s, plan, 0);
+  EXPECT_EQ(s.stocks, 30 - 70 - 10);
+  EXPECT_EQ(s.bonds, 0);
+  EXPECT_EQ(s.marginDebt, ((2 + kOneYearRate[0]) * 0.01 + 1) * (40.0 - 70));
+}
+
+TEST(StartPath, ReserveCappedAtTheFunds) {
+  const PathState capped = StartPath(100000, 30, 5000);
+  EXPECT_EQ(capped.bonds, 100000);
+  EXPECT_EQ(capped.stocks, 0);
+  const PathState exact = StartPath(100000, 20, 5000);
+  EXPECT_EQ(exact.bonds, 100000);
+  EXPECT_EQ(exact.stocks, 0);
+  const PathState partial = StartPath(1000, 2.5, 50);
+  EXPECT_EQ(partial.bonds, 125);
+  EXPECT_EQ(partial.stocks, 875);
+  EXPECT_EQ(partial.startRatio, 0.05);
+}
+
+}  // namespace
+}  // namespace kestrum
