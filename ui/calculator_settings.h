@@ -1,0 +1,70 @@
+// The plan the user types into the calculator, and the rules that turn a
+// field's new text into stored values: the acceptance tests and the lock
+// rules that keep funds, rate and expenses tied.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrum {
+
+enum class InputField {
+  InitialFunds,
+  WithdrawalRate,
+  AnnualExpenses,
+  BondYears,
+  MarginPremium,
+  EarliestYear,
+};
+
+struct FieldEditResult {
+  bool accepted = false;
+  std::optional<InputField> rewriteField;
+  std::string rewriteText;  // meaningful only with a rewriteField
+};
+
+struct CalculatorSettings {
+  double m_initialFunds = 1000.0;
+  double m_withdrawalRate = 5.0;
+  double m_annualExpenses = 5000.0;
+  double m_bondYears = 2.0;
+  bool m_useMargin = true;
+  double m_marginPremium = 2.0;
+  std::int32_t m_earliestYear = 1871;
+  bool m_sellAtHigh = false;
+
+  // Parses, tests and stores one field's whole text and applies its lock
+  // rule. When accepted, every new value is already stored and the three
+  // tied fields name the field to rewrite with its text.
+  FieldEditResult ApplyFieldText(InputField field, std::string_view text, bool fundsLocked,
+                                 bool expensesLocked);
+};
+
+// The text the calculator writes into a field for its current value.
+std::string FieldText(const CalculatorSettings& settings, InputField field);
+
+// What a change of a field needs from the window that holds it. The window
+// binding and the test harness both implement it, and both run a change
+// through ApplyFieldChange, so the rules exist once.
+class FieldChangeHost {
+ public:
+  virtual bool IsFundsLocked() const = 0;
+  virtual bool IsExpensesLocked() const = 0;
+  // Writes the text into the field; the write must come back as a change of
+  // that field (ApplyFieldChange, nested) before it returns.
+  virtual void WriteFieldText(InputField field, const std::string& text) = 0;
+  virtual void Recalculate() = 0;
+
+ protected:
+  ~FieldChangeHost() = default;
+};
+
+// One change of a field's text: apply it; when accepted, write the rewrite
+// (which nests its own change) and then recalculate once. A rejected text
+// changes nothing and recalculates nothing.
+void ApplyFieldChange(CalculatorSettings& settings, FieldChangeHost& host, InputField field,
+                      std::string_view text);
+
+}  // namespace kestrum

@@ -1,0 +1,37 @@
+// The texts of the results grid: ten rows per horizon, from one sweep each.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "calculator_settings.h"
+
+namespace kestrum {
+
+inline constexpr int kHorizonCount = 5;
+inline constexpr int kResultRowCount = 10;
+inline constexpr int kFirstHorizon = 10;  // 10, 20, ... 50 years
+inline constexpr int kHorizonStep = 10;
+
+inline constexpr const char* kResultRowLabels[kResultRowCount] = {
+    "Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"};
+
+// Control IDs of the fifty cells: entry 10 * k + j is horizon 10 * (k + 1)
+// years, row j. The IDs are irregular, so this table is the only mapping.
+inline constexpr std::int32_t kResultCellIds[kHorizonCount * kResultRowCount] = {
+    1009, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022,  // 10 years
+    1010, 1023, 1027, 1031, 1035, 1039, 1043, 1047, 1051, 1055,  // 20 years
+    1011, 1024, 1028, 1032, 1036, 1040, 1044, 1048, 1052, 1056,  // 30 years
+    1012, 1025, 1029, 1033, 1037, 1041, 1045, 1049, 1053, 1057,  // 40 years
+    1013, 1026, 1030, 1034, 1038, 1042, 1046, 1050, 1054, 1058,  // 50 years
+};
+
+using ResultColumn = std::array<std::string, kResultRowCount>;
+
+// Survival "%i%%", then maximum, the seven percentiles and minimum in
+// "$%.0f"; ten empty texts when the horizon has no admissible start year.
+ResultColumn FormatResultColumn(const CalculatorSettings& settings, int horizon,
+                                bool replenishBonds, bool repayMargin);
+
+}  // namespace kestrum
