@@ -1,0 +1,262 @@
+// The modal dialog's life: creation from the template, the opening
+// exchange, Tab between tab stops, how Enter, Esc and the close box end it,
+// and the geometry arithmetic of dialog units.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/wnd/test_dialog.h"
+#include "wnd/headless_host.h"
+#include "wnd/paint_dc.h"
+#include "wnd/win_app.h"
+
+namespace kestrum::wnd::testing {
+namespace {
+
+TEST(DoModal, CreatesEveryControlInTemplateOrderBeforeOnInitDialog) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  host.SetModalScript([&](HWND hDlg) {
+    ASSERT_EQ(hDlg->children.size(), std::size(kTestItems));
+    for (std::size_t i = 0; i < std::size(kTestItems); ++i) {
+      const res::DialogItemTemplate& item = kTestItems[i];
+      const Window& w = *hDlg->children[i];
+      SCOPED_TRACE(item.idName + std::string(" #") + std::to_string(i));
+      EXPECT_EQ(w.id, item.id);
+      EXPECT_EQ(w.text, item.text);
+      EXPECT_EQ(w.style, item.style);
+      EXPECT_EQ(w.dialogUnits, (RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}));
+      // 6 x 13 base units: x * 6 / 4 and y * 13 / 8, rounded.
+      EXPECT_EQ(w.rect.left, MulDiv(item.x, 6, 4));
+      EXPECT_EQ(w.rect.bottom, MulDiv(item.y + item.cy, 13, 8));
+    }
+    EXPECT_TRUE(hDlg->IsVisible());
+    EXPECT_EQ(hDlg->text, "Test");
+    RECT client;
+    GetClientRect(hDlg, &client);
+    EXPECT_EQ(client, (RECT{0, 0, 240, 146}));  // 160 x 90 units
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_FALSE(dlg.log.empty());
+  EXPECT_EQ(dlg.log.front(), "init 1");  // members bound when OnInitDialog ran
+  EXPECT_EQ(host.ModalLoopsRun(), 1);
+}
+
+TEST(DoModal, FocusStartsOnTheFirstTabStop) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  host.SetModalScript([&](HWND hDlg) {
+    EXPECT_EQ(GetFocus(), GetDlgItem(hDlg, kIdEditA));
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  dlg.DoModal();
+}
+
+struct EndCase {
+  const char* name;
+  void (*end)(HWND hDlg);
+  INT_PTR result;
+  int exchanges;  // the opening exchange, plus OnOK's
+};
+
+const EndCase kEndCases[] = {
+    {"Enter", [](HWND h) { user::PressKey(h, VK_RETURN); }, IDOK, 2},
+    {"EnterInACheckBox",
+     [](HWND h) {
+       user::Focus(GetDlgItem(h, kIdCheck));
+       user::PressKey(h, VK_RETURN);
+     },
+     IDOK, 2},
+    {"Escape", [](HWND h) { user::PressKey(h, VK_ESCAPE); }, IDCANCEL, 1},
+    {"CloseBox", [](HWND h) { user::Close(h); }, IDCANCEL, 1},
+    {"NobodyEndsIt", [](HWND) {}, -1, 1},
+};
+
+class EndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndTest, EndsWithItsCode) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  HWND bound = nullptr;
+  host.SetModalScript([&](HWND hDlg) {
+    bound = dlg.m_editA.m_hWnd;
+    GetParam().end(hDlg);
+    // The second exchange found every member bound and changed nothing.
+    EXPECT_EQ(dlg.m_editA.m_hWnd, bound);
+  });
+  EXPECT_EQ(dlg.DoModal(), GetParam().result);
+  EXPECT_EQ(dlg.exchanges, GetParam().exchanges);
+  // The window is gone and the members are free for another run.
+  EXPECT_EQ(dlg.m_hWnd, nullptr);
+  EXPECT_EQ(dlg.m_editA.m_hWnd, nullptr);
+  EXPECT_EQ(GetFocus(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndTest, ::testing::ValuesIn(kEndCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(DoModal, RunsAgainAfterEnding) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  host.SetModalScript([](HWND h) { user::PressKey(h, VK_RETURN); });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.exchanges, 4);
+}
+
+TEST(DoModal, AMissingControlEndsTheDialogBeforeItShows) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  dlg.bindMissingControl = true;
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_EQ(host.ModalLoopsRun(), 0);
+}
+
+TEST(DoModal, AnUnknownTemplateMakesNoWindow) {
+  CHeadlessHost host;
+  CDialog dlg(12345);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_EQ(host.ModalLoopsRun(), 0);
+}
+
+TEST(TabOrder, VisitsEnabledTabStopsInTemplateOrderAndNeverRadiosOrStatics) {
+  CHeadlessHost host;
+  CTestDlg dlg;
+  std::vector<int> forward, backward;
+  host.SetModalScript([&](HWND hDlg) {
+    for (int i = 0; i < 5; ++i) {
+      user::PressKey(hDlg, VK_TAB);
+      forward.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    for (int i = 0; i < 5; ++i) {
+      user::PressKey(hDlg, VK_TAB, true);
+      backward.push_back(GetDlgCtrlID(GetFocus()));
+    }
+    // From a radio that the user clicked, Tab goes to the next tab stop.
+    user::Click(GetDlgItem(hDlg, kIdRadio2));
+    user::PressKey(hDlg, VK_TAB);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), kIdCheck);
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  dlg.DoModal();
+  // From A: B, the two boxes, round to A; the disabled edit is skipped.
+  EXPECT_EQ(forward, (std::vector<int>{kIdEditB, kIdCheck, kIdCheckUnmapped, kIdEditA, kIdEditB}));
+  EXPECT_EQ(backward, (std::vector<int>{kIdEditA, kIdCheckUnmapped, kIdCheck, kIdEditB, kIdEditA}));
+}
+
+TEST(Geometry, MulDivRoundsHalvesAwayFromZero) {
+  struct Case {
+    int number, numerator, denominator, expected;
+  };
+  const Case cases[] = {
+      {69, 7, 4, 121},  // 120.75
+      {6, 7, 4, 11},    // 10.5
+      {-6, 7, 4, -11},  // -10.5
+      {5, 7, 4, 9},     // 8.75
+      {27, 13, 8, 44},  // 43.875
+      {1, 1, 0, -1},    // no quotient
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + "*" + std::to_string(c.numerator) + "/" +
+                 std::to_string(c.denominator));
+    EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected);
+  }
+}
+
+TEST(Geometry, MapDialogRectScalesCornersNotSizes) {
+  // 7 x 13 base units: a box at x 1, 1 wide, rounds each corner on its own.
+  RECT r{1, 1, 2, 9};
+  MapDialogRect({7, 13}, &r);
+  EXPECT_EQ(r, (RECT{2, 2, 4, 15}));
+}
+
+// Minimized painting with the calculator's arithmetic on a bare dialog.
+class CIconDlg : public CTestDlg {
+ public:
+  HICON m_hIcon = LoadIcon(128);
+
+ protected:
+  void OnPaint() {
+    if (!IsIconic()) {
+      CDialog::OnPaint();
+      return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    GetClientRect(&rect);
+    dc.DrawIcon((rect.Width() - cxIcon + 1) / 2, (rect.Height() - cyIcon + 1) / 2, m_hIcon);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIconDlg, CTestDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST(Painting, OnlyTheMinimizedWindowPaintsItsIcon) {
+  CHeadlessHost host;
+  CIconDlg dlg;
+  ASSERT_NE(dlg.m_hIcon, nullptr);
+  host.SetModalScript([&](HWND hDlg) {
+    SendMessage(hDlg, WM_PAINT);
+    EXPECT_TRUE(host.DrawnIcons().empty());
+    ShowWindow(hDlg, SW_MINIMIZE);
+    MoveWindow(hDlg, 0, 0, 36, 36);
+    SendMessage(hDlg, WM_PAINT);
+    ShowWindow(hDlg, SW_RESTORE);
+    SendMessage(hDlg, WM_PAINT);
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  // The base class's map still ends the dialog: Esc reached CDialog's entry.
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  ASSERT_EQ(host.DrawnIcons().size(), 1u);
+  EXPECT_EQ(host.DrawnIcons()[0].x, 2);
+  EXPECT_EQ(host.DrawnIcons()[0].y, 2);
+  EXPECT_EQ(host.DrawnIcons()[0].hIcon, dlg.m_hIcon);
+  EXPECT_EQ(host.IconBackgroundErasures(), 1);
+}
+
+TEST(Icons, LoadIconFindsTheProgramsIconAndNothingElse) {
+  EXPECT_NE(LoadIcon(128), nullptr);
+  EXPECT_EQ(LoadIcon(129), nullptr);
+}
+
+class CTestApp : public CWinApp {
+ public:
+  BOOL InitInstance() override {
+    ++initCalls;
+    return result;
+  }
+  int ExitInstance() override { return 7; }
+  BOOL result = FALSE;
+  int initCalls = 0;
+};
+
+TEST(App, WinMainRunsInitInstanceOnceAndTakesTheExitCode) {
+  CTestApp app;
+  EXPECT_EQ(AfxGetApp(), &app);
+  EXPECT_EQ(AfxWinMain(), 7);
+  EXPECT_EQ(app.initCalls, 1);
+  EXPECT_STREQ(app.m_pszAppName, "kestrum");
+}
+
+TEST(App, TheMainWindowPointerIsClearedWhenTheDialogEnds) {
+  CHeadlessHost host;
+  CTestApp app;
+  CTestDlg dlg;
+  app.m_pMainWnd = &dlg;
+  host.SetModalScript([&](HWND h) {
+    EXPECT_EQ(app.m_pMainWnd, &dlg);
+    user::PressKey(h, VK_ESCAPE);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+}  // namespace
+}  // namespace kestrum::wnd::testing

@@ -1,0 +1,20 @@
+// The control classes the dialog binds its members to. Each is a CWnd with
+// the members of its kind; they hold no data of their own, so the three
+// small classes share one header.
+#pragma once
+
+#include "wnd/wnd.h"
+
+namespace kestrum::wnd {
+
+class CButton : public CWnd {
+ public:
+  int GetCheck() const { return static_cast<int>(SendMessage(BM_GETCHECK)); }
+  void SetCheck(int nCheck) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
+};
+
+class CEdit : public CWnd {};
+
+class CStatic : public CWnd {};
+
+}  // namespace kestrum::wnd

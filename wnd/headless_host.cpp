@@ -1,0 +1,42 @@
+#include "wnd/headless_host.h"
+
+#include "wnd/window.h"
+
+namespace kestrum::wnd {
+
+CHeadlessHost::CHeadlessHost() : m_previous(AfxSetWindowHost(this)) {}
+
+CHeadlessHost::~CHeadlessHost() { AfxSetWindowHost(m_previous); }
+
+SIZE CHeadlessHost::GetDialogBaseUnits(const res::DialogFontTemplate&) { return kBaseUnits; }
+
+int CHeadlessHost::GetSystemMetrics(int nIndex) {
+  return nIndex == SM_CXICON || nIndex == SM_CYICON ? kIconSize : 0;
+}
+
+void CHeadlessHost::OnDialogCreated(HWND) {}
+void CHeadlessHost::OnWindowChanged(HWND, WindowChange) {}
+void CHeadlessHost::OnDialogDestroyed(HWND) {}
+
+void CHeadlessHost::RunModalLoop(HWND hDlg) {
+  ++m_loops;
+  m_loopEnded = false;
+  if (m_script) m_script(hDlg);
+}
+
+void CHeadlessHost::EndModalLoop(HWND) { m_loopEnded = true; }
+
+void CHeadlessHost::BeginPaint(HWND, HDC) {}
+void CHeadlessHost::EndPaint(HWND, HDC) {}
+
+void CHeadlessHost::EraseIconBackground(HWND, HDC) { ++m_erasures; }
+
+void CHeadlessHost::DrawIcon(HDC, int x, int y, HICON hIcon) {
+  m_drawnIcons.push_back({x, y, hIcon});
+}
+
+void CHeadlessHost::OnMessageSent(const MSG& msg) {
+  if (m_recording) m_messages.push_back(msg);
+}
+
+}  // namespace kestrum::wnd

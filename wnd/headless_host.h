@@ -1,0 +1,72 @@
+// A host that shows nothing: the layer's windows live only as state. It
+// runs a dialog's modal loop as a script given beforehand and records what
+// the tests need to see: messages sent, painting and focus.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "wnd/window_host.h"
+
+namespace kestrum::wnd {
+
+class CHeadlessHost : public CWindowHost {
+ public:
+  // Base units of a common 8-point dialog font: 6 across, 13 down.
+  static constexpr SIZE kBaseUnits = {6, 13};
+  static constexpr int kIconSize = 32;
+
+  struct DrawnIcon {
+    int x;
+    int y;
+    HICON hIcon;
+  };
+
+  // Becomes the current host for its lifetime.
+  CHeadlessHost();
+  CHeadlessHost(const CHeadlessHost&) = delete;
+  CHeadlessHost& operator=(const CHeadlessHost&) = delete;
+  ~CHeadlessHost();
+
+  // The modal loop runs this once; a dialog it leaves open is ended with
+  // -1 (there is nobody to end it later).
+  void SetModalScript(std::function<void(HWND hDlg)> script) { m_script = std::move(script); }
+
+  // Every message sent while recording, in order.
+  void StartRecording() {
+    m_messages.clear();
+    m_recording = true;
+  }
+  void StopRecording() { m_recording = false; }
+  const std::vector<MSG>& Messages() const { return m_messages; }
+
+  int IconBackgroundErasures() const { return m_erasures; }
+  const std::vector<DrawnIcon>& DrawnIcons() const { return m_drawnIcons; }
+  int ModalLoopsRun() const { return m_loops; }
+
+  SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
+  int GetSystemMetrics(int nIndex) override;
+  void OnDialogCreated(HWND hDlg) override;
+  void OnWindowChanged(HWND hWnd, WindowChange change) override;
+  void OnDialogDestroyed(HWND hDlg) override;
+  void RunModalLoop(HWND hDlg) override;
+  void EndModalLoop(HWND hDlg) override;
+  void BeginPaint(HWND hWnd, HDC hDC) override;
+  void EndPaint(HWND hWnd, HDC hDC) override;
+  void EraseIconBackground(HWND hWnd, HDC hDC) override;
+  void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
+  void OnMessageSent(const MSG& msg) override;
+
+ private:
+  CWindowHost* m_previous;
+  std::function<void(HWND)> m_script;
+  bool m_recording = false;
+  bool m_loopEnded = false;
+  std::vector<MSG> m_messages;
+  std::vector<DrawnIcon> m_drawnIcons;
+  int m_erasures = 0;
+  int m_loops = 0;
+};
+
+}  // namespace kestrum::wnd

@@ -1,0 +1,39 @@
+#include "wnd/win_app.h"
+
+#include "res/version_block.h"
+#include "wnd/window.h"
+
+namespace kestrum::wnd {
+namespace {
+CWinApp* g_app = nullptr;
+}  // namespace
+
+CWinApp::CWinApp(const char* lpszAppName)
+    : m_pszAppName(lpszAppName ? lpszAppName : version_block::kInternalName), m_pPrevious(g_app) {
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = m_pPrevious;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() { return ExitInstance(); }
+
+int CWinApp::ExitInstance() { return 0; }
+
+HICON CWinApp::LoadIcon(int nIDResource) const { return wnd::LoadIcon(nIDResource); }
+
+void CWinApp::OnHelp() {}
+
+CWinApp* AfxGetApp() { return g_app; }
+
+int AfxWinMain() {
+  CWinApp* app = AfxGetApp();
+  if (!app) return -1;
+  if (!app->InitInstance()) return app->ExitInstance();
+  return app->Run();
+}
+
+}  // namespace kestrum::wnd

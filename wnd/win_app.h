@@ -1,0 +1,41 @@
+// CWinApp: the one application object. The program defines a global of a
+// class derived from it; AfxWinMain finds it and calls InitInstance.
+#pragma once
+
+#include "wnd/cmd_target.h"
+
+namespace kestrum::wnd {
+
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+ public:
+  // A null name takes the program's own name from its version block.
+  explicit CWinApp(const char* lpszAppName = nullptr);
+  ~CWinApp() override;
+
+  virtual BOOL InitInstance();
+  // The application's own message loop. The layer has none beyond the
+  // modal loops of dialogs, so it ends at once.
+  virtual int Run();
+  virtual int ExitInstance();
+
+  HICON LoadIcon(int nIDResource) const;
+  // The framework's help command. The program has no help file, so it
+  // shows nothing.
+  void OnHelp();
+
+  const char* m_pszAppName;
+  CWnd* m_pMainWnd = nullptr;
+
+ private:
+  CWinApp* m_pPrevious;
+};
+
+// The application object, or null before one exists.
+CWinApp* AfxGetApp();
+// The framework's entry: InitInstance, then Run or ExitInstance; the result
+// is the process's exit code.
+int AfxWinMain();
+
+}  // namespace kestrum::wnd

@@ -1,0 +1,451 @@
+#include "wnd/window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "res/resource_data.h"
+#include "wnd/window_host.h"
+#include "wnd/wnd.h"
+
+namespace kestrum::wnd {
+namespace {
+
+// Until a program installs its own, windows are state only.
+class NullHost final : public CWindowHost {
+ public:
+  SIZE GetDialogBaseUnits(const res::DialogFontTemplate&) override { return {6, 13}; }
+  int GetSystemMetrics(int nIndex) override {
+    return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0;
+  }
+  void OnDialogCreated(HWND) override {}
+  void OnWindowChanged(HWND, WindowChange) override {}
+  void OnDialogDestroyed(HWND) override {}
+  void RunModalLoop(HWND) override {}
+  void EndModalLoop(HWND) override {}
+  void BeginPaint(HWND, HDC) override {}
+  void EndPaint(HWND, HDC) override {}
+  void EraseIconBackground(HWND, HDC) override {}
+  void DrawIcon(HDC, int, int, HICON) override {}
+  void OnMessageSent(const MSG&) override {}
+};
+
+NullHost g_nullHost;
+CWindowHost* g_host = &g_nullHost;
+HWND g_focus = nullptr;
+std::vector<std::unique_ptr<Window>> g_dialogs;
+
+void Changed(HWND hWnd, WindowChange change) { g_host->OnWindowChanged(hWnd, change); }
+
+void NotifyParent(HWND hWnd, UINT nCode) {
+  SendMessage(hWnd->parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(hWnd->id), nCode),
+              reinterpret_cast<LPARAM>(hWnd));
+}
+
+void SetCheckState(HWND hWnd, int state) {
+  hWnd->checkState = state;
+  Changed(hWnd, WindowChange::Check);
+}
+
+// An automatic radio button's group runs from the nearest control at or
+// before it with WS_GROUP to the next control with WS_GROUP.
+void SelectRadioInGroup(HWND hButton) {
+  const auto& siblings = hButton->parent->children;
+  const auto self = std::find_if(siblings.begin(), siblings.end(),
+                                 [&](const auto& w) { return w.get() == hButton; });
+  auto first = self;
+  while (first != siblings.begin() && ((*first)->style & WS_GROUP) == 0) --first;
+  auto last = self + 1;
+  while (last != siblings.end() && ((*last)->style & WS_GROUP) == 0) ++last;
+  for (auto it = first; it != last; ++it) {
+    Window& w = **it;
+    if (w.kind != WindowKind::Button || w.ButtonType() != BS_AUTORADIOBUTTON) continue;
+    const int state = it == self ? BST_CHECKED : BST_UNCHECKED;
+    if (w.checkState != state) SetCheckState(&w, state);
+  }
+}
+
+void ClickButton(HWND hButton) {
+  switch (hButton->ButtonType()) {
+    case BS_AUTOCHECKBOX:
+      SetCheckState(hButton, hButton->checkState == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+      break;
+    case BS_AUTORADIOBUTTON:
+      if (hButton->parent) SelectRadioInGroup(hButton);
+      break;
+    default:
+      break;
+  }
+  if (hButton->parent) NotifyParent(hButton, BN_CLICKED);
+}
+
+LRESULT TextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
+      hWnd->text = text ? text : "";
+      Changed(hWnd, WindowChange::Text);
+      return TRUE;
+    }
+    case WM_GETTEXT: {
+      if (wParam == 0) return 0;
+      const std::size_t n = std::min<std::size_t>(hWnd->text.size(), wParam - 1);
+      char* buffer = reinterpret_cast<char*>(lParam);
+      std::memcpy(buffer, hWnd->text.data(), n);
+      buffer[n] = '\0';
+      return static_cast<LRESULT>(n);
+    }
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(hWnd->text.size());
+    default:
+      return 0;
+  }
+}
+
+LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = TextProc(hWnd, message, wParam, lParam);
+  // A single-line edit answers every text write, an unchanged text too,
+  // with EN_CHANGE, and the parent's handler runs before the write returns.
+  if (message == WM_SETTEXT && hWnd->parent) NotifyParent(hWnd, EN_CHANGE);
+  return result;
+}
+
+LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case BM_GETCHECK:
+      return hWnd->checkState;
+    case BM_SETCHECK:
+      // Setting the state is not a click: no BN_CLICKED.
+      SetCheckState(hWnd, static_cast<int>(wParam));
+      return 0;
+    case BM_CLICK:
+      if (hWnd->IsEnabled()) ClickButton(hWnd);
+      return 0;
+    default:
+      return TextProc(hWnd, message, wParam, lParam);
+  }
+}
+
+LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:
+      return SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    case WM_SETICON: {
+      if (wParam > ICON_BIG) return 0;
+      const HICON previous = hWnd->icons[wParam];
+      hWnd->icons[wParam] = reinterpret_cast<HICON>(lParam);
+      Changed(hWnd, WindowChange::Icon);
+      return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_PAINT: {
+      DeviceContext dc{hWnd};
+      g_host->BeginPaint(hWnd, &dc);
+      g_host->EndPaint(hWnd, &dc);
+      return 0;
+    }
+    case WM_ICONERASEBKGND:
+      g_host->EraseIconBackground(hWnd, reinterpret_cast<HDC>(wParam));
+      return TRUE;
+    default:
+      return TextProc(hWnd, message, wParam, lParam);
+  }
+}
+
+std::unique_ptr<Window> MakeControl(const res::DialogItemTemplate& item, HWND hDlg,
+                                    SIZE baseUnits) {
+  auto control = std::make_unique<Window>();
+  switch (item.windowClass) {
+    case res::WindowClass::Button:
+      control->kind = WindowKind::Button;
+      break;
+    case res::WindowClass::Edit:
+      control->kind = WindowKind::Edit;
+      break;
+    case res::WindowClass::Static:
+      control->kind = WindowKind::Static;
+      break;
+  }
+  control->style = item.style;
+  control->id = item.id;
+  control->text = item.text;
+  control->family = item.family;
+  control->dialogUnits = {item.x, item.y, item.x + item.cx, item.y + item.cy};
+  control->rect = control->dialogUnits;
+  MapDialogRect(baseUnits, &control->rect);
+  control->parent = hDlg;
+  return control;
+}
+
+void DetachAll(Window& w) {
+  for (auto& child : w.children) DetachAll(*child);
+  if (w.attached) {
+    w.attached->m_hWnd = nullptr;
+    w.attached = nullptr;
+  }
+}
+
+bool Contains(const Window& w, HWND hWnd) {
+  if (&w == hWnd) return true;
+  return std::any_of(w.children.begin(), w.children.end(),
+                     [&](const auto& child) { return Contains(*child, hWnd); });
+}
+
+bool IsTabStop(const Window& w) {
+  return (w.style & WS_TABSTOP) != 0 && w.IsVisible() && w.IsEnabled();
+}
+
+}  // namespace
+
+Window::Window() = default;
+Window::~Window() = default;
+
+CWindowHost& AfxGetWindowHost() { return *g_host; }
+
+CWindowHost* AfxSetWindowHost(CWindowHost* pHost) {
+  CWindowHost* previous = g_host == &g_nullHost ? nullptr : g_host;
+  g_host = pHost ? pHost : &g_nullHost;
+  return previous;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!hWnd) return 0;
+  g_host->OnMessageSent({hWnd, message, wParam, lParam});
+  if (hWnd->attached) return hWnd->attached->WindowProc(message, wParam, lParam);
+  return CallDefaultProc(hWnd, message, wParam, lParam);
+}
+
+LRESULT CallDefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!hWnd) return 0;
+  switch (hWnd->kind) {
+    case WindowKind::Dialog:
+      return DialogProc(hWnd, message, wParam, lParam);
+    case WindowKind::Button:
+      return ButtonProc(hWnd, message, wParam, lParam);
+    case WindowKind::Edit:
+      return EditProc(hWnd, message, wParam, lParam);
+    case WindowKind::Static:
+      // Writing a static text raises nothing.
+      return TextProc(hWnd, message, wParam, lParam);
+  }
+  return 0;
+}
+
+BOOL SetWindowText(HWND hWnd, const char* lpszString) {
+  return static_cast<BOOL>(SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString)));
+}
+
+std::string GetWindowText(HWND hWnd) {
+  const auto length = static_cast<std::size_t>(SendMessage(hWnd, WM_GETTEXTLENGTH));
+  std::string text(length + 1, '\0');
+  const auto copied = static_cast<std::size_t>(
+      SendMessage(hWnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
+  text.resize(copied);
+  return text;
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
+  if (!hDlg) return nullptr;
+  for (const auto& child : hDlg->children) {
+    if (child->id == nIDDlgItem) return child.get();
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd) { return hWnd ? hWnd->id : 0; }
+
+BOOL IsIconic(HWND hWnd) { return hWnd && hWnd->iconic; }
+
+BOOL IsWindowEnabled(HWND hWnd) { return hWnd && hWnd->IsEnabled(); }
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+  if (!hWnd) return FALSE;
+  const BOOL wasDisabled = !hWnd->IsEnabled();
+  if (bEnable) {
+    hWnd->style &= ~WS_DISABLED;
+  } else {
+    hWnd->style |= WS_DISABLED;
+    if (g_focus == hWnd) g_focus = nullptr;
+  }
+  Changed(hWnd, WindowChange::Enabled);
+  return wasDisabled;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+  if (!hWnd) return FALSE;
+  const BOOL wasVisible = hWnd->IsVisible();
+  switch (nCmdShow) {
+    case SW_HIDE:
+      hWnd->style &= ~WS_VISIBLE;
+      break;
+    case SW_MINIMIZE:
+      hWnd->style |= WS_VISIBLE;
+      hWnd->iconic = true;
+      break;
+    default:  // SW_SHOWNORMAL, SW_RESTORE
+      hWnd->style |= WS_VISIBLE;
+      hWnd->iconic = false;
+      break;
+  }
+  Changed(hWnd, WindowChange::Shown);
+  return wasVisible;
+}
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight) {
+  if (!hWnd) return FALSE;
+  hWnd->rect = {x, y, x + nWidth, y + nHeight};
+  Changed(hWnd, WindowChange::Geometry);
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, RECT* lpRect) {
+  if (!hWnd || !lpRect) return FALSE;
+  *lpRect = {0, 0, hWnd->rect.Width(), hWnd->rect.Height()};
+  return TRUE;
+}
+
+HWND SetFocus(HWND hWnd) {
+  const HWND previous = g_focus;
+  if (hWnd && !hWnd->IsEnabled()) return previous;
+  g_focus = hWnd;
+  if (hWnd && hWnd != previous) Changed(hWnd, WindowChange::Focus);
+  return previous;
+}
+
+HWND GetFocus() { return g_focus; }
+
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+  if (!hDlg || hDlg->children.empty()) return nullptr;
+  const auto& children = hDlg->children;
+  const int n = static_cast<int>(children.size());
+  int start = bPrevious ? n : -1;
+  for (int i = 0; i < n; ++i) {
+    if (children[i].get() == hCtl) start = i;
+  }
+  const int step = bPrevious ? -1 : 1;
+  for (int k = 1; k <= n; ++k) {
+    const int i = ((start + step * k) % n + n) % n;
+    if (IsTabStop(*children[i])) return children[i].get();
+  }
+  return nullptr;
+}
+
+int GetSystemMetrics(int nIndex) { return g_host->GetSystemMetrics(nIndex); }
+
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
+  if (!hDC || !hIcon) return FALSE;
+  g_host->DrawIcon(hDC, x, y, hIcon);
+  return TRUE;
+}
+
+int MulDiv(int nNumber, int nNumerator, int nDenominator) {
+  if (nDenominator == 0) return -1;
+  long long product = static_cast<long long>(nNumber) * nNumerator;
+  long long divisor = nDenominator;
+  const bool negative = (product < 0) != (divisor < 0);
+  product = std::llabs(product);
+  divisor = std::llabs(divisor);
+  const long long quotient = (product + divisor / 2) / divisor;
+  return static_cast<int>(negative ? -quotient : quotient);
+}
+
+void MapDialogRect(SIZE baseUnits, RECT* lpRect) {
+  lpRect->left = MulDiv(lpRect->left, baseUnits.cx, 4);
+  lpRect->right = MulDiv(lpRect->right, baseUnits.cx, 4);
+  lpRect->top = MulDiv(lpRect->top, baseUnits.cy, 8);
+  lpRect->bottom = MulDiv(lpRect->bottom, baseUnits.cy, 8);
+}
+
+HICON LoadIcon(int nIDResource) {
+  for (const res::IconGroup& group : res::kIconGroups) {
+    if (group.id == nIDResource) return &group;
+  }
+  return nullptr;
+}
+
+const res::DialogTemplate* FindDialogTemplate(int nIDTemplate) {
+  for (const res::DialogTemplate& tmpl : res::kDialogTemplates) {
+    if (tmpl.id == nIDTemplate) return &tmpl;
+  }
+  return nullptr;
+}
+
+HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent) {
+  auto dialog = std::make_unique<Window>();
+  dialog->kind = WindowKind::Dialog;
+  // Created hidden; DoModal shows it once OnInitDialog has run.
+  dialog->style = tmpl.style & ~WS_VISIBLE;
+  dialog->exStyle = tmpl.exStyle;
+  dialog->id = tmpl.id;
+  dialog->text = tmpl.caption;
+  dialog->dialogTemplate = &tmpl;
+  dialog->parent = hParent;
+  dialog->dialogUnits = {tmpl.x, tmpl.y, tmpl.x + tmpl.cx, tmpl.y + tmpl.cy};
+  const SIZE baseUnits = g_host->GetDialogBaseUnits(tmpl.font);
+  dialog->rect = dialog->dialogUnits;
+  MapDialogRect(baseUnits, &dialog->rect);
+  dialog->children.reserve(tmpl.items.size());
+  for (const res::DialogItemTemplate& item : tmpl.items) {
+    dialog->children.push_back(MakeControl(item, dialog.get(), baseUnits));
+  }
+  HWND hDlg = dialog.get();
+  g_dialogs.push_back(std::move(dialog));
+  g_host->OnDialogCreated(hDlg);
+  return hDlg;
+}
+
+void DestroyDialog(HWND hDlg) {
+  const auto it = std::find_if(g_dialogs.begin(), g_dialogs.end(),
+                               [&](const auto& w) { return w.get() == hDlg; });
+  if (it == g_dialogs.end()) return;
+  g_host->OnDialogDestroyed(hDlg);
+  if (g_focus && Contains(*hDlg, g_focus)) g_focus = nullptr;
+  DetachAll(*hDlg);
+  g_dialogs.erase(it);
+}
+
+namespace user {
+
+void EditText(HWND hEdit, std::string_view text) {
+  if (!hEdit || hEdit->kind != WindowKind::Edit || !hEdit->IsEnabled()) return;
+  hEdit->text = std::string(text);
+  Changed(hEdit, WindowChange::Text);
+  if (hEdit->parent) NotifyParent(hEdit, EN_CHANGE);
+}
+
+void Click(HWND hButton) {
+  if (!hButton || hButton->kind != WindowKind::Button || !hButton->IsEnabled()) return;
+  SetFocus(hButton);
+  SendMessage(hButton, BM_CLICK);
+}
+
+void Focus(HWND hWnd) {
+  if (hWnd && (hWnd->kind == WindowKind::Edit || hWnd->kind == WindowKind::Button)) {
+    SetFocus(hWnd);
+  }
+}
+
+bool PressKey(HWND hDlg, UINT vk, bool shift) {
+  if (!hDlg) return false;
+  switch (vk) {
+    case VK_TAB: {
+      const HWND focus = g_focus && Contains(*hDlg, g_focus) ? g_focus : nullptr;
+      if (HWND next = GetNextDlgTabItem(hDlg, focus, shift)) SetFocus(next);
+      return true;
+    }
+    case VK_RETURN:
+      // No default push button: Enter is IDOK wherever the focus is.
+      SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return true;
+    case VK_ESCAPE:
+      SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void Close(HWND hDlg) { SendMessage(hDlg, WM_CLOSE); }
+
+}  // namespace user
+
+}  // namespace kestrum::wnd

@@ -1,0 +1,108 @@
+// The state of every window the layer creates, and the Windows-shaped free
+// functions that read and change it. A dialog owns its controls; each
+// window answers messages with the procedure of its class, unless a CWnd is
+// attached to it, which sees them first (its message map), then passes on.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wnd/win_types.h"
+
+namespace kestrum::wnd {
+
+class CWnd;
+
+enum class WindowKind { Dialog, Button, Edit, Static };
+
+class DeviceContext {
+ public:
+  HWND hWnd = nullptr;
+};
+
+class Window {
+ public:
+  WindowKind kind = WindowKind::Static;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  int id = 0;
+  std::string text;
+  int checkState = BST_UNCHECKED;
+  bool iconic = false;
+  const char* family = "";              // the template's name for the kind of control
+  RECT dialogUnits;                     // as the template gives it
+  RECT rect;                            // pixels, in the parent's client area
+  HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
+  const res::DialogTemplate* dialogTemplate = nullptr;  // dialogs only
+
+  Window* parent = nullptr;
+  std::vector<std::unique_ptr<Window>> children;  // template order = z-order
+
+  CWnd* attached = nullptr;         // the permanent CWnd bound to this window
+  std::unique_ptr<CWnd> temporary;  // handed out by GetDlgItem when unbound
+
+  Window();
+  ~Window();
+  bool IsVisible() const { return (style & WS_VISIBLE) != 0; }
+  bool IsEnabled() const { return (style & WS_DISABLED) == 0; }
+  DWORD ButtonType() const { return style & BS_TYPEMASK; }
+};
+
+// Sends a message to a window and returns its answer once every handler it
+// runs, nested ones included, has returned. A null window answers 0.
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// The procedure of the window's class: what happens when no CWnd handles it.
+LRESULT CallDefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+BOOL SetWindowText(HWND hWnd, const char* lpszString);
+std::string GetWindowText(HWND hWnd);
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+int GetDlgCtrlID(HWND hWnd);
+BOOL IsIconic(HWND hWnd);
+BOOL IsWindowEnabled(HWND hWnd);
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight);
+BOOL GetClientRect(HWND hWnd, RECT* lpRect);
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();
+// The next (or previous) control with WS_TABSTOP that is visible and
+// enabled, in template order and round; from the start when hCtl is null.
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+int GetSystemMetrics(int nIndex);
+BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
+// Windows' rounding a * b / c, halves away from zero.
+int MulDiv(int nNumber, int nNumerator, int nDenominator);
+// Dialog units to pixels with the given base units.
+void MapDialogRect(SIZE baseUnits, RECT* lpRect);
+
+// Looks up the program's resources by ID; null when there is none.
+HICON LoadIcon(int nIDResource);
+const res::DialogTemplate* FindDialogTemplate(int nIDTemplate);
+
+// Creates a dialog window and its controls from the template, hidden, and
+// tells the host. The window belongs to the caller until DestroyDialog.
+HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent);
+void DestroyDialog(HWND hDlg);
+
+// What a user does to a window. The host turns keystrokes and clicks into
+// these; tests call them directly. Each raises exactly the notifications a
+// Windows control raises for the same act.
+namespace user {
+// The user's edit left this text in the edit control: one EN_CHANGE.
+void EditText(HWND hEdit, std::string_view text);
+// A click on a button: focus, the automatic check or radio state, BN_CLICKED.
+void Click(HWND hButton);
+// A click into a control that takes the focus.
+void Focus(HWND hWnd);
+// A key the dialog manager answers: Tab and Shift+Tab move the focus
+// between tab stops, Enter ends with IDOK, Esc with IDCANCEL. Returns
+// whether the key was the dialog manager's.
+bool PressKey(HWND hDlg, UINT vk, bool shift = false);
+// The close box.
+void Close(HWND hDlg);
+}  // namespace user
+
+}  // namespace kestrum::wnd

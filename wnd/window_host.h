@@ -1,0 +1,65 @@
+// The platform beneath the window layer. The layer holds every window's
+// state and routes every message itself; a host only shows that state (or
+// not: the headless host shows nothing), runs the modal loop and measures
+// the dialog font. One host is current at a time.
+#pragma once
+
+#include "wnd/win_types.h"
+
+namespace kestrum::wnd {
+
+struct MSG {
+  HWND hwnd = nullptr;
+  UINT message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+};
+
+// What changed in a window's state, for the host to show.
+enum class WindowChange {
+  Text,     // the window's text (caption, edit, label, button)
+  Check,    // a button's check state
+  Enabled,  // WS_DISABLED
+  Shown,    // visibility or the minimized state
+  Focus,    // the window gained the keyboard focus
+  Icon,     // a dialog's big or small icon
+  Geometry  // the window's rectangle
+};
+
+class CWindowHost {
+ public:
+  // The dialog font's base units, in pixels: the average character width
+  // across, the character height down. One dialog unit is a quarter of the
+  // first and an eighth of the second.
+  virtual SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) = 0;
+  virtual int GetSystemMetrics(int nIndex) = 0;
+
+  // The dialog and all its controls exist; they are not yet shown.
+  virtual void OnDialogCreated(HWND hDlg) = 0;
+  virtual void OnWindowChanged(HWND hWnd, WindowChange change) = 0;
+  // Called before the dialog's windows are freed.
+  virtual void OnDialogDestroyed(HWND hDlg) = 0;
+
+  // Runs until EndModalLoop is called for the dialog.
+  virtual void RunModalLoop(HWND hDlg) = 0;
+  virtual void EndModalLoop(HWND hDlg) = 0;
+
+  // Painting, for the windows whose painting the layer's code asks for.
+  virtual void BeginPaint(HWND hWnd, HDC hDC) = 0;
+  virtual void EndPaint(HWND hWnd, HDC hDC) = 0;
+  virtual void EraseIconBackground(HWND hWnd, HDC hDC) = 0;
+  virtual void DrawIcon(HDC hDC, int x, int y, HICON hIcon) = 0;
+
+  // Sees every message sent, before it is delivered.
+  virtual void OnMessageSent(const MSG& msg) = 0;
+
+ protected:
+  ~CWindowHost() = default;
+};
+
+// The current host; the layer starts with a headless one of its own.
+CWindowHost& AfxGetWindowHost();
+// Makes the host current and returns the one it replaces.
+CWindowHost* AfxSetWindowHost(CWindowHost* pHost);
+
+}  // namespace kestrum::wnd
