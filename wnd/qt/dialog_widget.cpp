@@ -1,0 +1,71 @@
+#include "wnd/qt/dialog_widget.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+#include "wnd/qt/qt_window_host.h"
+
+namespace kestrum::wnd::qt {
+
+CDialogWidget::CDialogWidget(HWND hDlg, CQtWindowHost& host) : m_hDlg(hDlg), m_host(host) {}
+
+bool CDialogWidget::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      return HandleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+      if (auto* widget = qobject_cast<QWidget*>(watched)) user::Focus(m_host.WindowOf(widget));
+      return false;
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
+}
+
+bool CDialogWidget::HandleKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers =
+      event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (modifiers != Qt::NoModifier) return false;
+  switch (event->key()) {
+    case Qt::Key_Tab:
+      return user::PressKey(m_hDlg, VK_TAB, (event->modifiers() & Qt::ShiftModifier) != 0);
+    case Qt::Key_Backtab:
+      return user::PressKey(m_hDlg, VK_TAB, true);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return user::PressKey(m_hDlg, VK_RETURN);
+    case Qt::Key_Escape:
+      return user::PressKey(m_hDlg, VK_ESCAPE);
+    default:
+      return false;
+  }
+}
+
+void CDialogWidget::closeEvent(QCloseEvent* event) {
+  // The layer decides: the close box is IDCANCEL, and the window goes when
+  // the dialog's modal loop has ended.
+  event->ignore();
+  user::Close(m_hDlg);
+}
+
+void CDialogWidget::keyPressEvent(QKeyEvent* event) {
+  if (!HandleKey(event)) QWidget::keyPressEvent(event);
+}
+
+void CDialogWidget::paintEvent(QPaintEvent*) {
+  CDialogWidget* outer = m_host.m_painting;
+  m_host.m_painting = this;
+  SendMessage(m_hDlg, WM_PAINT);
+  m_host.m_painting = outer;
+}
+
+void CDialogWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    const bool minimized = isMinimized();
+    if (minimized != static_cast<bool>(IsIconic(m_hDlg))) {
+      ShowWindow(m_hDlg, minimized ? SW_MINIMIZE : SW_RESTORE);
+    }
+  }
+  QWidget::changeEvent(event);
+}
+
+}  // namespace kestrum::wnd::qt

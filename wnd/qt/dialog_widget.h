@@ -1,0 +1,35 @@
+// The top-level widget of a dialog. It stands in for the dialog manager on
+// the Qt side: every key press in the dialog passes its filter, so Tab,
+// Enter and Esc reach the layer from any control; the close box asks the
+// layer to close; painting and minimizing are reported to the layer.
+#pragma once
+
+#include <QWidget>
+
+#include "wnd/window.h"
+
+namespace kestrum::wnd::qt {
+
+class CQtWindowHost;
+
+class CDialogWidget final : public QWidget {
+ public:
+  CDialogWidget(HWND hDlg, CQtWindowHost& host);
+
+  // Routes the dialog manager's keys of the widget and its controls.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  bool HandleKey(QKeyEvent* event);
+
+  HWND m_hDlg;
+  CQtWindowHost& m_host;
+};
+
+}  // namespace kestrum::wnd::qt

@@ -1,0 +1,23 @@
+#include "wnd/qt/qt_main.h"
+
+#include <QApplication>
+
+#include "res/version_block.h"
+#include "wnd/qt/qt_window_host.h"
+#include "wnd/win_app.h"
+
+namespace kestrum::wnd::qt {
+
+int AfxQtMain(int& argc, char** argv, const std::function<void(QApplication&)>& onStarted) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QString::fromLatin1(version_block::kProductName));
+  QApplication::setApplicationVersion(QString::fromLatin1(version_block::kProductVersion));
+  // The dialogs' own ends decide when the program ends, not Qt's last
+  // window.
+  QApplication::setQuitOnLastWindowClosed(false);
+  CQtWindowHost host;
+  if (onStarted) onStarted(application);
+  return AfxWinMain();
+}
+
+}  // namespace kestrum::wnd::qt

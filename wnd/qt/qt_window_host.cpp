@@ -1,0 +1,308 @@
+#include "wnd/qt/qt_window_host.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
+
+#include "wnd/qt/dialog_font.h"
+#include "wnd/qt/dialog_widget.h"
+
+namespace kestrum::wnd::qt {
+namespace {
+
+// Buttons whose check state only the layer changes: Qt's own toggle on a
+// click is switched off, the click goes to the layer, which toggles (or
+// selects in the radio group) and shows the new state.
+class CLayerCheckBox final : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class CLayerRadioButton final : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+QString ToQString(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Qt::Alignment StaticAlignment(DWORD style) {
+  Qt::Alignment alignment = (style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
+  switch (style & SS_TYPEMASK) {
+    case SS_RIGHT:
+      return alignment | Qt::AlignRight;
+    case SS_CENTER:
+      return alignment | Qt::AlignHCenter;
+    default:
+      return alignment | Qt::AlignLeft;
+  }
+}
+
+Qt::WindowFlags DialogFlags(DWORD style) {
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+  if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+  if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+  if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+QIcon MakeIcon(const HICON (&icons)[2]) {
+  QIcon icon;
+  for (HICON group : {icons[ICON_BIG], icons[ICON_SMALL]}) {
+    if (!group) continue;
+    for (const res::IconImage& image : group->images) icon.addPixmap(QPixmap(image.xpm.data()));
+  }
+  return icon;
+}
+
+}  // namespace
+
+CQtWindowHost::CQtWindowHost() : m_previous(AfxSetWindowHost(this)) {}
+
+CQtWindowHost::~CQtWindowHost() { AfxSetWindowHost(m_previous); }
+
+QWidget* CQtWindowHost::WidgetOf(HWND hWnd) const {
+  const auto it = m_widgets.find(hWnd);
+  return it == m_widgets.end() ? nullptr : it->second.data();
+}
+
+HWND CQtWindowHost::WindowOf(const QWidget* widget) const {
+  const auto it = m_windows.find(widget);
+  return it == m_windows.end() ? nullptr : it->second;
+}
+
+HWND CQtWindowHost::ActiveDialog() const { return m_dialogs.empty() ? nullptr : m_dialogs.back(); }
+
+SIZE CQtWindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
+  return DialogBaseUnits(DialogFont(font));
+}
+
+int CQtWindowHost::GetSystemMetrics(int nIndex) {
+  if (nIndex == SM_CXICON || nIndex == SM_CYICON) {
+    return QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
+  }
+  return 0;
+}
+
+void CQtWindowHost::OnDialogCreated(HWND hDlg) {
+  auto* dialog = new CDialogWidget(hDlg, *this);
+  dialog->setWindowFlags(DialogFlags(hDlg->style));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->setWindowTitle(ToQString(hDlg->text));
+  dialog->setFont(DialogFont(hDlg->dialogTemplate->font));
+  dialog->setFixedSize(hDlg->rect.Width(), hDlg->rect.Height());
+  m_widgets[hDlg] = dialog;
+  m_windows[dialog] = hDlg;
+  m_dialogs.push_back(hDlg);
+
+  std::vector<QWidget*> created;
+  created.reserve(hDlg->children.size());
+  for (const auto& child : hDlg->children) {
+    QWidget* widget = MakeControlWidget(child.get(), dialog);
+    widget->setGeometry(ToQRect(child->rect));
+    widget->setEnabled(child->IsEnabled());
+    widget->setVisible(child->IsVisible());
+    widget->installEventFilter(dialog);
+    m_widgets[child.get()] = widget;
+    m_windows[widget] = child.get();
+    created.push_back(widget);
+  }
+  // The first control in the template is on top of the z-order.
+  std::for_each(created.rbegin(), created.rend(), [](QWidget* w) { w->raise(); });
+}
+
+QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
+  const bool tabStop = (hWnd->style & WS_TABSTOP) != 0;
+  const Qt::FocusPolicy focus = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+  switch (hWnd->kind) {
+    case WindowKind::Edit: {
+      auto* edit = new QLineEdit(ToQString(hWnd->text), parent);
+      edit->setFrame((hWnd->style & WS_BORDER) != 0);
+      edit->setFocusPolicy(focus);
+      // User edits only: the layer's own writes come through ShowText.
+      QObject::connect(edit, &QLineEdit::textEdited, edit, [hWnd](const QString& text) {
+        user::EditText(hWnd, text.toLatin1().toStdString());
+      });
+      return edit;
+    }
+    case WindowKind::Button: {
+      QAbstractButton* button = nullptr;
+      if (hWnd->ButtonType() == BS_AUTORADIOBUTTON || hWnd->ButtonType() == BS_RADIOBUTTON) {
+        auto* radio = new CLayerRadioButton(ToQString(hWnd->text), parent);
+        radio->setAutoExclusive(false);  // the layer keeps the group
+        button = radio;
+      } else {
+        button = new CLayerCheckBox(ToQString(hWnd->text), parent);
+      }
+      button->setCheckable(true);
+      button->setFocusPolicy(focus);
+      ShowCheck(hWnd, button);
+      QObject::connect(button, &QAbstractButton::clicked, button, [hWnd] { user::Click(hWnd); });
+      return button;
+    }
+    case WindowKind::Static:
+    case WindowKind::Dialog:
+      break;
+  }
+  auto* label = new QLabel(ToQString(hWnd->text), parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(StaticAlignment(hWnd->style));
+  // Static texts wrap at word boundaries within their box, as on Windows.
+  label->setWordWrap(true);
+  label->setFocusPolicy(Qt::NoFocus);
+  return label;
+}
+
+void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
+  const QString text = ToQString(hWnd->text);
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    // The user's own edit is already shown; rewriting it would move the caret.
+    if (edit->text() == text) return;
+    const QSignalBlocker blocker(edit);
+    edit->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else {
+    widget->setWindowTitle(text);
+  }
+}
+
+void CQtWindowHost::ShowCheck(HWND hWnd, QWidget* widget) {
+  const QSignalBlocker blocker(widget);
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    const int state = hWnd->checkState;
+    if (state != BST_UNCHECKED && state != BST_CHECKED) box->setTristate(true);
+    box->setCheckState(state == BST_UNCHECKED ? Qt::Unchecked
+                       : state == BST_CHECKED ? Qt::Checked
+                                              : Qt::PartiallyChecked);
+  } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+    radio->setChecked(hWnd->checkState != BST_UNCHECKED);
+  }
+}
+
+void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
+  if (!hDlg->IsVisible()) {
+    widget->hide();
+  } else if (hDlg->iconic) {
+    if (!widget->isMinimized()) widget->showMinimized();
+  } else if (widget->isMinimized()) {
+    widget->showNormal();
+  } else if (!widget->isVisible()) {
+    widget->show();
+  }
+}
+
+void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
+  QWidget* widget = WidgetOf(hWnd);
+  if (!widget) return;
+  const bool isDialog = hWnd->kind == WindowKind::Dialog;
+  switch (change) {
+    case WindowChange::Text:
+      ShowText(hWnd, widget);
+      break;
+    case WindowChange::Check:
+      ShowCheck(hWnd, widget);
+      break;
+    case WindowChange::Enabled:
+      widget->setEnabled(hWnd->IsEnabled());
+      break;
+    case WindowChange::Shown:
+      if (isDialog) {
+        ShowState(hWnd, static_cast<CDialogWidget*>(widget));
+      } else {
+        widget->setVisible(hWnd->IsVisible());
+      }
+      break;
+    case WindowChange::Focus:
+      if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+      break;
+    case WindowChange::Icon:
+      widget->setWindowIcon(MakeIcon(hWnd->icons));
+      break;
+    case WindowChange::Geometry:
+      if (isDialog) {
+        widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
+      } else {
+        widget->setGeometry(ToQRect(hWnd->rect));
+      }
+      break;
+  }
+}
+
+void CQtWindowHost::OnDialogDestroyed(HWND hDlg) {
+  auto* dialog = static_cast<CDialogWidget*>(WidgetOf(hDlg));
+  for (const auto& child : hDlg->children) {
+    if (QWidget* widget = WidgetOf(child.get())) {
+      widget->removeEventFilter(dialog);
+      QObject::disconnect(widget, nullptr, nullptr, nullptr);
+      m_windows.erase(widget);
+    }
+    m_widgets.erase(child.get());
+  }
+  m_widgets.erase(hDlg);
+  m_windows.erase(dialog);
+  m_dialogs.erase(std::remove(m_dialogs.begin(), m_dialogs.end(), hDlg), m_dialogs.end());
+  // The modal loop has returned, so no handler of these widgets is running.
+  delete dialog;
+}
+
+void CQtWindowHost::RunModalLoop(HWND hDlg) {
+  QEventLoop loop;
+  m_loops[hDlg] = &loop;
+  loop.exec(QEventLoop::DialogExec);
+  m_loops.erase(hDlg);
+}
+
+void CQtWindowHost::EndModalLoop(HWND hDlg) {
+  const auto it = m_loops.find(hDlg);
+  if (it != m_loops.end()) it->second->quit();
+}
+
+void CQtWindowHost::BeginPaint(HWND hWnd, HDC hDC) {
+  // Qt paints a widget only inside its paintEvent.
+  if (!m_painting || WindowOf(m_painting) != hWnd) return;
+  m_painters[hDC] = new QPainter(m_painting);
+}
+
+void CQtWindowHost::EndPaint(HWND, HDC hDC) {
+  const auto it = m_painters.find(hDC);
+  if (it == m_painters.end()) return;
+  delete it->second;
+  m_painters.erase(it);
+}
+
+void CQtWindowHost::EraseIconBackground(HWND hWnd, HDC hDC) {
+  const auto it = m_painters.find(hDC);
+  QWidget* widget = WidgetOf(hWnd);
+  if (it == m_painters.end() || !widget) return;
+  it->second->fillRect(widget->rect(), widget->palette().window());
+}
+
+void CQtWindowHost::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
+  const auto it = m_painters.find(hDC);
+  if (it == m_painters.end() || hIcon->images.empty()) return;
+  it->second->drawPixmap(x, y, QPixmap(hIcon->images.front().xpm.data()));
+}
+
+}  // namespace kestrum::wnd::qt

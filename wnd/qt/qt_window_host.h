@@ -1,0 +1,71 @@
+// The window layer shown with Qt Widgets. Each dialog becomes a top-level
+// QWidget with one child widget per control, built in a loop over the
+// dialog's controls in template order: QLineEdit for edits, QCheckBox and
+// QRadioButton for buttons, QLabel for statics. The widgets show the
+// layer's state and turn the user's acts into the layer's: an edit the
+// user makes arrives through textEdited (user edits only) and raises one
+// EN_CHANGE; a click raises BN_CLICKED. The layer's own text writes update
+// the widgets without raising anything a second time.
+#pragma once
+
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+#include <unordered_map>
+#include <vector>
+
+#include "wnd/window.h"
+#include "wnd/window_host.h"
+
+class QEventLoop;
+class QPainter;
+
+namespace kestrum::wnd::qt {
+
+class CDialogWidget;
+
+class CQtWindowHost final : public CWindowHost {
+ public:
+  // Becomes the current host for its lifetime. Needs a QApplication.
+  CQtWindowHost();
+  CQtWindowHost(const CQtWindowHost&) = delete;
+  CQtWindowHost& operator=(const CQtWindowHost&) = delete;
+  ~CQtWindowHost();
+
+  // The widget that shows a window, or null.
+  QWidget* WidgetOf(HWND hWnd) const;
+  // The window a widget shows, or null.
+  HWND WindowOf(const QWidget* widget) const;
+  // The most recently created dialog still open, or null.
+  HWND ActiveDialog() const;
+
+  SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
+  int GetSystemMetrics(int nIndex) override;
+  void OnDialogCreated(HWND hDlg) override;
+  void OnWindowChanged(HWND hWnd, WindowChange change) override;
+  void OnDialogDestroyed(HWND hDlg) override;
+  void RunModalLoop(HWND hDlg) override;
+  void EndModalLoop(HWND hDlg) override;
+  void BeginPaint(HWND hWnd, HDC hDC) override;
+  void EndPaint(HWND hWnd, HDC hDC) override;
+  void EraseIconBackground(HWND hWnd, HDC hDC) override;
+  void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
+  void OnMessageSent(const MSG&) override {}
+
+ private:
+  friend class CDialogWidget;
+  QWidget* MakeControlWidget(HWND hWnd, QWidget* parent);
+  void ShowText(HWND hWnd, QWidget* widget);
+  void ShowCheck(HWND hWnd, QWidget* widget);
+  void ShowState(HWND hDlg, CDialogWidget* widget);
+
+  CWindowHost* m_previous;
+  std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
+  std::unordered_map<const QWidget*, HWND> m_windows;
+  std::vector<HWND> m_dialogs;
+  std::unordered_map<HWND, QEventLoop*> m_loops;
+  std::unordered_map<HDC, QPainter*> m_painters;
+  CDialogWidget* m_painting = nullptr;  // inside its paintEvent
+};
+
+}  // namespace kestrum::wnd::qt
