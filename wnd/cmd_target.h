@@ -107,13 +107,21 @@ class CCmdTarget {
   return &kMap;                                                                                   \
   }
 
-// Entries.
-#define ON_WM_PAINT() {::kestrum::wnd::WM_PAINT, 0, 0, &ThisClass::OnPaint},
-#define ON_WM_QUERYDRAGICON() {::kestrum::wnd::WM_QUERYDRAGICON, 0, 0, &ThisClass::OnQueryDragIcon},
-#define ON_MESSAGE(message, memberFxn) {message, 0, 0, memberFxn},
+// Entries. The casts only name the handler as a member of the class whose
+// map this is (a base class's member converts); a wrong signature fails.
+#define KESTRUM_AFX_VOID_HANDLER(memberFxn) static_cast<void (ThisClass::*)()>(memberFxn)
+#define ON_WM_PAINT() \
+  {::kestrum::wnd::WM_PAINT, 0, 0, KESTRUM_AFX_VOID_HANDLER(&ThisClass::OnPaint)},
+#define ON_WM_QUERYDRAGICON()              \
+  {::kestrum::wnd::WM_QUERYDRAGICON, 0, 0, \
+   static_cast<::kestrum::wnd::HCURSOR (ThisClass::*)()>(&ThisClass::OnQueryDragIcon)},
+#define ON_MESSAGE(message, memberFxn)                                        \
+  {message, 0, 0,                                                             \
+   static_cast<::kestrum::wnd::LRESULT (ThisClass::*)(::kestrum::wnd::WPARAM, \
+                                                      ::kestrum::wnd::LPARAM)>(memberFxn)},
 #define ON_COMMAND(id, memberFxn) \
-  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, memberFxn},
+  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
 #define ON_EN_CHANGE(id, memberFxn) \
-  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::EN_CHANGE, id, memberFxn},
+  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::EN_CHANGE, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) \
-  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, memberFxn},
+  {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
