@@ -1,0 +1,206 @@
+// The layer's windows on real Qt widgets (offscreen): built from the
+// control table, showing the layer's state, and turning real key presses
+// and clicks into exactly the notifications a Windows control raises.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+
+#include "tests/wnd/test_dialog.h"
+#include "tests/wnd_qt/qt_modal.h"
+#include "wnd/qt/dialog_font.h"
+
+namespace kestrum::wnd::testing {
+
+BEGIN_MESSAGE_MAP(CTestDlg, CDialog)
+ON_EN_CHANGE(kIdEditA, &CTestDlg::OnChangeA)
+ON_EN_CHANGE(kIdEditB, &CTestDlg::OnChangeB)
+ON_BN_CLICKED(kIdCheck, &CTestDlg::OnCheck)
+ON_BN_CLICKED(kIdRadio1, &CTestDlg::OnRadio1)
+ON_BN_CLICKED(kIdRadio2, &CTestDlg::OnRadio2)
+END_MESSAGE_MAP()
+
+namespace {
+
+using qt::CQtWindowHost;
+using qt::testing::RunModal;
+using Log = std::vector<std::string>;
+
+template <class W>
+W* Widget(CQtWindowHost& host, HWND hDlg, int id) {
+  return qobject_cast<W*>(host.WidgetOf(GetDlgItem(hDlg, id)));
+}
+
+TEST(QtHost, BuildsOneWidgetPerControlInTemplateOrder) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  const INT_PTR result = RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Test"));
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    const QObjectList& children = window->children();
+    std::vector<QWidget*> widgets;
+    for (QObject* o : children) {
+      if (auto* w = qobject_cast<QWidget*>(o)) widgets.push_back(w);
+    }
+    ASSERT_EQ(widgets.size(), std::size(kTestItems));
+    // children() runs from the bottom of the stack to the top, and the
+    // first control of the template is on top.
+    std::reverse(widgets.begin(), widgets.end());
+    for (std::size_t i = 0; i < widgets.size(); ++i) {
+      const Window& control = *hDlg->children[i];
+      SCOPED_TRACE(kTestItems[i].idName);
+      EXPECT_EQ(host.WindowOf(widgets[i]), &control);
+      const QRect g = widgets[i]->geometry();
+      EXPECT_EQ(g, QRect(control.rect.left, control.rect.top, control.rect.Width(),
+                         control.rect.Height()));
+      switch (control.kind) {
+        case WindowKind::Edit:
+          EXPECT_NE(qobject_cast<QLineEdit*>(widgets[i]), nullptr);
+          break;
+        case WindowKind::Static:
+          EXPECT_NE(qobject_cast<QLabel*>(widgets[i]), nullptr);
+          break;
+        case WindowKind::Button:
+          if (control.ButtonType() == BS_AUTORADIOBUTTON) {
+            auto* radio = qobject_cast<QRadioButton*>(widgets[i]);
+            ASSERT_NE(radio, nullptr);
+            EXPECT_FALSE(radio->autoExclusive());
+            EXPECT_EQ(radio->focusPolicy(), Qt::ClickFocus);  // never a tab stop
+          } else {
+            EXPECT_NE(qobject_cast<QCheckBox*>(widgets[i]), nullptr);
+          }
+          break;
+        case WindowKind::Dialog:
+          ADD_FAILURE();
+      }
+    }
+    auto* cell = Widget<QLabel>(host, hDlg, kIdCell);
+    EXPECT_TRUE(cell->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(Widget<QLineEdit>(host, hDlg, kIdDisabledEdit)->isEnabled());
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+}
+
+TEST(QtHost, TypingRaisesOneChangePerKeyAndTheLayersWriteNoSecond) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  dlg.nestedWritesLeft = 1;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget*) {
+    auto* a = Widget<QLineEdit>(host, hDlg, kIdEditA);
+    auto* b = Widget<QLineEdit>(host, hDlg, kIdEditB);
+    a->setFocus();
+    a->selectAll();
+    dlg.log.clear();
+    QTest::keyClicks(a, "12");
+    // The first key's handler wrote into B once, through the layer: B's
+    // widget shows it, and B's handler ran once, not again for the widget.
+    EXPECT_EQ(b->text(), QStringLiteral("from 1"));
+    EXPECT_EQ(GetWindowText(GetDlgItem(hDlg, kIdEditA)), "12");
+    dlg.m_editA.SetWindowText("layer");
+    EXPECT_EQ(a->text(), QStringLiteral("layer"));
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.log, (Log{"A(1)", "B(from 1)", "A end", "A(12)", "A end", "A(layer)", "A end"}));
+}
+
+TEST(QtHost, ClicksToggleOnceAndRadiosExcludeInTheWidgets) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget*) {
+    dlg.log.clear();
+    auto* check = Widget<QCheckBox>(host, hDlg, kIdCheck);
+    QTest::mouseClick(check, Qt::LeftButton);
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(SendMessage(GetDlgItem(hDlg, kIdCheck), BM_GETCHECK), BST_CHECKED);
+    auto* r1 = Widget<QRadioButton>(host, hDlg, kIdRadio1);
+    auto* r2 = Widget<QRadioButton>(host, hDlg, kIdRadio2);
+    QTest::mouseClick(r1, Qt::LeftButton);
+    QTest::mouseClick(r2, Qt::LeftButton);
+    QTest::mouseClick(r2, Qt::LeftButton);
+    EXPECT_FALSE(r1->isChecked());
+    EXPECT_TRUE(r2->isChecked());
+    // A state the layer sets shows without a click.
+    dlg.m_check.SetCheck(BST_UNCHECKED);
+    EXPECT_FALSE(check->isChecked());
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.log, (Log{"check 1", "radio1", "radio2", "radio2"}));
+}
+
+TEST(QtHost, TabMovesBetweenTheLayersTabStops) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    auto* a = Widget<QLineEdit>(host, hDlg, kIdEditA);
+    a->setFocus();
+    std::vector<int> visited;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{kIdEditB, kIdCheck, kIdCheckUnmapped, kIdEditA}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())), kIdCheckUnmapped);
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+}
+
+struct QtEndCase {
+  const char* name;
+  void (*end)(QWidget* window, QWidget* edit);
+  INT_PTR result;
+};
+
+const QtEndCase kQtEndCases[] = {
+    {"EnterInAnEdit", [](QWidget*, QWidget* e) { QTest::keyClick(e, Qt::Key_Return); }, IDOK},
+    {"KeypadEnter", [](QWidget*, QWidget* e) { QTest::keyClick(e, Qt::Key_Enter); }, IDOK},
+    {"Escape", [](QWidget*, QWidget* e) { QTest::keyClick(e, Qt::Key_Escape); }, IDCANCEL},
+    {"CloseBox", [](QWidget* w, QWidget*) { w->close(); }, IDCANCEL},
+};
+
+class QtEndTest : public ::testing::TestWithParam<QtEndCase> {};
+
+TEST_P(QtEndTest, EndsTheDialogAndRemovesTheWindow) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  QPointer<QWidget> window;
+  const INT_PTR result = RunModal(dlg, host, [&](HWND hDlg, QWidget* w) {
+    window = w;
+    GetParam().end(w, host.WidgetOf(GetDlgItem(hDlg, kIdEditA)));
+  });
+  EXPECT_EQ(result, GetParam().result);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(host.ActiveDialog(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, QtEndTest, ::testing::ValuesIn(kQtEndCases),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(QtHost, TheDialogsIconShowsOnItsWindow) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    EXPECT_TRUE(window->windowIcon().isNull());
+    dlg.SetIcon(LoadIcon(128), TRUE);
+    const QIcon icon = window->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+}
+
+}  // namespace
+}  // namespace kestrum::wnd::testing
