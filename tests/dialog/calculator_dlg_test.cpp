@@ -1,0 +1,547 @@
+// The calculator dialog on the layer alone, no display: its opening
+// sequence, the lock rules' cascades through real nested SetWindowText,
+// rejected texts, the option clicks and lock boxes, blank columns, Tab,
+// the ways it ends, and the minimized icon's position.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/dialog/dialog_fixture.h"
+
+namespace kestrum::testing {
+namespace {
+
+using Grid = std::array<std::string, kCellCount>;
+
+// The starting plan's grid, column by column (10 to 50 years), each column
+// top to bottom: funds 1000, expenses 50, 2 years in bonds, margin at 2
+// over the one-year rate, bonds replenished, margin repaid, the keep-pace
+// signal, start years from 1871. Figures from the engine's worked sweep.
+const Grid kStartingGrid = {
+    "100%",   "$4115",  "$3020",  "$2846",  "$2210",  "$1381",   "$979",   "$688",   "$491",
+    "$356",   "92%",    "$9907",  "$7058",  "$5836",  "$2792",   "$1744",  "$1036",  "$122",
+    "$-290",  "$-769",  "84%",    "$18597", "$12968", "$11148",  "$6685",  "$3204",  "$1637",
+    "$-645",  "$-1205", "$-2528", "88%",    "$46318", "$32292",  "$30218", "$18069", "$6579",
+    "$2978",  "$-1059", "$-1539", "$-1980", "87%",    "$143328", "$91801", "$65929", "$40791",
+    "$10014", "$3569",  "$-2610", "$-3042", "$-3336",
+};
+
+const int kInputIds[] = {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES,
+                         IDC_BOND_YEARS,    IDC_MARGIN_PREMIUM,  IDC_EARLIEST_YEAR};
+
+TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
+  WhileOpen(
+      [&](wnd::HWND hDlg) {
+        EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1000");
+        EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "5.00%");
+        EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$50");
+        EXPECT_EQ(Text(hDlg, IDC_BOND_YEARS), "2");
+        EXPECT_EQ(Text(hDlg, IDC_MARGIN_PREMIUM), "2.0%");
+        EXPECT_EQ(Text(hDlg, IDC_EARLIEST_YEAR), "1871");
+
+        for (int id : {IDC_USE_MARGIN, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE}) {
+          EXPECT_EQ(Check(hDlg, id), wnd::BST_CHECKED) << id;
+        }
+        for (int id : {IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES, IDC_PRICE_HIGH}) {
+          EXPECT_EQ(Check(hDlg, id), wnd::BST_UNCHECKED) << id;
+        }
+
+        const CalculatorSettings& s = dlg.GetSettings();
+        EXPECT_EQ(s.m_initialFunds, 1000.0);
+        EXPECT_EQ(s.m_withdrawalRate, 5.0);
+        EXPECT_EQ(s.m_annualExpenses, 50.0);
+        EXPECT_EQ(s.m_bondYears, 2.0);
+        EXPECT_TRUE(s.m_useMargin);
+        EXPECT_EQ(s.m_marginPremium, 2.0);
+        EXPECT_EQ(s.m_earliestYear, 1871);
+        EXPECT_FALSE(s.m_sellAtHigh);
+
+        // Five recalculations, every one writing all fifty cells, so none is
+        // left with its template placeholder; only the last, OnInitDialog's
+        // own, sees the two rebalancing boxes checked.
+        ASSERT_EQ(host.recalculations.size(), 5u);
+        for (std::size_t i = 0; i < 5; ++i) {
+          SCOPED_TRACE("recalculation " + std::to_string(i + 1));
+          const Recalculation& r = host.recalculations[i];
+          EXPECT_EQ(r.cellsWritten, kCellCount);
+          EXPECT_TRUE(r.AllWritten());
+          EXPECT_EQ(r.replenishBonds, i == 4);
+          EXPECT_EQ(r.repayMargin, i == 4);
+        }
+        EXPECT_EQ(ShownGrid(hDlg), kStartingGrid);
+
+        // The start-up writes, in order, including the rate's nested one.
+        const std::vector<FieldWrite> expectedWrites = {
+            {IDC_INITIAL_FUNDS, "$1000"}, {IDC_WITHDRAWAL_RATE, "5.00%"},
+            {IDC_ANNUAL_EXPENSES, "$50"}, {IDC_ANNUAL_EXPENSES, "$50"},
+            {IDC_BOND_YEARS, "2"},        {IDC_MARGIN_PREMIUM, "2.0%"},
+            {IDC_EARLIEST_YEAR, "1871"},
+        };
+        EXPECT_EQ(host.fieldWrites, expectedWrites);
+
+        EXPECT_EQ(wnd::GetFocus(), wnd::GetDlgItem(hDlg, IDC_INITIAL_FUNDS));
+        const wnd::HICON icon = wnd::LoadIcon(IDR_MAINFRAME);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(hDlg->icons[wnd::ICON_BIG], icon);
+        EXPECT_EQ(hDlg->icons[wnd::ICON_SMALL], icon);
+        EXPECT_EQ(reinterpret_cast<wnd::HICON>(wnd::SendMessage(hDlg, wnd::WM_QUERYDRAGICON)),
+                  icon);
+      },
+      /*keepOpening=*/true);
+}
+
+TEST_F(CalculatorDialogTest, EveryRecalculationReadsRepayThenReplenishPerHorizon) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_REPAY_MARGIN);
+    std::vector<int> expected;
+    for (int k = 0; k < kHorizonCount; ++k) {
+      expected.push_back(IDC_REPAY_MARGIN);
+      expected.push_back(IDC_REPLENISH_BONDS);
+    }
+    EXPECT_EQ(host.checkReads, expected);
+  });
+}
+
+struct CascadeCase {
+  const char* name;
+  bool lockFunds;
+  bool lockExpenses;
+  int edited;
+  const char* typed;
+  double funds, rate, expenses;      // the settings after the change
+  std::vector<FieldWrite> rewrites;  // in order
+  std::size_t recalculations;
+};
+
+// Each starts from funds 1000, rate 5, expenses 50; cited examples where
+// the rules' text gives them.
+const CascadeCase kCascades[] = {
+    {"FundsGivesExpenses",
+     false,
+     false,
+     IDC_INITIAL_FUNDS,
+     "2000",
+     2000,
+     5,
+     100,
+     {{IDC_ANNUAL_EXPENSES, "$100"}},
+     1},
+    {"FundsWithExpensesLockedRoundTrip",
+     false,
+     true,
+     IDC_INITIAL_FUNDS,
+     "2000",
+     2000,
+     2.5,
+     50,
+     {{IDC_WITHDRAWAL_RATE, "2.50%"}, {IDC_INITIAL_FUNDS, "$2000"}},
+     2},
+    {"FundsWithBothLockedMovesByRounding",
+     true,
+     true,
+     IDC_INITIAL_FUNDS,
+     "3000",
+     2994.011976047904,
+     1.67,
+     50,
+     {{IDC_WITHDRAWAL_RATE, "1.67%"}, {IDC_INITIAL_FUNDS, "$2994"}},
+     2},
+    {"FundsWithExpensesLockedRateShowsZero",
+     false,
+     true,
+     IDC_INITIAL_FUNDS,
+     "2000000",
+     2000000,
+     0.0025,
+     50,
+     {{IDC_WITHDRAWAL_RATE, "0.00%"}},
+     1},
+    {"ExpensesGiveFunds",
+     false,
+     false,
+     IDC_ANNUAL_EXPENSES,
+     "100",
+     2000,
+     5,
+     100,
+     {{IDC_INITIAL_FUNDS, "$2000"}},
+     1},
+    {"ExpensesWithFundsLocked",
+     true,
+     false,
+     IDC_ANNUAL_EXPENSES,
+     "33.333",
+     1000,
+     3.33,
+     33.3,
+     {{IDC_WITHDRAWAL_RATE, "3.33%"}, {IDC_ANNUAL_EXPENSES, "$33"}},
+     2},
+    {"ExpensesWithBothLocked",
+     true,
+     true,
+     IDC_ANNUAL_EXPENSES,
+     "0.06",
+     600,
+     0.01,
+     0.06,
+     {{IDC_WITHDRAWAL_RATE, "0.01%"}, {IDC_INITIAL_FUNDS, "$600"}},
+     2},
+    {"ExpensesWithFundsLockedRateShowsZero",
+     true,
+     false,
+     IDC_ANNUAL_EXPENSES,
+     "0.04",
+     1000,
+     0.004,
+     0.04,
+     {{IDC_WITHDRAWAL_RATE, "0.00%"}},
+     1},
+    {"RateGivesExpenses",
+     true,
+     false,
+     IDC_WITHDRAWAL_RATE,
+     "4",
+     1000,
+     4,
+     40,
+     {{IDC_ANNUAL_EXPENSES, "$40"}},
+     1},
+    {"RateWithExpensesLockedGivesFunds",
+     false,
+     true,
+     IDC_WITHDRAWAL_RATE,
+     "4",
+     1250,
+     4,
+     50,
+     {{IDC_INITIAL_FUNDS, "$1250"}},
+     1},
+    {"RateWithBothLockedGivesFunds",
+     true,
+     true,
+     IDC_WITHDRAWAL_RATE,
+     "4",
+     1250,
+     4,
+     50,
+     {{IDC_INITIAL_FUNDS, "$1250"}},
+     1},
+};
+
+class CascadeTest : public CalculatorDialogTest,
+                    public ::testing::WithParamInterface<CascadeCase> {};
+
+TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
+  const CascadeCase& c = GetParam();
+  WhileOpen([&](wnd::HWND hDlg) {
+    if (c.lockFunds) Click(hDlg, IDC_LOCK_FUNDS);
+    if (c.lockExpenses) Click(hDlg, IDC_LOCK_EXPENSES);
+    host.Clear();
+    Type(hDlg, c.edited, c.typed);
+
+    const CalculatorSettings& s = dlg.GetSettings();
+    EXPECT_DOUBLE_EQ(s.m_initialFunds, c.funds);
+    EXPECT_DOUBLE_EQ(s.m_withdrawalRate, c.rate);
+    EXPECT_DOUBLE_EQ(s.m_annualExpenses, c.expenses);
+    EXPECT_EQ(host.fieldWrites, c.rewrites);
+    ASSERT_EQ(host.recalculations.size(), c.recalculations);
+    // With two, the inner (from the rate's change) and the outer ran on the
+    // same values; both wrote the whole grid.
+    for (const Recalculation& r : host.recalculations) {
+      EXPECT_EQ(r.cellsWritten, kCellCount);
+      EXPECT_EQ(r.cells, host.recalculations.back().cells);
+    }
+    const ResultColumn tenYears = FormatResultColumn(s, 10, true, true);
+    EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_10), tenYears[0]);
+    EXPECT_EQ(Text(hDlg, IDC_RESULT_10_MIN), tenYears[9]);
+    // The field written last shows its rewrite.
+    EXPECT_EQ(Text(hDlg, c.rewrites.back().id), c.rewrites.back().text);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CascadeTest, ::testing::ValuesIn(kCascades),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(CalculatorDialogTest, TheExactFundsOfTheRoundTripAreStored) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_LOCK_EXPENSES);
+    Type(hDlg, IDC_INITIAL_FUNDS, "3000");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 5000 / 1.67);
+    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$2994");
+    EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "1.67%");
+  });
+}
+
+struct RejectCase {
+  const char* name;
+  int field;
+  const char* text;
+};
+
+const RejectCase kRejected[] = {
+    {"FundsWithDollar", IDC_INITIAL_FUNDS, "$2000"},
+    {"FundsEmpty", IDC_INITIAL_FUNDS, ""},
+    {"FundsZero", IDC_INITIAL_FUNDS, "0"},
+    {"FundsWords", IDC_INITIAL_FUNDS, "abc"},
+    {"RateEmpty", IDC_WITHDRAWAL_RATE, ""},
+    {"RateNegative", IDC_WITHDRAWAL_RATE, "-1"},
+    {"ExpensesEmpty", IDC_ANNUAL_EXPENSES, ""},
+    {"BondYearsNegative", IDC_BOND_YEARS, "-1"},
+    {"PremiumNegative", IDC_MARGIN_PREMIUM, "-1"},
+    {"YearBeforeTheData", IDC_EARLIEST_YEAR, "1870"},
+    {"YearInExponent", IDC_EARLIEST_YEAR, "1e3"},
+    {"YearEmpty", IDC_EARLIEST_YEAR, ""},
+};
+
+class RejectTest : public CalculatorDialogTest, public ::testing::WithParamInterface<RejectCase> {};
+
+TEST_P(RejectTest, ChangesNothingButTheFieldsOwnText) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const CalculatorSettings before = dlg.GetSettings();
+    const Grid gridBefore = ShownGrid(hDlg);
+    Type(hDlg, GetParam().field, GetParam().text);
+    const CalculatorSettings& after = dlg.GetSettings();
+    EXPECT_EQ(after.m_initialFunds, before.m_initialFunds);
+    EXPECT_EQ(after.m_withdrawalRate, before.m_withdrawalRate);
+    EXPECT_EQ(after.m_annualExpenses, before.m_annualExpenses);
+    EXPECT_EQ(after.m_bondYears, before.m_bondYears);
+    EXPECT_EQ(after.m_marginPremium, before.m_marginPremium);
+    EXPECT_EQ(after.m_earliestYear, before.m_earliestYear);
+    EXPECT_TRUE(host.fieldWrites.empty());
+    EXPECT_TRUE(host.recalculations.empty());
+    EXPECT_EQ(ShownGrid(hDlg), gridBefore);
+    EXPECT_EQ(Text(hDlg, GetParam().field), GetParam().text);  // kept as typed
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RejectTest, ::testing::ValuesIn(kRejected),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(CalculatorDialogTest, AcceptedEdgeTextsReadAsTheCLibraryReadsThem) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Type(hDlg, IDC_INITIAL_FUNDS, "2,000");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2.0);
+    Type(hDlg, IDC_BOND_YEARS, "");
+    EXPECT_EQ(dlg.GetSettings().m_bondYears, 0.0);
+    Type(hDlg, IDC_MARGIN_PREMIUM, "0");
+    EXPECT_EQ(dlg.GetSettings().m_marginPremium, 0.0);
+    Type(hDlg, IDC_EARLIEST_YEAR, "1871.9");
+    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1871);
+    Type(hDlg, IDC_EARLIEST_YEAR, "1900abc");
+    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1900);
+    // Each accepted text recalculated once; none wrote another field
+    // except the funds' expenses.
+    EXPECT_EQ(host.recalculations.size(), 5u);
+    EXPECT_EQ(host.fieldWrites, (std::vector<FieldWrite>{{IDC_ANNUAL_EXPENSES, "$0"}}));
+  });
+}
+
+TEST_F(CalculatorDialogTest, TypingAYearKeyByKeyAcceptsOnlyTheWholeYear) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Type(hDlg, IDC_EARLIEST_YEAR, "");
+    for (const char* prefix : {"1", "19", "190"}) {
+      Type(hDlg, IDC_EARLIEST_YEAR, prefix);
+      EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1871) << prefix;
+    }
+    EXPECT_TRUE(host.recalculations.empty());
+    Type(hDlg, IDC_EARLIEST_YEAR, "1900");
+    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1900);
+    EXPECT_EQ(host.recalculations.size(), 1u);
+  });
+}
+
+TEST_F(CalculatorDialogTest, OptionClicksSetTheirValueAndRecalculateOnce) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_USE_MARGIN);
+    EXPECT_FALSE(dlg.GetSettings().m_useMargin);
+    ASSERT_EQ(host.recalculations.size(), 1u);
+    Click(hDlg, IDC_USE_MARGIN);
+    EXPECT_TRUE(dlg.GetSettings().m_useMargin);
+
+    host.Clear();
+    Click(hDlg, IDC_REPLENISH_BONDS);
+    Click(hDlg, IDC_REPAY_MARGIN);
+    ASSERT_EQ(host.recalculations.size(), 2u);
+    EXPECT_FALSE(host.recalculations[0].replenishBonds);
+    EXPECT_TRUE(host.recalculations[0].repayMargin);
+    EXPECT_FALSE(host.recalculations[1].repayMargin);
+
+    host.Clear();
+    Click(hDlg, IDC_PRICE_HIGH);
+    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
+    EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_KEEP_PACE), wnd::BST_UNCHECKED);
+    Click(hDlg, IDC_PRICE_HIGH);  // already selected: still recalculates
+    EXPECT_EQ(host.recalculations.size(), 2u);
+    Click(hDlg, IDC_KEEP_PACE);
+    EXPECT_FALSE(dlg.GetSettings().m_sellAtHigh);
+    EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_UNCHECKED);
+    EXPECT_EQ(host.recalculations.size(), 3u);
+    EXPECT_TRUE(host.fieldWrites.empty());
+  });
+}
+
+TEST_F(CalculatorDialogTest, TheKeepPaceLabelIsNotAButton) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_PRICE_HIGH);
+    host.Clear();
+    // The label beside the second radio is a static: a click there does
+    // nothing.
+    for (const auto& child : hDlg->children) {
+      if (child->text == "Funds keep pace with spending") wnd::user::Click(child.get());
+    }
+    EXPECT_TRUE(host.recalculations.empty());
+    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
+  });
+}
+
+TEST_F(CalculatorDialogTest, LockBoxesToggleAndRecalculateNothing) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const CalculatorSettings before = dlg.GetSettings();
+    for (int id : {IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES}) {
+      Click(hDlg, id);
+      EXPECT_EQ(Check(hDlg, id), wnd::BST_CHECKED) << id;
+    }
+    EXPECT_TRUE(host.recalculations.empty());
+    EXPECT_TRUE(host.fieldWrites.empty());
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, before.m_initialFunds);
+  });
+}
+
+TEST_F(CalculatorDialogTest, TheRateLockChangesNoOutcome) {
+  std::vector<std::string> outcomes;
+  for (bool lockRate : {false, true}) {
+    WhileOpen([&](wnd::HWND hDlg) {
+      if (lockRate) Click(hDlg, IDC_LOCK_RATE);
+      Type(hDlg, IDC_INITIAL_FUNDS, "3000");
+      Type(hDlg, IDC_WITHDRAWAL_RATE, "4");
+      Type(hDlg, IDC_ANNUAL_EXPENSES, "70");
+      std::string all;
+      for (int id : kInputIds) all += Text(hDlg, id) + "|";
+      for (const std::string& cell : ShownGrid(hDlg)) all += cell + "|";
+      outcomes.push_back(all);
+    });
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]);
+}
+
+struct BlankCase {
+  const char* year;
+  int blankColumns;  // counted from the 50-year column
+};
+
+TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
+  const BlankCase cases[] = {{"1947", 0}, {"1948", 1}, {"1958", 2}, {"1968", 3},
+                             {"1978", 4}, {"1988", 5}, {"2000", 5}};
+  WhileOpen([&](wnd::HWND hDlg) {
+    for (const BlankCase& c : cases) {
+      SCOPED_TRACE(c.year);
+      Type(hDlg, IDC_EARLIEST_YEAR, c.year);
+      const Grid grid = ShownGrid(hDlg);
+      for (int k = 0; k < kHorizonCount; ++k) {
+        const bool blank = k >= kHorizonCount - c.blankColumns;
+        for (int row = 0; row < kResultRowCount; ++row) {
+          EXPECT_EQ(grid[k * kResultRowCount + row].empty(), blank) << "column " << k;
+        }
+      }
+    }
+    // From 1947 the 50-year column holds one start year: one money text in
+    // all nine value cells, and a survival of all or nothing.
+    Type(hDlg, IDC_EARLIEST_YEAR, "1947");
+    const Grid grid = ShownGrid(hDlg);
+    const int first = 4 * kResultRowCount;
+    for (int row = 2; row < kResultRowCount; ++row) {
+      EXPECT_EQ(grid[first + row], grid[first + 1]);
+    }
+    EXPECT_TRUE(grid[first] == "100%" || grid[first] == "0%") << grid[first];
+  });
+}
+
+TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrder) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    std::vector<int> visited;
+    for (int i = 0; i < 12; ++i) {
+      wnd::user::PressKey(hDlg, wnd::VK_TAB);
+      visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
+    }
+    const std::vector<int> expected = {
+        IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES, IDC_LOCK_FUNDS,    IDC_LOCK_RATE,
+        IDC_LOCK_EXPENSES,   IDC_BOND_YEARS,      IDC_USE_MARGIN,    IDC_MARGIN_PREMIUM,
+        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_EARLIEST_YEAR, IDC_INITIAL_FUNDS};
+    EXPECT_EQ(visited, expected);
+  });
+}
+
+struct EndCase {
+  const char* name;
+  void (*end)(wnd::HWND hDlg);
+  wnd::INT_PTR result;
+};
+
+const EndCase kEnds[] = {
+    {"EnterInTheFundsEdit", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_RETURN); }, wnd::IDOK},
+    {"EnterInALockBox",
+     [](wnd::HWND h) {
+       wnd::user::Click(wnd::GetDlgItem(h, IDC_LOCK_RATE));
+       wnd::user::PressKey(h, wnd::VK_RETURN);
+     },
+     wnd::IDOK},
+    {"Escape", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_ESCAPE); }, wnd::IDCANCEL},
+    {"CloseBox", [](wnd::HWND h) { wnd::user::Close(h); }, wnd::IDCANCEL},
+};
+
+class EndTest : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndTest, EndsTheDialogAndTheApplication) {
+  CRecordingHost host;
+  CCalculatorApp app;
+  wnd::CWnd* mainWhileOpen = nullptr;
+  host.SetModalScript([&](wnd::HWND hDlg) {
+    mainWhileOpen = app.m_pMainWnd;
+    GetParam().end(hDlg);
+  });
+  // The application shows the dialog and ends, whatever the dialog gave.
+  EXPECT_EQ(app.InitInstance(), wnd::FALSE);
+  EXPECT_NE(mainWhileOpen, nullptr);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(host.ModalLoopsRun(), 1);
+
+  // The dialog itself reports how it ended.
+  CCalculatorDlg dlg;
+  EXPECT_EQ(dlg.DoModal(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EndTest, ::testing::ValuesIn(kEnds),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+struct IconCase {
+  int width, height;
+  int x, y;
+};
+
+TEST_F(CalculatorDialogTest, TheMinimizedWindowCentresItsIcon) {
+  // (client - 32 + 1) / 2, truncating toward zero.
+  const IconCase cases[] = {{36, 36, 2, 2}, {30, 36, 0, 2}, {32, 32, 0, 0}, {100, 20, 34, -5}};
+  WhileOpen([&](wnd::HWND hDlg) {
+    wnd::SendMessage(hDlg, wnd::WM_PAINT);
+    EXPECT_TRUE(host.DrawnIcons().empty());  // not minimized: default painting
+    wnd::ShowWindow(hDlg, wnd::SW_MINIMIZE);
+    for (const IconCase& c : cases) {
+      wnd::MoveWindow(hDlg, 0, 0, c.width, c.height);
+      wnd::SendMessage(hDlg, wnd::WM_PAINT);
+    }
+  });
+  ASSERT_EQ(host.DrawnIcons().size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(std::to_string(cases[i].width) + " x " + std::to_string(cases[i].height));
+    EXPECT_EQ(host.DrawnIcons()[i].x, cases[i].x);
+    EXPECT_EQ(host.DrawnIcons()[i].y, cases[i].y);
+    EXPECT_EQ(host.DrawnIcons()[i].hIcon, wnd::LoadIcon(IDR_MAINFRAME));
+  }
+  EXPECT_EQ(host.IconBackgroundErasures(), static_cast<int>(std::size(cases)));
+}
+
+}  // namespace
+}  // namespace kestrum::testing

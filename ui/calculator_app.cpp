@@ -1,0 +1,22 @@
+#include "ui/calculator_app.h"
+
+#include "ui/calculator_dlg.h"
+
+namespace kestrum {
+
+BEGIN_MESSAGE_MAP(CCalculatorApp, wnd::CWinApp)
+ON_COMMAND(wnd::ID_HELP, &wnd::CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+CCalculatorApp::~CCalculatorApp() = default;
+
+wnd::BOOL CCalculatorApp::InitInstance() {
+  CCalculatorDlg dlg;
+  m_pMainWnd = &dlg;
+  // Whether it ended with IDOK, IDCANCEL or could not be made, the program
+  // ends the same way.
+  dlg.DoModal();
+  return wnd::FALSE;
+}
+
+}  // namespace kestrum

@@ -1,0 +1,197 @@
+#include "ui/calculator_dlg.h"
+
+#include "res/resource.h"
+#include "ui/result_column.h"
+#include "wnd/paint_dc.h"
+#include "wnd/win_app.h"
+
+namespace kestrum {
+
+using wnd::BM_GETCHECK;
+using wnd::BST_CHECKED;
+
+BEGIN_MESSAGE_MAP(CCalculatorDlg, wnd::CDialog)
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_EN_CHANGE(IDC_INITIAL_FUNDS, &CCalculatorDlg::OnChangeInitialFunds)
+ON_EN_CHANGE(IDC_ANNUAL_EXPENSES, &CCalculatorDlg::OnChangeAnnualExpenses)
+ON_EN_CHANGE(IDC_WITHDRAWAL_RATE, &CCalculatorDlg::OnChangeWithdrawalRate)
+ON_EN_CHANGE(IDC_BOND_YEARS, &CCalculatorDlg::OnChangeBondYears)
+ON_BN_CLICKED(IDC_USE_MARGIN, &CCalculatorDlg::OnUseMargin)
+ON_EN_CHANGE(IDC_MARGIN_PREMIUM, &CCalculatorDlg::OnChangeMarginPremium)
+ON_BN_CLICKED(IDC_REPLENISH_BONDS, &CCalculatorDlg::OnRebalanceOption)
+ON_BN_CLICKED(IDC_REPAY_MARGIN, &CCalculatorDlg::OnRebalanceOption)
+ON_EN_CHANGE(IDC_EARLIEST_YEAR, &CCalculatorDlg::OnChangeEarliestYear)
+ON_BN_CLICKED(IDC_PRICE_HIGH, &CCalculatorDlg::OnPriceHigh)
+ON_BN_CLICKED(IDC_KEEP_PACE, &CCalculatorDlg::OnKeepPace)
+END_MESSAGE_MAP()
+
+CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)
+    : wnd::CDialog(IDD_CALCULATOR, pParent),
+      m_hIcon(wnd::AfxGetApp() ? wnd::AfxGetApp()->LoadIcon(IDR_MAINFRAME)
+                               : wnd::LoadIcon(IDR_MAINFRAME)) {}
+
+// The icon is a shared resource and is not destroyed.
+CCalculatorDlg::~CCalculatorDlg() = default;
+
+void CCalculatorDlg::DoDataExchange(wnd::CDataExchange* pDX) {
+  wnd::DDX_Control(pDX, IDC_PRICE_HIGH, m_radioPriceHigh);
+  wnd::DDX_Control(pDX, IDC_KEEP_PACE, m_radioKeepPace);
+  wnd::DDX_Control(pDX, IDC_EARLIEST_YEAR, m_editEarliestYear);
+  wnd::DDX_Control(pDX, IDC_REPLENISH_BONDS, m_checkReplenishBonds);
+  wnd::DDX_Control(pDX, IDC_REPAY_MARGIN, m_checkRepayMargin);
+  wnd::DDX_Control(pDX, IDC_WITHDRAWAL_RATE, m_editWithdrawalRate);
+  wnd::DDX_Control(pDX, IDC_USE_MARGIN, m_checkUseMargin);
+  wnd::DDX_Control(pDX, IDC_MARGIN_PREMIUM, m_editMarginPremium);
+  wnd::DDX_Control(pDX, IDC_LOCK_RATE, m_checkLockRate);
+  wnd::DDX_Control(pDX, IDC_LOCK_FUNDS, m_checkLockFunds);
+  wnd::DDX_Control(pDX, IDC_LOCK_EXPENSES, m_checkLockExpenses);
+  wnd::DDX_Control(pDX, IDC_INITIAL_FUNDS, m_editInitialFunds);
+  wnd::DDX_Control(pDX, IDC_ANNUAL_EXPENSES, m_editAnnualExpenses);
+  wnd::DDX_Control(pDX, IDC_BOND_YEARS, m_editBondYears);
+}
+
+wnd::BOOL CCalculatorDlg::OnInitDialog() {
+  wnd::CDialog::OnInitDialog();
+  SetIcon(m_hIcon, wnd::TRUE);
+  SetIcon(m_hIcon, wnd::FALSE);
+
+  // Each write raises the field's change at once, so every text is
+  // formatted from the settings as the earlier writes have left them: the
+  // rate's write recomputes the expenses before they are written.
+  m_editInitialFunds.SetWindowText(FieldText(m_settings, InputField::InitialFunds).c_str());
+  m_editWithdrawalRate.SetWindowText(FieldText(m_settings, InputField::WithdrawalRate).c_str());
+  m_editAnnualExpenses.SetWindowText(FieldText(m_settings, InputField::AnnualExpenses).c_str());
+  m_editBondYears.SetWindowText(FieldText(m_settings, InputField::BondYears).c_str());
+  m_checkUseMargin.SetCheck(BST_CHECKED);
+  m_editMarginPremium.SetWindowText(FieldText(m_settings, InputField::MarginPremium).c_str());
+  m_editEarliestYear.SetWindowText(FieldText(m_settings, InputField::EarliestYear).c_str());
+  m_radioKeepPace.SetCheck(BST_CHECKED);
+  m_checkReplenishBonds.SetCheck(BST_CHECKED);
+  m_checkRepayMargin.SetCheck(BST_CHECKED);
+
+  RecalculateResults();
+  return wnd::TRUE;
+}
+
+void CCalculatorDlg::OnPaint() {
+  if (!IsIconic()) {
+    wnd::CDialog::OnPaint();
+    return;
+  }
+  wnd::CPaintDC dc(this);
+  SendMessage(wnd::WM_ICONERASEBKGND, reinterpret_cast<wnd::WPARAM>(dc.GetSafeHdc()), 0);
+  const int cxIcon = wnd::GetSystemMetrics(wnd::SM_CXICON);
+  const int cyIcon = wnd::GetSystemMetrics(wnd::SM_CYICON);
+  wnd::CRect rect;
+  GetClientRect(&rect);
+  const int x = (rect.Width() - cxIcon + 1) / 2;
+  const int y = (rect.Height() - cyIcon + 1) / 2;
+  dc.DrawIcon(x, y, m_hIcon);
+}
+
+wnd::HCURSOR CCalculatorDlg::OnQueryDragIcon() { return m_hIcon; }
+
+void CCalculatorDlg::ApplyEditChange(const wnd::CEdit& edit, InputField field) {
+  wnd::CString text;
+  edit.GetWindowText(text);
+  ApplyFieldChange(m_settings, *this, field, text);
+}
+
+void CCalculatorDlg::OnChangeInitialFunds() {
+  ApplyEditChange(m_editInitialFunds, InputField::InitialFunds);
+}
+
+void CCalculatorDlg::OnChangeAnnualExpenses() {
+  ApplyEditChange(m_editAnnualExpenses, InputField::AnnualExpenses);
+}
+
+void CCalculatorDlg::OnChangeWithdrawalRate() {
+  ApplyEditChange(m_editWithdrawalRate, InputField::WithdrawalRate);
+}
+
+void CCalculatorDlg::OnChangeBondYears() {
+  ApplyEditChange(m_editBondYears, InputField::BondYears);
+}
+
+void CCalculatorDlg::OnUseMargin() {
+  m_settings.m_useMargin = m_checkUseMargin.GetCheck() == BST_CHECKED;
+  RecalculateResults();
+}
+
+void CCalculatorDlg::OnChangeMarginPremium() {
+  ApplyEditChange(m_editMarginPremium, InputField::MarginPremium);
+}
+
+void CCalculatorDlg::OnRebalanceOption() { RecalculateResults(); }
+
+void CCalculatorDlg::OnChangeEarliestYear() {
+  ApplyEditChange(m_editEarliestYear, InputField::EarliestYear);
+}
+
+void CCalculatorDlg::OnPriceHigh() {
+  m_settings.m_sellAtHigh = true;
+  RecalculateResults();
+}
+
+void CCalculatorDlg::OnKeepPace() {
+  m_settings.m_sellAtHigh = false;
+  RecalculateResults();
+}
+
+void CCalculatorDlg::RecalculateResults() {
+  constexpr int kLastHorizon = kFirstHorizon + kHorizonStep * (kHorizonCount - 1);
+  for (int horizon = kFirstHorizon; horizon <= kLastHorizon; horizon += kHorizonStep) {
+    // The boxes are read again for every horizon; nothing changes them
+    // during a run.
+    const bool repayMargin = m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    const bool replenishBonds = m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    const ResultColumn column =
+        FormatResultColumn(m_settings, horizon, replenishBonds, repayMargin);
+    const int firstCell = (horizon - kFirstHorizon) / kHorizonStep * kResultRowCount;
+    for (int row = 0; row < kResultRowCount; ++row) {
+      SetResultText(kResultCellIds[firstCell + row], column[static_cast<std::size_t>(row)]);
+    }
+  }
+}
+
+void CCalculatorDlg::SetResultText(std::int32_t id, const std::string& text) {
+  // Every cell ID is in the template (the dialog's tests hold it to that);
+  // an edited template that lost one leaves that cell unwritten.
+  if (wnd::CWnd* cell = GetDlgItem(id)) cell->SetWindowText(text.c_str());
+}
+
+// Any state other than clear counts as checked for the lock rules.
+bool CCalculatorDlg::IsFundsLocked() const {
+  return m_checkLockFunds.SendMessage(BM_GETCHECK) != 0;
+}
+
+bool CCalculatorDlg::IsExpensesLocked() const {
+  return m_checkLockExpenses.SendMessage(BM_GETCHECK) != 0;
+}
+
+void CCalculatorDlg::WriteFieldText(InputField field, const std::string& text) {
+  EditOf(field).SetWindowText(text.c_str());
+}
+
+void CCalculatorDlg::Recalculate() { RecalculateResults(); }
+
+wnd::CEdit& CCalculatorDlg::EditOf(InputField field) {
+  switch (field) {
+    case InputField::InitialFunds:
+      return m_editInitialFunds;
+    case InputField::WithdrawalRate:
+      return m_editWithdrawalRate;
+    case InputField::AnnualExpenses:
+      return m_editAnnualExpenses;
+    case InputField::BondYears:
+      return m_editBondYears;
+    case InputField::MarginPremium:
+      return m_editMarginPremium;
+    case InputField::EarliestYear:
+      break;
+  }
+  return m_editEarliestYear;
+}
+
+}  // namespace kestrum

@@ -1,0 +1,76 @@
+// CCalculatorDlg, the calculator's only window: the plan's inputs above,
+// the results grid of five horizons by ten figures below. Each edit and
+// click goes through the message map to a handler that reads the control,
+// applies the change by the model's rules and recalculates the grid.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/calculator_settings.h"
+#include "wnd/controls.h"
+#include "wnd/dialog.h"
+
+namespace kestrum {
+
+class CCalculatorDlg : public wnd::CDialog, public FieldChangeHost {
+ public:
+  explicit CCalculatorDlg(wnd::CWnd* pParent = nullptr);
+  ~CCalculatorDlg() override;
+
+  const CalculatorSettings& GetSettings() const { return m_settings; }
+
+ protected:
+  void DoDataExchange(wnd::CDataExchange* pDX) override;
+  wnd::BOOL OnInitDialog() override;
+  void OnPaint();
+  wnd::HCURSOR OnQueryDragIcon();
+
+  // The input handlers.
+  void OnChangeInitialFunds();
+  void OnChangeAnnualExpenses();
+  void OnChangeWithdrawalRate();
+  void OnChangeBondYears();
+  void OnUseMargin();
+  void OnChangeMarginPremium();
+  void OnRebalanceOption();
+  void OnChangeEarliestYear();
+  void OnPriceHigh();
+  void OnKeepPace();
+
+  // Fills all fifty cells from the settings and the two rebalancing boxes.
+  void RecalculateResults();
+  void SetResultText(std::int32_t id, const std::string& text);
+
+  // What a field's change needs from the window (FieldChangeHost).
+  bool IsFundsLocked() const override;
+  bool IsExpensesLocked() const override;
+  void WriteFieldText(InputField field, const std::string& text) override;
+  void Recalculate() override;
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // Reads the edit's whole text and applies it as the field's change.
+  void ApplyEditChange(const wnd::CEdit& edit, InputField field);
+  wnd::CEdit& EditOf(InputField field);
+
+  wnd::CButton m_radioPriceHigh;
+  wnd::CButton m_radioKeepPace;
+  wnd::CEdit m_editEarliestYear;
+  wnd::CButton m_checkReplenishBonds;
+  wnd::CButton m_checkRepayMargin;
+  wnd::CEdit m_editWithdrawalRate;
+  wnd::CButton m_checkUseMargin;
+  wnd::CEdit m_editMarginPremium;
+  wnd::CButton m_checkLockRate;
+  wnd::CButton m_checkLockFunds;
+  wnd::CButton m_checkLockExpenses;
+  wnd::CEdit m_editInitialFunds;
+  wnd::CEdit m_editAnnualExpenses;
+  wnd::CEdit m_editBondYears;
+  wnd::HICON m_hIcon;
+  CalculatorSettings m_settings;
+};
+
+}  // namespace kestrum
