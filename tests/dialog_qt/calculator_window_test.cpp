@@ -1,0 +1,196 @@
+// The calculator on real Qt widgets (offscreen), driven by real key and
+// mouse events, asserting on what the widgets show.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+#include "res/resource.h"
+#include "tests/wnd_qt/qt_modal.h"
+#include "ui/calculator_app.h"
+#include "ui/calculator_dlg.h"
+#include "ui/result_column.h"
+
+namespace kestrum::testing {
+namespace {
+
+using wnd::HWND;
+using wnd::qt::testing::RunModal;
+
+constexpr int kCellCount = kHorizonCount * kResultRowCount;
+using Grid = std::array<std::string, kCellCount>;
+
+// The settings after start-up, with the funds, rate and expenses given.
+CalculatorSettings StartingPlan(double funds, double rate, double expenses) {
+  CalculatorSettings s;
+  s.m_initialFunds = funds;
+  s.m_withdrawalRate = rate;
+  s.m_annualExpenses = expenses;
+  return s;
+}
+
+// The grid the model gives for a plan, with both rebalancing boxes checked.
+Grid ModelGrid(const CalculatorSettings& s) {
+  Grid grid;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const ResultColumn column = FormatResultColumn(s, 10 * (k + 1), true, true);
+    for (int row = 0; row < kResultRowCount; ++row) grid[k * kResultRowCount + row] = column[row];
+  }
+  return grid;
+}
+
+class CalculatorWindowTest : public ::testing::Test {
+ protected:
+  template <class W>
+  W* Widget(int id) const {
+    return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
+  }
+  QLineEdit* Edit(int id) const { return Widget<QLineEdit>(id); }
+  std::string Shown(int id) const { return Edit(id)->text().toStdString(); }
+  Grid ShownGrid() const {
+    Grid grid;
+    for (int i = 0; i < kCellCount; ++i) {
+      grid[i] = Widget<QLabel>(kResultCellIds[i])->text().toStdString();
+    }
+    return grid;
+  }
+  void EmptyAndFocus(QLineEdit* edit) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);  // select all
+    QTest::keyClick(edit, Qt::Key_Backspace);
+  }
+  wnd::INT_PTR Run(const std::function<void()>& body) {
+    return RunModal(dlg, host, [&](HWND, QWidget* window) {
+      QApplication::setActiveWindow(window);
+      body();
+      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
+    });
+  }
+
+  wnd::qt::CQtWindowHost host;
+  CCalculatorApp app;
+  CCalculatorDlg dlg;
+};
+
+TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Varnholt calculator"));
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1000");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "5.00%");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$50");
+    EXPECT_EQ(Shown(IDC_BOND_YEARS), "2");
+    EXPECT_EQ(Shown(IDC_MARGIN_PREMIUM), "2.0%");
+    EXPECT_EQ(Shown(IDC_EARLIEST_YEAR), "1871");
+    EXPECT_TRUE(Widget<QCheckBox>(IDC_USE_MARGIN)->isChecked());
+    EXPECT_TRUE(Widget<QCheckBox>(IDC_REPLENISH_BONDS)->isChecked());
+    EXPECT_TRUE(Widget<QCheckBox>(IDC_REPAY_MARGIN)->isChecked());
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_KEEP_PACE)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_PRICE_HIGH)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(IDC_LOCK_FUNDS)->isChecked());
+    EXPECT_EQ(Widget<QLabel>(IDC_SURVIVAL_20)->text(), QStringLiteral("92%"));
+    EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->text(), QStringLiteral("$-3336"));
+    EXPECT_TRUE(Widget<QLabel>(IDC_RESULT_50_MIN)->alignment() & Qt::AlignRight);
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
+  });
+}
+
+TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyShowsTheExpensesAndTheirGrid) {
+  Run([&] {
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    EmptyAndFocus(funds);
+    QTest::keyClicks(funds, "2000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "2000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "5.00%");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 5, 100)));
+  });
+}
+
+TEST_F(CalculatorWindowTest, PastingFundsWithExpensesLockedRoundTripsThroughTheRate) {
+  Run([&] {
+    QTest::mouseClick(Widget<QCheckBox>(IDC_LOCK_EXPENSES), Qt::LeftButton);
+    ASSERT_TRUE(Widget<QCheckBox>(IDC_LOCK_EXPENSES)->isChecked());
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    funds->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("3000"));
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(funds, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$2994");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1.67%");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$50");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(5000 / 1.67, 1.67, 50)));
+  });
+}
+
+TEST_F(CalculatorWindowTest, TypingFundsWithExpensesLockedStopsAfterTheFirstKey) {
+  Run([&] {
+    QTest::mouseClick(Widget<QCheckBox>(IDC_LOCK_EXPENSES), Qt::LeftButton);
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    funds->setFocus();
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(funds, Qt::Key_3);
+    // 3 is accepted; the rate 1666.67% comes back and rewrites the funds
+    // with a "$" text, which every further key only extends.
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1666.67%");
+    const Grid afterFirstKey = ShownGrid();
+    QTest::keyClicks(funds, "000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3000");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1666.67%");
+    EXPECT_EQ(ShownGrid(), afterFirstKey);
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 5000 / 1666.67);
+  });
+}
+
+TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
+  Run([&] {
+    QTest::mouseClick(Widget<QRadioButton>(IDC_PRICE_HIGH), Qt::LeftButton);
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_PRICE_HIGH)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_KEEP_PACE)->isChecked());
+    CalculatorSettings atHigh = StartingPlan(1000, 5, 50);
+    atHigh.m_sellAtHigh = true;
+    const Grid expected = ModelGrid(atHigh);
+    ASSERT_NE(expected, ModelGrid(StartingPlan(1000, 5, 50)));
+    EXPECT_EQ(ShownGrid(), expected);
+  });
+}
+
+TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStops) {
+  Run([&] {
+    Edit(IDC_INITIAL_FUNDS)->setFocus();
+    std::vector<int> visited;
+    for (int i = 0; i < 12; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059, 1060,
+                                         1061, 1000}));
+  });
+}
+
+TEST_F(CalculatorWindowTest, EnterInAFieldClosesTheWindow) {
+  QPointer<QWidget> window;
+  const wnd::INT_PTR result = RunModal(dlg, host, [&](HWND hDlg, QWidget* w) {
+    window = w;
+    QTest::keyClick(host.WidgetOf(wnd::GetDlgItem(hDlg, IDC_BOND_YEARS)), Qt::Key_Return);
+  });
+  EXPECT_EQ(result, wnd::IDOK);
+  EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(CalculatorWindowTest, EscapeClosesTheWindow) {
+  const wnd::INT_PTR result =
+      RunModal(dlg, host, [&](HWND, QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+  EXPECT_EQ(result, wnd::IDCANCEL);
+}
+
+}  // namespace
+}  // namespace kestrum::testing
