@@ -1,0 +1,121 @@
+// The window's speed on real Qt widgets (offscreen): the time from one
+// typed character to the fifty result cells' texts set in their widgets,
+// and the time from starting the kestrum program to its window's first
+// paint (a probe build of the same program, started afresh each time).
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "res/resource.h"
+#include "ui/calculator_app.h"
+#include "ui/calculator_dlg.h"
+#include "ui/result_column.h"
+#include "wnd/qt/qt_window_host.h"
+
+extern char** environ;
+
+namespace kestrum {
+namespace {
+
+wnd::qt::CQtWindowHost* g_host = nullptr;
+std::filesystem::path g_binDir;
+
+QWidget* WidgetOf(int id) { return g_host->WidgetOf(wnd::GetDlgItem(g_host->ActiveDialog(), id)); }
+
+// Alternately types a 1 after the funds 2000 and takes it away again: each
+// key leaves a valid amount, so each is one full recalculation, and the
+// grid's texts are in the widgets when the key's event returns.
+void BM_TypedCharacterToGrid(benchmark::State& state) {
+  auto* funds = qobject_cast<QLineEdit*>(WidgetOf(IDC_INITIAL_FUNDS));
+  auto* lastCell = qobject_cast<QLabel*>(WidgetOf(kResultCellIds[std::size(kResultCellIds) - 1]));
+  funds->setFocus();
+  QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(funds, "2000");
+  bool add = true;
+  for (auto _ : state) {
+    QTest::keyClick(funds, add ? Qt::Key_1 : Qt::Key_Backspace);
+    add = !add;
+  }
+  if (funds->text() != QStringLiteral("2000") && funds->text() != QStringLiteral("20001")) {
+    state.SkipWithError("the funds field did not take the keys");
+  }
+  if (lastCell->text().isEmpty()) state.SkipWithError("the grid was not filled");
+}
+BENCHMARK(BM_TypedCharacterToGrid)->Unit(benchmark::kMicrosecond);
+
+// Starts the probe, which reports the steady clock at its window's first
+// paint and then closes; the time counted is from just before the start.
+void BM_ProcessStartToFirstPaint(benchmark::State& state) {
+  const std::string probe = (g_binDir / "kestrum_first_show_probe").string();
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("pipe failed");
+      break;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(probe.c_str()), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) {
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    if (spawned != 0 || reply.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the probe did not report its first paint");
+      break;
+    }
+    const std::chrono::steady_clock::time_point shown{
+        std::chrono::steady_clock::duration(std::stoll(reply))};
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+  }
+}
+BENCHMARK(BM_ProcessStartToFirstPaint)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+}  // namespace
+}  // namespace kestrum
+
+int main(int argc, char** argv) {
+  // The probes inherit the platform too.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kestrum::g_binDir = std::filesystem::absolute(argv[0]).parent_path();
+  QApplication application(argc, argv);
+  kestrum::wnd::qt::CQtWindowHost host;
+  kestrum::g_host = &host;
+  kestrum::CCalculatorApp app;
+  kestrum::CCalculatorDlg dlg;
+  // The benchmarks run inside the dialog's modal loop, on its widgets.
+  QTimer::singleShot(0, [&] {
+    benchmark::RunSpecifiedBenchmarks();
+    kestrum::wnd::user::Close(host.ActiveDialog());
+  });
+  dlg.DoModal();
+  benchmark::Shutdown();
+  return 0;
+}
