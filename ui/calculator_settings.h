@@ -45,6 +45,16 @@ struct CalculatorSettings {
 // The text the calculator writes into a field for its current value.
 std::string FieldText(const CalculatorSettings& settings, InputField field);
 
+// The three ways one of the tied values is derived from the other two, in
+// the order of operations the lock rules use (the product first, and
+// * 0.01 rather than / 100: the two can differ in the last bit). Anything
+// else that derives one of them, such as the command-line tool, calls these.
+constexpr double ExpensesFromRate(double funds, double rate) { return (rate * funds) * 0.01; }
+constexpr double RateFromExpenses(double expenses, double funds) {
+  return (expenses * 100) / funds;
+}
+constexpr double FundsFromRate(double expenses, double rate) { return (expenses * 100) / rate; }
+
 // What a change of a field needs from the window that holds it. The window
 // binding and the test harness both implement it, and both run a change
 // through ApplyFieldChange, so the rules exist once.

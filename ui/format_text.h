@@ -10,8 +10,9 @@ namespace kestrum {
 
 inline constexpr int kFormatBufferSize = 1024;
 
-// Supports the conversions the calculator writes: %f with a precision, %i
-// and %d, and %%. Not re-entrant: every call shares one static buffer.
+// Supports the conversions the calculator writes, %f with a precision, %i
+// and %d, and %%, with printf's flags and widths, and %s. Not re-entrant:
+// every call shares one static buffer.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace kestrum

@@ -29,6 +29,27 @@ inline constexpr std::int32_t kResultCellIds[kHorizonCount * kResultRowCount] = 
 
 using ResultColumn = std::array<std::string, kResultRowCount>;
 
+// The percentiles of the rows between Maximum and Minimum, top to bottom.
+inline constexpr std::uint32_t kResultPercentiles[kResultRowCount - 3] = {95, 90, 75, 50,
+                                                                          25, 10, 5};
+
+// One horizon's figures before they become texts: how many start years it
+// had, the survival percentage, and the final values of the rows Maximum to
+// Minimum exactly as the sweep stored them (meaningless without start years).
+struct ResultFigures {
+  std::int32_t startYears = 0;
+  std::int32_t survivalPercent = 0;
+  std::array<double, kResultRowCount - 1> finalValues{};
+};
+
+// Runs the horizon's sweep from the settings' earliest year and reads the
+// nine order statistics from it.
+ResultFigures SweepResultFigures(const CalculatorSettings& settings, int horizon,
+                                 bool replenishBonds, bool repayMargin);
+
+// The column's ten texts for the figures: all empty without start years.
+ResultColumn FormatResultFigures(const ResultFigures& figures);
+
 // Survival "%i%%", then maximum, the seven percentiles and minimum in
 // "$%.0f"; ten empty texts when the horizon has no admissible start year.
 ResultColumn FormatResultColumn(const CalculatorSettings& settings, int horizon,

@@ -1,0 +1,580 @@
+// The calculator's input rules, driven through the windowless harness the
+// way the dialog drives them: acceptance, the lock rules and their cascade
+// with its recalculation counts, and the opening sequence.
+#include "ui/calculator_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ui/field_harness.h"
+
+namespace kestrum {
+
+// Found by GoogleTest through the argument's namespace.
+void PrintTo(const FieldHarness::FieldWrite& w, std::ostream* os) {
+  *os << "{field " << static_cast<int>(w.field) << ", \"" << w.text << "\"}";
+}
+
+namespace {
+
+using Write = FieldHarness::FieldWrite;
+
+bool SameSettings(const CalculatorSettings& a, const CalculatorSettings& b) {
+  return a.m_initialFunds == b.m_initialFunds && a.m_withdrawalRate == b.m_withdrawalRate &&
+         a.m_annualExpenses == b.m_annualExpenses && a.m_bondYears == b.m_bondYears &&
+         a.m_useMargin == b.m_useMargin && a.m_marginPremium == b.m_marginPremium &&
+         a.m_earliestYear == b.m_earliestYear && a.m_sellAtHigh == b.m_sellAtHigh;
+}
+
+TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
+  FieldHarness calc;
+  calc.StartUp();
+
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$1000");
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "5.00%");
+  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$50");
+  EXPECT_EQ(calc.Text(InputField::BondYears), "2");
+  EXPECT_EQ(calc.Text(InputField::MarginPremium), "2.0%");
+  EXPECT_EQ(calc.Text(InputField::EarliestYear), "1871");
+
+  const CalculatorSettings& s = calc.Settings();
+  EXPECT_EQ(s.m_initialFunds, 1000.0);
+  EXPECT_EQ(s.m_withdrawalRate, 5.0);
+  EXPECT_EQ(s.m_annualExpenses, 50.0);
+  EXPECT_EQ(s.m_bondYears, 2.0);
+  EXPECT_TRUE(s.m_useMargin);
+  EXPECT_EQ(s.m_marginPremium, 2.0);
+  EXPECT_EQ(s.m_earliestYear, 1871);
+  EXPECT_FALSE(s.m_sellAtHigh);
+  EXPECT_FALSE(calc.IsFundsLocked());
+  EXPECT_FALSE(calc.IsRateLocked());
+  EXPECT_FALSE(calc.IsExpensesLocked());
+  EXPECT_TRUE(calc.IsKeepPaceChecked());
+  EXPECT_FALSE(calc.IsPriceHighChecked());
+  EXPECT_TRUE(calc.IsUseMarginChecked());
+
+  // The rate's change rewrites the expenses (rejected when it comes back),
+  // then the opening writes go on with the expenses as they now stand.
+  const std::vector<Write> expectedWrites = {
+      {InputField::InitialFunds, "$1000"}, {InputField::WithdrawalRate, "5.00%"},
+      {InputField::AnnualExpenses, "$50"}, {InputField::AnnualExpenses, "$50"},
+      {InputField::BondYears, "2"},        {InputField::MarginPremium, "2.0%"},
+      {InputField::EarliestYear, "1871"},
+  };
+  EXPECT_EQ(calc.Writes(), expectedWrites);
+
+  // Rate, bond years, premium and year each recalculate with both
+  // rebalancing boxes still clear; the last run is the dialog's own.
+  const auto& runs = calc.Recalculations();
+  ASSERT_EQ(runs.size(), 5u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(runs[i].replenishBonds);
+    EXPECT_FALSE(runs[i].repayMargin);
+    EXPECT_EQ(runs[i].settings.m_annualExpenses, 50.0);  // the default 5000 never runs
+  }
+  EXPECT_TRUE(runs[4].replenishBonds);
+  EXPECT_TRUE(runs[4].repayMargin);
+  EXPECT_TRUE(SameSettings(runs[4].settings, s));
+}
+
+// The calculator just after start-up: F = 1000, R = 5, E = 50.
+class StartedCalculatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    calc.StartUp();
+    calc.ClearLog();
+    before = calc.Settings();
+  }
+
+  void ExpectNothingChanged() {
+    EXPECT_TRUE(SameSettings(calc.Settings(), before));
+    EXPECT_TRUE(calc.Writes().empty());
+    EXPECT_TRUE(calc.Recalculations().empty());
+  }
+
+  FieldHarness calc;
+  CalculatorSettings before;
+};
+
+struct CascadeCase {
+  const char* name;
+  InputField edited;
+  const char* text;
+  bool lockFunds;
+  bool lockExpenses;
+  double funds;
+  double rate;
+  double expenses;
+  std::vector<Write> writes;
+  std::size_t recalculations;
+};
+
+// One case per row of the cascade (both states where a box does not
+// matter), with the worked examples; the expected values follow the rule
+// as written, product first and * 0.01.
+const std::vector<CascadeCase>& CascadeCases() {
+  static const std::vector<CascadeCase> cases = {
+      // Funds change, expenses box clear: the expenses give way.
+      {"FundsRecomputeExpenses",
+       InputField::InitialFunds,
+       "2000",
+       false,
+       false,
+       2000,
+       5,
+       (5.0 * 2000) * 0.01,
+       {{InputField::AnnualExpenses, "$100"}},
+       1},
+      {"FundsRecomputeExpensesFundsBoxIgnored",
+       InputField::InitialFunds,
+       "2000",
+       true,
+       false,
+       2000,
+       5,
+       (5.0 * 2000) * 0.01,
+       {{InputField::AnnualExpenses, "$100"}},
+       1},
+      // Expenses box checked: the rate gives way, and its read-back moves the funds.
+      {"FundsLockedExpensesRecomputeRate",
+       InputField::InitialFunds,
+       "2000",
+       false,
+       true,
+       2000,
+       2.5,
+       50,
+       {{InputField::WithdrawalRate, "2.50%"}, {InputField::InitialFunds, "$2000"}},
+       2},
+      {"FundsToThreeThousandRoundTheRate",
+       InputField::InitialFunds,
+       "3000",
+       false,
+       true,
+       2994.011976047904,
+       1.67,
+       50,
+       {{InputField::WithdrawalRate, "1.67%"}, {InputField::InitialFunds, "$2994"}},
+       2},
+      {"FundsToThreeThousandBothBoxes",
+       InputField::InitialFunds,
+       "3000",
+       true,
+       true,
+       (50.0 * 100) / 1.67,
+       1.67,
+       50,
+       {{InputField::WithdrawalRate, "1.67%"}, {InputField::InitialFunds, "$2994"}},
+       2},
+      // A rate below 0.005 shows as 0.00%, is rejected when it comes back
+      // and stays unrounded.
+      {"FundsLockedExpensesTinyRate",
+       InputField::InitialFunds,
+       "2000000",
+       false,
+       true,
+       2000000,
+       (50.0 * 100) / 2000000,
+       50,
+       {{InputField::WithdrawalRate, "0.00%"}},
+       1},
+      // Expenses change, funds box clear: the funds give way.
+      {"ExpensesRecomputeFunds",
+       InputField::AnnualExpenses,
+       "100",
+       false,
+       false,
+       (100.0 * 100) / 5,
+       5,
+       100,
+       {{InputField::InitialFunds, "$2000"}},
+       1},
+      {"ExpensesRecomputeFundsExpensesBoxIgnored",
+       InputField::AnnualExpenses,
+       "100",
+       false,
+       true,
+       (100.0 * 100) / 5,
+       5,
+       100,
+       {{InputField::InitialFunds, "$2000"}},
+       1},
+      // Funds box checked: the rate gives way; its read-back recomputes the
+      // expenses the user is typing in.
+      {"ExpensesLockedFundsRoundTheRate",
+       InputField::AnnualExpenses,
+       "33.333",
+       true,
+       false,
+       1000,
+       3.33,
+       (1000 * 3.33) * 0.01,
+       {{InputField::WithdrawalRate, "3.33%"}, {InputField::AnnualExpenses, "$33"}},
+       2},
+      // Both boxes: the rate's read-back rewrites the locked funds.
+      {"ExpensesBothLockedMoveTheFunds",
+       InputField::AnnualExpenses,
+       "0.06",
+       true,
+       true,
+       600,
+       0.01,
+       0.06,
+       {{InputField::WithdrawalRate, "0.01%"}, {InputField::InitialFunds, "$600"}},
+       2},
+      {"ExpensesLockedFundsTinyRate",
+       InputField::AnnualExpenses,
+       "0.04",
+       true,
+       false,
+       1000,
+       (0.04 * 100) / 1000,
+       0.04,
+       {{InputField::WithdrawalRate, "0.00%"}},
+       1},
+      {"ExpensesBothLockedTinyRate",
+       InputField::AnnualExpenses,
+       "0.04",
+       true,
+       true,
+       1000,
+       (0.04 * 100) / 1000,
+       0.04,
+       {{InputField::WithdrawalRate, "0.00%"}},
+       1},
+      // Rate change: the expenses box alone decides.
+      {"RateRecomputesExpenses",
+       InputField::WithdrawalRate,
+       "4",
+       false,
+       false,
+       1000,
+       4,
+       (1000 * 4.0) * 0.01,
+       {{InputField::AnnualExpenses, "$40"}},
+       1},
+      {"RateRecomputesExpensesFundsBoxIgnored",
+       InputField::WithdrawalRate,
+       "4",
+       true,
+       false,
+       1000,
+       4,
+       (1000 * 4.0) * 0.01,
+       {{InputField::AnnualExpenses, "$40"}},
+       1},
+      {"RateLockedExpensesRecomputesFunds",
+       InputField::WithdrawalRate,
+       "4",
+       false,
+       true,
+       (50.0 * 100) / 4,
+       4,
+       50,
+       {{InputField::InitialFunds, "$1250"}},
+       1},
+      {"RateBothLockedRecomputesFunds",
+       InputField::WithdrawalRate,
+       "4",
+       true,
+       true,
+       (50.0 * 100) / 4,
+       4,
+       50,
+       {{InputField::InitialFunds, "$1250"}},
+       1},
+  };
+  return cases;
+}
+
+TEST_F(StartedCalculatorTest, CascadeOfEveryLockCombination) {
+  for (const bool lockRate : {false, true}) {
+    for (const CascadeCase& c : CascadeCases()) {
+      SCOPED_TRACE(std::string(c.name) + (lockRate ? " with the rate box" : ""));
+      FieldHarness h;
+      h.StartUp();
+      h.ClearLog();
+      if (c.lockFunds) h.ClickLockFunds();
+      if (c.lockExpenses) h.ClickLockExpenses();
+      if (lockRate) h.ClickLockRate();  // consulted by no rule
+      ASSERT_TRUE(h.Recalculations().empty());
+
+      h.TypeText(c.edited, c.text);
+
+      const CalculatorSettings& s = h.Settings();
+      EXPECT_EQ(s.m_initialFunds, c.funds);
+      EXPECT_EQ(s.m_withdrawalRate, c.rate);
+      EXPECT_EQ(s.m_annualExpenses, c.expenses);
+      EXPECT_EQ(h.Writes(), c.writes);
+      ASSERT_EQ(h.Recalculations().size(), c.recalculations);
+      // Inner and outer recalculations all run on the final values.
+      for (const auto& run : h.Recalculations()) EXPECT_TRUE(SameSettings(run.settings, s));
+      // The last rewrite stands in its field.
+      EXPECT_EQ(h.Text(c.writes.back().field), c.writes.back().text);
+    }
+  }
+}
+
+TEST_F(StartedCalculatorTest, WorkedExamplesOfTheRateReadBack) {
+  // Funds 3000 with the expenses locked: 5000 / 3000 shows as 1.67%, and the
+  // funds become 5000 / 1.67.
+  calc.ClickLockExpenses();
+  calc.TypeText(InputField::InitialFunds, "3000");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 2994.011976047904);
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "1.67%");
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$2994");
+  EXPECT_EQ(calc.Recalculations().size(), 2u);
+}
+
+TEST_F(StartedCalculatorTest, RateReadBackRoundsExactHalvesUp) {
+  // 5000 / 40000 is exactly 0.125 in binary: it shows as 0.13% (the C
+  // library's own printf gives 0.12%), so the funds become 5000 / 0.13.
+  calc.ClickLockExpenses();
+  calc.TypeText(InputField::InitialFunds, "40000");
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "0.13%");
+  EXPECT_EQ(calc.Settings().m_withdrawalRate, 0.13);
+  EXPECT_EQ(calc.Settings().m_initialFunds, (50.0 * 100) / 0.13);
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$38462");
+}
+
+TEST_F(StartedCalculatorTest, RateReadBackAtHalfOfSeventeenDigits) {
+  // 105 / 1000 is just below 0.105 in binary, but its 17-digit expansion
+  // is the half exactly: it shows as 0.11%.
+  calc.ClickLockFunds();
+  calc.TypeText(InputField::AnnualExpenses, "1.05");
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "0.11%");
+  EXPECT_EQ(calc.Settings().m_withdrawalRate, 0.11);
+  EXPECT_EQ(calc.Settings().m_annualExpenses, (1000 * 0.11) * 0.01);
+  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$1");
+}
+
+struct RejectedCase {
+  const char* name;
+  InputField field;
+  const char* text;
+  bool onlyWithExpensesClear = false;  // with the box checked the rate gives way instead
+};
+
+const RejectedCase kRejectedCases[] = {
+    {"FundsDollarText", InputField::InitialFunds, "$2000"},
+    {"FundsEmpty", InputField::InitialFunds, ""},
+    {"FundsZero", InputField::InitialFunds, "0"},
+    {"FundsNegative", InputField::InitialFunds, "-1000"},
+    {"FundsWord", InputField::InitialFunds, "abc"},
+    {"FundsInfinite", InputField::InitialFunds, "1e999"},
+    {"FundsExpensesOverflow", InputField::InitialFunds, "1e308", true},  // (5 * 1e308) * 0.01
+    {"FundsExpensesUnderflow", InputField::InitialFunds, "1e-323"},      // (5 * 1e-323) * 0.01
+    {"RateEmpty", InputField::WithdrawalRate, ""},
+    {"RateZero", InputField::WithdrawalRate, "0.00%"},
+    {"RateInfinite", InputField::WithdrawalRate, "1e999%"},
+    {"RateExpensesOverflow", InputField::WithdrawalRate, "1e308", true},
+    {"ExpensesDollarText", InputField::AnnualExpenses, "$50"},
+    {"ExpensesEmpty", InputField::AnnualExpenses, ""},
+    {"ExpensesInfinite", InputField::AnnualExpenses, "-1e999"},
+    {"ExpensesFundsOverflow", InputField::AnnualExpenses, "1e307"},  // (1e307 * 100) / 5
+    {"BondYearsNegative", InputField::BondYears, "-1"},
+    {"BondYearsInfinite", InputField::BondYears, "1e999"},
+    {"PremiumNegative", InputField::MarginPremium, "-0.5"},
+    {"PremiumInfinite", InputField::MarginPremium, "1e400%"},
+    {"YearEmpty", InputField::EarliestYear, ""},
+    {"YearBeforeData", InputField::EarliestYear, "1870"},
+    {"YearExponent", InputField::EarliestYear, "1e3"},
+    {"YearNegative", InputField::EarliestYear, "-1900"},
+};
+
+TEST_F(StartedCalculatorTest, RejectedTextsChangeNothing) {
+  for (const bool lockFunds : {false, true}) {
+    for (const bool lockExpenses : {false, true}) {
+      for (const RejectedCase& c : kRejectedCases) {
+        if (c.onlyWithExpensesClear && lockExpenses) continue;
+        SCOPED_TRACE(std::string(c.name) + (lockFunds ? " funds box" : "") +
+                     (lockExpenses ? " expenses box" : ""));
+        FieldHarness h;
+        h.StartUp();
+        h.ClearLog();
+        if (lockFunds) h.ClickLockFunds();
+        if (lockExpenses) h.ClickLockExpenses();
+        const std::string otherText = h.Text(InputField::AnnualExpenses);
+        h.TypeText(c.field, c.text);
+        EXPECT_TRUE(SameSettings(h.Settings(), before));
+        EXPECT_TRUE(h.Writes().empty());
+        EXPECT_TRUE(h.Recalculations().empty());
+        // The field keeps the text as typed.
+        EXPECT_EQ(h.Text(c.field), c.text);
+        if (c.field != InputField::AnnualExpenses) {
+          EXPECT_EQ(h.Text(InputField::AnnualExpenses), otherText);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(StartedCalculatorTest, ExpensesLockedTooSmallFundsOverflowTheRate) {
+  // 5000 / 1e-307 overflows; the edit is refused rather than storing an
+  // infinite rate.
+  calc.ClickLockExpenses();
+  calc.TypeText(InputField::InitialFunds, "1e-307");
+  ExpectNothingChanged();
+}
+
+struct AcceptedCase {
+  const char* name;
+  InputField field;
+  const char* text;
+  double value;  // the stored value of that field
+};
+
+const AcceptedCase kAcceptedCases[] = {
+    {"FundsCommaEndsNumber", InputField::InitialFunds, "2,000", 2},
+    {"FundsTrailingWords", InputField::InitialFunds, "2000 dollars", 2000},
+    {"FundsLeadingBlanks", InputField::InitialFunds, "  2000", 2000},
+    {"RatePercentText", InputField::WithdrawalRate, "4.50%", 4.5},
+    {"BondYearsCleared", InputField::BondYears, "", 0},
+    {"BondYearsZero", InputField::BondYears, "0", 0},
+    {"BondYearsFraction", InputField::BondYears, "2.5", 2.5},
+    {"BondYearsWordReadsAsZero", InputField::BondYears, "inf", 0},
+    {"PremiumCleared", InputField::MarginPremium, "", 0},
+    {"PremiumZero", InputField::MarginPremium, "0", 0},
+    {"PremiumPercentText", InputField::MarginPremium, "3.5%", 3.5},
+    {"YearFirst", InputField::EarliestYear, "1871", 1871},
+    {"YearFractionCut", InputField::EarliestYear, "1871.9", 1871},
+    {"YearTrailingLetters", InputField::EarliestYear, "1900abc", 1900},
+    {"YearBeyondData", InputField::EarliestYear, "2000", 2000},
+};
+
+double StoredValue(const CalculatorSettings& s, InputField field) {
+  switch (field) {
+    case InputField::InitialFunds:
+      return s.m_initialFunds;
+    case InputField::WithdrawalRate:
+      return s.m_withdrawalRate;
+    case InputField::AnnualExpenses:
+      return s.m_annualExpenses;
+    case InputField::BondYears:
+      return s.m_bondYears;
+    case InputField::MarginPremium:
+      return s.m_marginPremium;
+    case InputField::EarliestYear:
+      return s.m_earliestYear;
+  }
+  return NAN;
+}
+
+TEST_F(StartedCalculatorTest, AcceptedTextsStoreAndRecalculateOnce) {
+  for (const AcceptedCase& c : kAcceptedCases) {
+    SCOPED_TRACE(c.name);
+    FieldHarness h;
+    h.StartUp();
+    h.ClearLog();
+    h.TypeText(c.field, c.text);
+    EXPECT_EQ(StoredValue(h.Settings(), c.field), c.value);
+    EXPECT_EQ(h.Recalculations().size(), 1u);
+    const bool tied = c.field == InputField::InitialFunds ||
+                      c.field == InputField::WithdrawalRate ||
+                      c.field == InputField::AnnualExpenses;
+    EXPECT_EQ(h.Writes().size(), tied ? 1u : 0u);
+    EXPECT_EQ(h.Text(c.field), c.text);
+  }
+}
+
+TEST_F(StartedCalculatorTest, CommaInFundsTakesTheFirstDigits) {
+  calc.TypeText(InputField::InitialFunds, "2,000");
+  EXPECT_EQ(calc.Settings().m_annualExpenses, (5.0 * 2) * 0.01);
+  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$0");
+}
+
+TEST_F(StartedCalculatorTest, TypingAYearCharacterByCharacter) {
+  calc.TypeText(InputField::EarliestYear, "");
+  for (const char* text : {"1", "19", "190"}) {
+    SCOPED_TRACE(text);
+    calc.TypeText(InputField::EarliestYear, text);
+    EXPECT_EQ(calc.Settings().m_earliestYear, 1871);
+    EXPECT_TRUE(calc.Recalculations().empty());
+  }
+  calc.TypeText(InputField::EarliestYear, "1900");
+  EXPECT_EQ(calc.Settings().m_earliestYear, 1900);
+  EXPECT_EQ(calc.Recalculations().size(), 1u);
+}
+
+TEST_F(StartedCalculatorTest, LockBoxesNeitherChangeNorRecalculate) {
+  calc.ClickLockFunds();
+  calc.ClickLockRate();
+  calc.ClickLockExpenses();
+  EXPECT_TRUE(calc.IsFundsLocked());
+  EXPECT_TRUE(calc.IsRateLocked());
+  EXPECT_TRUE(calc.IsExpensesLocked());
+  calc.ClickLockFunds();
+  EXPECT_FALSE(calc.IsFundsLocked());
+  ExpectNothingChanged();
+}
+
+TEST_F(StartedCalculatorTest, OptionClicksRecalculateWithTheNewState) {
+  calc.ClickUseMargin();
+  EXPECT_FALSE(calc.Settings().m_useMargin);
+  calc.ClickUseMargin();
+  EXPECT_TRUE(calc.Settings().m_useMargin);
+
+  calc.ClickReplenishBonds();
+  calc.ClickRepayMargin();
+  calc.ClickPriceHigh();
+  EXPECT_TRUE(calc.Settings().m_sellAtHigh);
+  calc.ClickPriceHigh();  // already selected: still sets and recalculates
+  calc.ClickKeepPace();
+  EXPECT_FALSE(calc.Settings().m_sellAtHigh);
+
+  const auto& runs = calc.Recalculations();
+  ASSERT_EQ(runs.size(), 7u);
+  EXPECT_FALSE(runs[0].settings.m_useMargin);
+  EXPECT_TRUE(runs[1].settings.m_useMargin);
+  EXPECT_FALSE(runs[2].replenishBonds);
+  EXPECT_TRUE(runs[2].repayMargin);
+  EXPECT_FALSE(runs[3].replenishBonds);
+  EXPECT_FALSE(runs[3].repayMargin);
+  EXPECT_TRUE(runs[4].settings.m_sellAtHigh);
+  EXPECT_TRUE(runs[5].settings.m_sellAtHigh);
+  EXPECT_FALSE(runs[6].settings.m_sellAtHigh);
+  EXPECT_TRUE(calc.Writes().empty());
+}
+
+TEST(ApplyFieldTextTest, ResultSaysWhichFieldToRewrite) {
+  CalculatorSettings s;
+  s.m_annualExpenses = 50;
+  FieldEditResult r = s.ApplyFieldText(InputField::InitialFunds, "2000", false, false);
+  EXPECT_TRUE(r.accepted);
+  EXPECT_EQ(r.rewriteField, InputField::AnnualExpenses);
+  EXPECT_EQ(r.rewriteText, "$100");
+
+  r = s.ApplyFieldText(InputField::BondYears, "3", true, true);
+  EXPECT_TRUE(r.accepted);
+  EXPECT_FALSE(r.rewriteField.has_value());
+  EXPECT_EQ(s.m_bondYears, 3.0);
+
+  r = s.ApplyFieldText(InputField::EarliestYear, "1870", false, false);
+  EXPECT_FALSE(r.accepted);
+  EXPECT_FALSE(r.rewriteField.has_value());
+  EXPECT_EQ(s.m_earliestYear, 1871);
+}
+
+TEST(FieldTextTest, FormatsOfEveryField) {
+  CalculatorSettings s;
+  s.m_initialFunds = 2994.011976047904;
+  s.m_withdrawalRate = 1.6666666666666667;
+  s.m_annualExpenses = -0.3;
+  s.m_bondYears = 2.5;
+  s.m_marginPremium = 0.25;
+  s.m_earliestYear = 1900;
+  EXPECT_EQ(FieldText(s, InputField::InitialFunds), "$2994");
+  EXPECT_EQ(FieldText(s, InputField::WithdrawalRate), "1.67%");
+  EXPECT_EQ(FieldText(s, InputField::AnnualExpenses), "$-0");
+  EXPECT_EQ(FieldText(s, InputField::BondYears), "3");
+  EXPECT_EQ(FieldText(s, InputField::MarginPremium), "0.3%");
+  EXPECT_EQ(FieldText(s, InputField::EarliestYear), "1900");
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,56 @@
+// The window toolkit sets the C library's locale from the environment when
+// it starts; under a locale with a decimal comma glibc's atof and printf
+// read and write "5,00". The calculator's texts must not follow it.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "ui/field_harness.h"
+#include "ui/format_text.h"
+#include "ui/text_parsing.h"
+
+namespace kestrum {
+namespace {
+
+// Selects a German locale built into the test's build directory (glibc
+// finds it through LOCPATH) and puts the C locale back afterwards.
+class CommaLocaleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("LOCPATH", KESTRUM_TEST_LOCPATH, 1);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+      GTEST_SKIP() << "no de_DE.UTF-8 locale could be built in " KESTRUM_TEST_LOCPATH;
+    }
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+    ASSERT_STREQ(probe, "0,5") << "the locale does not use a decimal comma";
+  }
+  void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+
+TEST_F(CommaLocaleTest, TextsAreWrittenAndReadWithAPoint) {
+  EXPECT_EQ(FormatText("%.2f%%", 5.0), "5.00%");
+  EXPECT_EQ(FormatText("%.1f%%", 2.0), "2.0%");
+  EXPECT_EQ(FormatText("%.2f", 0.125), "0.13");
+  EXPECT_EQ(ReadDecimal("5.25%"), 5.25);
+  EXPECT_EQ(ReadDecimal("2,5"), 2.0);
+  EXPECT_EQ(std::atof("2,5"), 2.5);  // what the C library would have read
+}
+
+TEST_F(CommaLocaleTest, StartUpAndARateEditAreUnchanged) {
+  FieldHarness calc;
+  calc.StartUp();
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "5.00%");
+  EXPECT_EQ(calc.Settings().m_annualExpenses, 50.0);
+  EXPECT_EQ(calc.Recalculations().size(), 5u);
+  calc.ClickLockExpenses();
+  calc.TypeText(InputField::InitialFunds, "3000");
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "1.67%");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 2994.011976047904);
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,123 @@
+// The results grid's texts: the starting plan's fifty cells, and columns
+// left blank by a late earliest year.
+#include "ui/result_column.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "ui/field_harness.h"
+
+namespace kestrum {
+namespace {
+
+// The grid after start-up: funds 1000, expenses 50, two years of expenses
+// in bonds, margin at 2 points over the one-year rate, bonds replenished,
+// margin repaid, the keep-pace signal, start years from 1871; the stock
+// sale of the half-stock ceiling raises exactly what it repays.
+const ResultColumn kStartingGrid[kHorizonCount] = {
+    {"100%", "$4115", "$3020", "$2846", "$2210", "$1381", "$979", "$688", "$491", "$356"},
+    {"92%", "$9907", "$7058", "$5836", "$2792", "$1744", "$1036", "$122", "$-290", "$-769"},
+    {"84%", "$18597", "$12968", "$11148", "$6685", "$3204", "$1637", "$-645", "$-1205", "$-2528"},
+    {"88%", "$46318", "$32292", "$30218", "$18069", "$6579", "$2978", "$-1059", "$-1539", "$-1980"},
+    {"87%", "$143328", "$91801", "$65929", "$40791", "$10014", "$3569", "$-2610", "$-3042",
+     "$-3336"},
+};
+
+CalculatorSettings StartingPlan() {
+  FieldHarness calc;
+  calc.StartUp();
+  return calc.Settings();
+}
+
+int HorizonOf(int k) { return kFirstHorizon + kHorizonStep * k; }
+
+TEST(ResultColumnTest, StartingPlanGrid) {
+  const CalculatorSettings plan = StartingPlan();
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const ResultColumn column = FormatResultColumn(plan, HorizonOf(k), true, true);
+    for (int row = 0; row < kResultRowCount; ++row) {
+      SCOPED_TRACE(std::to_string(HorizonOf(k)) + " years, " + kResultRowLabels[row]);
+      EXPECT_EQ(column[row], kStartingGrid[k][row]);
+    }
+  }
+}
+
+TEST(ResultColumnTest, StartYearCountsOfTheStartingPlan) {
+  const CalculatorSettings plan = StartingPlan();
+  const int expected[kHorizonCount] = {117, 107, 97, 87, 77};
+  for (int k = 0; k < kHorizonCount; ++k) {
+    SCOPED_TRACE(HorizonOf(k));
+    EXPECT_EQ(SweepResultFigures(plan, HorizonOf(k), true, true).startYears, expected[k]);
+  }
+}
+
+TEST(ResultColumnTest, TheLastRecalculationOfStartUpShowsTheStartingGrid) {
+  FieldHarness calc;
+  std::vector<std::string> firstColumns;
+  calc.SetRecalculateHook([&](const FieldHarness::Recalculation& run) {
+    firstColumns.push_back(
+        FormatResultColumn(run.settings, 20, run.replenishBonds, run.repayMargin)[0]);
+  });
+  calc.StartUp();
+  ASSERT_EQ(firstColumns.size(), 5u);
+  EXPECT_EQ(firstColumns.back(), kStartingGrid[1][0]);
+  // The earlier runs had both rebalancing boxes clear, which changes the
+  // 20-year survival: the hook really saw those states.
+  EXPECT_NE(firstColumns.front(), kStartingGrid[1][0]);
+}
+
+TEST(ResultColumnTest, LateEarliestYearsBlankTheLongColumns) {
+  struct Case {
+    int earliestYear;
+    int blankFromHorizon;  // columns of this horizon and longer are blank; 60: none
+  };
+  const Case cases[] = {{1871, 60}, {1947, 60}, {1948, 50}, {1957, 50}, {1958, 40},
+                        {1968, 30}, {1978, 20}, {1987, 20}, {1988, 10}, {2000, 10}};
+  for (const Case& c : cases) {
+    CalculatorSettings plan = StartingPlan();
+    plan.m_earliestYear = c.earliestYear;
+    for (int k = 0; k < kHorizonCount; ++k) {
+      SCOPED_TRACE("earliest " + std::to_string(c.earliestYear) + ", " +
+                   std::to_string(HorizonOf(k)) + " years");
+      const ResultColumn column = FormatResultColumn(plan, HorizonOf(k), true, true);
+      const bool blank = HorizonOf(k) >= c.blankFromHorizon;
+      for (const std::string& cell : column) EXPECT_EQ(cell.empty(), blank);
+    }
+  }
+}
+
+TEST(ResultColumnTest, OneStartYearShowsOneFigureEverywhere) {
+  CalculatorSettings plan = StartingPlan();
+  plan.m_earliestYear = 1947;
+  const ResultFigures figures = SweepResultFigures(plan, 50, true, true);
+  EXPECT_EQ(figures.startYears, 1);
+  const ResultColumn column = FormatResultFigures(figures);
+  EXPECT_TRUE(column[0] == "100%" || column[0] == "0%");
+  const std::set<std::string> values(column.begin() + 1, column.end());
+  EXPECT_EQ(values.size(), 1u);
+  EXPECT_EQ(column[1].front(), '$');
+}
+
+TEST(ResultColumnTest, SurvivalRunsFromNoneToAll) {
+  CalculatorSettings plan = StartingPlan();
+  plan.m_annualExpenses = 500;  // half the funds a year: no path lasts 20 years
+  plan.m_bondYears = 0;
+  plan.m_useMargin = false;
+  EXPECT_EQ(FormatResultColumn(plan, 20, true, true)[0], "0%");
+  plan.m_annualExpenses = 1;
+  EXPECT_EQ(FormatResultColumn(plan, 50, true, true)[0], "100%");
+}
+
+TEST(ResultColumnTest, FiguresAreOrderedAndFormattedAsMoney) {
+  const ResultFigures figures = SweepResultFigures(StartingPlan(), 30, true, true);
+  for (std::size_t i = 1; i < figures.finalValues.size(); ++i) {
+    EXPECT_GE(figures.finalValues[i - 1], figures.finalValues[i]) << "row " << i;
+  }
+  ResultFigures empty;
+  for (const std::string& cell : FormatResultFigures(empty)) EXPECT_TRUE(cell.empty());
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,45 @@
+#include "ui/result_column.h"
+
+#include <vector>
+
+#include "engine/market_series.h"
+#include "engine/start_year_sweep.h"
+#include "ui/format_text.h"
+
+namespace kestrum {
+
+ResultFigures SweepResultFigures(const CalculatorSettings& settings, int horizon,
+                                 bool replenishBonds, bool repayMargin) {
+  std::vector<PathOutcome> outcomes;
+  ResultFigures figures;
+  figures.survivalPercent = SweepStartYears(
+      settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+      settings.m_earliestYear - kFirstDataYear, horizon, settings.m_useMargin,
+      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  figures.startYears = static_cast<std::int32_t>(outcomes.size());
+  if (outcomes.empty()) return figures;
+  figures.finalValues.front() = outcomes.back().finalValue;
+  for (std::size_t i = 0; i < std::size(kResultPercentiles); ++i) {
+    figures.finalValues[i + 1] = OutcomePercentile(outcomes, kResultPercentiles[i]);
+  }
+  figures.finalValues.back() = outcomes.front().finalValue;
+  return figures;
+}
+
+ResultColumn FormatResultFigures(const ResultFigures& figures) {
+  ResultColumn column;
+  // An empty column stays blank rather than showing 0%.
+  if (figures.startYears == 0) return column;
+  column[0] = FormatText("%i%%", figures.survivalPercent);
+  for (std::size_t row = 1; row < column.size(); ++row) {
+    column[row] = FormatText("$%.0f", figures.finalValues[row - 1]);
+  }
+  return column;
+}
+
+ResultColumn FormatResultColumn(const CalculatorSettings& settings, int horizon,
+                                bool replenishBonds, bool repayMargin) {
+  return FormatResultFigures(SweepResultFigures(settings, horizon, replenishBonds, repayMargin));
+}
+
+}  // namespace kestrum

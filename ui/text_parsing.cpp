@@ -1,0 +1,96 @@
+#include "ui/text_parsing.h"
+
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+namespace kestrum {
+namespace {
+
+// isspace in the C locale.
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+double ReadDecimal(std::string_view text) {
+  std::size_t i = SkipBlanks(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  // The longest prefix of the form digits [. digits] [e [sign] digits]
+  // with at least one mantissa digit; std::from_chars then converts it
+  // without consulting LC_NUMERIC. Its own grammar is wider (inf, nan),
+  // hence the prefix is cut here first.
+  const std::size_t mantissaStart = i;
+  std::size_t firstNonZero = std::string_view::npos;  // position among the mantissa digits
+  std::ptrdiff_t pointPosition = -1;
+  std::size_t digitCount = 0;
+  for (; i < text.size(); ++i) {
+    if (IsDigit(text[i])) {
+      if (text[i] != '0' && firstNonZero == std::string_view::npos) firstNonZero = digitCount;
+      ++digitCount;
+    } else if (text[i] == '.' && pointPosition < 0) {
+      pointPosition = static_cast<std::ptrdiff_t>(digitCount);
+    } else {
+      break;
+    }
+  }
+  if (digitCount == 0) return 0.0;
+  std::size_t end = i;
+  long long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    bool negativeExponent = false;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) negativeExponent = text[j++] == '-';
+    if (j < text.size() && IsDigit(text[j])) {
+      for (; j < text.size() && IsDigit(text[j]); ++j) {
+        if (exponent < 1'000'000'000) exponent = exponent * 10 + (text[j] - '0');
+      }
+      if (negativeExponent) exponent = -exponent;
+      end = j;
+    }
+  }
+
+  double value = 0.0;
+  const auto result = std::from_chars(text.data() + mantissaStart, text.data() + end, value,
+                                      std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large or too small for a double: atof gives infinity or zero.
+    // The decimal exponent of the leading non-zero digit tells which.
+    const long long integerDigits = pointPosition < 0 ? static_cast<long long>(digitCount)
+                                                      : static_cast<long long>(pointPosition);
+    const long long leadExponent =
+        integerDigits - 1 - static_cast<long long>(firstNonZero) + exponent;
+    value = leadExponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
+}
+
+std::int32_t ReadInteger(std::string_view text) {
+  std::size_t i = SkipBlanks(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  constexpr long long kLimit = std::numeric_limits<std::int32_t>::max() + 1LL;
+  long long magnitude = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    magnitude = magnitude * 10 + (text[i] - '0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  const long long value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<std::int32_t>::max())
+    return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace kestrum
