@@ -58,20 +58,39 @@ constexpr double ApplyHalfStockCeiling(PathState& s) {
   return halfStocks;
 }
 
+// What year d contributes whatever the balances are. The yearly step and
+// the vectorized sweep, which works these out once per year for all its
+// lanes, both go through these, so they round alike.
+
+// This year's price is at least every price of the up to five years before
+// it (a tie counts as a high).
+constexpr bool AtFiveYearHigh(int d) {
+  double windowHigh = kStockPrice[d];
+  for (int i = d - 5 < 0 ? 0 : d - 5; i < d; ++i) {
+    if (windowHigh < kStockPrice[i]) windowHigh = kStockPrice[i];
+  }
+  return !(kStockPrice[d] < windowHigh);
+}
+
+// Next year's price plus this year's dividend: the stock holding grows by
+// this over this year's price.
+constexpr double StockGrowth(int d) { return kStockPrice[d + 1] + kDividend[d]; }
+
+constexpr double BondFactor(int d) { return kOneYearRate[d] * 0.01 + 1; }
+
+constexpr double MarginFactor(double marginPremium, int d) {
+  return (marginPremium + kOneYearRate[d]) * 0.01 + 1;
+}
+
 // Plays the year at series index d (0 <= d < kLastReadableIndex): signal,
 // rebalancing, the half-stock ceiling, this year's spending, then one year
 // of markets. Every formula keeps the order of operations it is written in;
 // the results are compared to the last bit. Returns whether the sell signal
 // was on.
 constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
-  double windowHigh = kStockPrice[d];
-  for (int i = d - 5 < 0 ? 0 : d - 5; i < d; ++i) {
-    if (windowHigh < kStockPrice[i]) windowHigh = kStockPrice[i];
-  }
-
   bool sellSignal;
   if (plan.sellAtHigh) {
-    sellSignal = !(kStockPrice[d] < windowHigh);
+    sellSignal = AtFiveYearHigh(d);
   } else {
     // A negative net worth gives a negative share and so a signal; a net
     // worth of zero gives +inf and none.
@@ -111,10 +130,10 @@ constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
   }
 
   if (s.stocks >= 0) {
-    s.stocks = (s.stocks / kStockPrice[d]) * (kStockPrice[d + 1] + kDividend[d]);
+    s.stocks = (s.stocks / kStockPrice[d]) * StockGrowth(d);
   }
-  s.bonds = (kOneYearRate[d] * 0.01 + 1) * s.bonds;
-  s.marginDebt = ((plan.marginPremium + kOneYearRate[d]) * 0.01 + 1) * s.marginDebt;
+  s.bonds = BondFactor(d) * s.bonds;
+  s.marginDebt = MarginFactor(plan.marginPremium, d) * s.marginDebt;
   s.expenses = (s.expenses * kConsumerPrice[d + 1]) / kConsumerPrice[d];
   return sellSignal;
 }

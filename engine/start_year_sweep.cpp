@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "consecutive_paths.h"
 #include "path_simulation.h"
 
 namespace kestrum {
@@ -11,6 +12,33 @@ std::int32_t SweepStartYears(double initialFunds, double bondYears, double annua
                              std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
                              double marginPremium, bool replenishBonds, bool repayMargin,
                              bool sellAtHigh, std::vector<PathOutcome>& outcomes) {
+  // Paths of no year at all do nothing worth vectorizing.
+  if (horizon < 1) {
+    return SweepStartYearsReference(initialFunds, bondYears, annualExpenses, earliestIndex, horizon,
+                                    useMargin, marginPremium, replenishBonds, repayMargin,
+                                    sellAtHigh, outcomes);
+  }
+  outcomes.clear();
+  const int count = AdmissibleStartCount(earliestIndex, horizon);
+  if (count > 0) {
+    const PathPlan plan{bondYears,      useMargin,   marginPremium,
+                        replenishBonds, repayMargin, sellAtHigh};
+    double finalValues[kMaxConsecutivePaths];
+    const int checkpoints[] = {horizon};
+    SimulateConsecutivePaths(initialFunds, annualExpenses, plan, earliestIndex, count, checkpoints,
+                             std::span<double>(finalValues, static_cast<size_t>(count)));
+    for (int i = 0; i < count; ++i) {
+      outcomes.push_back(PathOutcome{IndexToYear(earliestIndex + i), finalValues[i]});
+    }
+  }
+  return SortAndCountSurvival(outcomes);
+}
+
+std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, double annualExpenses,
+                                      std::int32_t earliestIndex, std::int32_t horizon,
+                                      bool useMargin, double marginPremium, bool replenishBonds,
+                                      bool repayMargin, bool sellAtHigh,
+                                      std::vector<PathOutcome>& outcomes) {
   outcomes.clear();
   for (std::int32_t d = earliestIndex; d < kLastReadableIndex + 1 - horizon; ++d) {
     const double finalValue =

@@ -1,0 +1,35 @@
+// Many paths of one plan at once: the paths that start in consecutive years
+// run side by side in the lanes of SIMD vectors, so each year's loads are
+// contiguous and the divisions of independent paths overlap. Every lane
+// performs the yearly step's operations in its order, so each result equals
+// SimulatePath's to the last bit.
+#pragma once
+
+#include <span>
+
+#include "market_series.h"
+#include "path_simulation.h"
+
+namespace kestrum {
+
+// The most paths one call can run: every start index that still has a
+// readable year.
+inline constexpr int kMaxConsecutivePaths = kLastReadableIndex;
+
+// Plays the paths starting at firstStartIndex, firstStartIndex + 1, ...,
+// firstStartIndex + pathCount - 1 with one plan. checkpoints holds
+// ascending year counts; netWorths[c * pathCount + i] receives the net worth
+// of path i after checkpoints[c] years, which is SimulatePath's result for
+// endIndex = start + checkpoints[c], for every path with start +
+// checkpoints[c] <= kLastReadableIndex. Other entries are left untouched.
+// Because a path's years do not depend on where it ends, one call serves
+// several horizons.
+//
+// Preconditions: firstStartIndex >= 0, 0 <= pathCount <= kMaxConsecutivePaths,
+// checkpoints non-negative and ascending, netWorths.size() >=
+// checkpoints.size() * pathCount, and SimulatePath's preconditions on the plan.
+void SimulateConsecutivePaths(double initialFunds, double annualExpenses, const PathPlan& plan,
+                              int firstStartIndex, int pathCount, std::span<const int> checkpoints,
+                              std::span<double> netWorths);
+
+}  // namespace kestrum

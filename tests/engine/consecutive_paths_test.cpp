@@ -1,0 +1,258 @@
+// The vectorized sweep against the plain one, bit for bit, over plans drawn
+// at random from the whole input space, on every vector extension this
+// processor can run.
+//
+// Bits, not values, are compared: -0.0 and 0.0 must not be confused, and a
+// NaN must be the same NaN. Every NaN this arithmetic can create is the
+// processor's default NaN (from inf - inf or 0 * inf), which carries no
+// payload of its own, so even NaNs agree bit for bit.
+#include "engine/consecutive_paths.h"
+
+#include <gtest/gtest.h>
+#include <hwy/targets.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/path_simulation.h"
+#include "engine/start_year_sweep.h"
+
+namespace kestrum {
+namespace {
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+struct Plan {
+  double initialFunds;
+  double bondYears;
+  double annualExpenses;
+  int earliestIndex;
+  int horizon;
+  bool useMargin;
+  double marginPremium;
+  bool replenishBonds;
+  bool repayMargin;
+  bool sellAtHigh;
+};
+
+// Hexadecimal floats, so that a failing plan can be replayed exactly.
+std::string Describe(const Plan& p) {
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "funds %a bondYears %a expenses %a earliest %d horizon %d margin %d premium %a "
+                "replenish %d repay %d atHigh %d",
+                p.initialFunds, p.bondYears, p.annualExpenses, IndexToYear(p.earliestIndex),
+                p.horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
+                p.sellAtHigh);
+  return text;
+}
+
+// Draws plans over the calculator's whole input space: money from a cent to
+// billions, typed in whole dollars, in cents or as any double; spending
+// either on its own scale or as a rate of the funds (so that many plans
+// just survive and many just fail); every reserve, premium, switch,
+// earliest year and horizon.
+class PlanSource {
+ public:
+  explicit PlanSource(std::uint64_t seed) : random_(seed) {}
+
+  Plan Next() {
+    Plan p;
+    p.initialFunds = Money(std::pow(10.0, Uniform(-2, 10)));
+    p.annualExpenses = Chance(0.5) ? Money(std::pow(10.0, Uniform(-2, 10)))
+                                   : Money(p.initialFunds * Uniform(0.001, 0.3));
+    if (p.annualExpenses <= 0) p.annualExpenses = 0.01;
+    const int bondDraw = Int(0, 40);
+    p.bondYears = Chance(0.8) ? bondDraw : bondDraw + Uniform(0, 1);
+    const int premiumDraw = Int(0, 200);
+    p.marginPremium = Chance(0.8) ? premiumDraw / 10.0 : Uniform(0, 20);
+    p.earliestIndex = Int(0, kDataYearCount - 1);
+    static constexpr int kCalculatorHorizons[] = {10, 20, 30, 40, 50};
+    p.horizon = Chance(0.5) ? kCalculatorHorizons[Int(0, 4)] : Int(1, kLastReadableIndex);
+    p.useMargin = Chance(0.5);
+    p.replenishBonds = Chance(0.5);
+    p.repayMargin = Chance(0.5);
+    p.sellAtHigh = Chance(0.5);
+    return p;
+  }
+
+  // Money beyond any plan, where sums overflow to infinities and their
+  // differences to NaN.
+  Plan NextOverflowing() {
+    Plan p = Next();
+    p.initialFunds = std::pow(10.0, Uniform(290, 308));
+    p.annualExpenses = std::pow(10.0, Uniform(290, 308));
+    return p;
+  }
+
+ private:
+  double Uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+  int Int(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+  bool Chance(double p) { return Uniform(0, 1) < p; }
+
+  // An amount as a person might type it: whole dollars, cents, or any
+  // double.
+  double Money(double dollars) {
+    switch (Int(0, 2)) {
+      case 0:
+        return std::fmax(1.0, std::round(dollars));
+      case 1:
+        return std::fmax(0.01, std::round(dollars * 100) / 100);
+      default:
+        return dollars;
+    }
+  }
+  std::mt19937_64 random_;
+};
+
+int SweepVectorized(const Plan& p, std::vector<PathOutcome>& outcomes) {
+  return SweepStartYears(p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, p.horizon,
+                         p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
+                         p.sellAtHigh, outcomes);
+}
+
+int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
+  return SweepStartYearsReference(p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
+                                  p.horizon, p.useMargin, p.marginPremium, p.replenishBonds,
+                                  p.repayMargin, p.sellAtHigh, outcomes);
+}
+
+// Runs the body once on every vector extension compiled in and supported
+// here (AVX2, SSE4, SSSE3 and the portable fallback on this machine).
+template <class Body>
+void ForEachVectorTarget(Body body) {
+  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    SCOPED_TRACE(hwy::TargetName(target));
+    hwy::SetSupportedTargetsForTest(target);
+    body();
+  }
+  hwy::SetSupportedTargetsForTest(0);
+}
+
+struct SweepTally {
+  int plans = 0;
+  int plansWithFailures = 0;
+  int plansAllSurviving = 0;
+  int nanRecords = 0;
+};
+
+// Sweeps each plan both ways and compares survival and every sorted record,
+// start year and final value bit for bit. Both sort with the same
+// function, so equal inputs leave equal orders even among ties.
+SweepTally CompareSweeps(const std::vector<Plan>& plans) {
+  SweepTally tally;
+  std::vector<PathOutcome> vectorized;
+  std::vector<PathOutcome> reference;
+  for (const Plan& p : plans) {
+    const int survival = SweepVectorized(p, vectorized);
+    const int expected = SweepReference(p, reference);
+    ++tally.plans;
+    if (!reference.empty() && expected < 100) ++tally.plansWithFailures;
+    if (!reference.empty() && expected == 100) ++tally.plansAllSurviving;
+    bool same = survival == expected && vectorized.size() == reference.size();
+    for (size_t i = 0; same && i < reference.size(); ++i) {
+      same = vectorized[i].startYear == reference[i].startYear &&
+             Bits(vectorized[i].finalValue) == Bits(reference[i].finalValue);
+      if (std::isnan(reference[i].finalValue)) ++tally.nanRecords;
+    }
+    if (!same) {
+      ADD_FAILURE() << Describe(p) << "\nsurvival " << survival << " vs " << expected;
+      for (size_t i = 0; i < std::min(vectorized.size(), reference.size()); ++i) {
+        if (vectorized[i].startYear != reference[i].startYear ||
+            Bits(vectorized[i].finalValue) != Bits(reference[i].finalValue)) {
+          ADD_FAILURE() << "record " << i << ": " << vectorized[i].startYear << " " << std::hexfloat
+                        << vectorized[i].finalValue << " vs " << reference[i].startYear << " "
+                        << reference[i].finalValue;
+          break;
+        }
+      }
+      return tally;
+    }
+  }
+  return tally;
+}
+
+TEST(VectorizedSweep, RandomPlansMatchThePlainSweepBitForBit) {
+  PlanSource source(20261222);
+  std::vector<Plan> plans;
+  for (int i = 0; i < 3000; ++i) plans.push_back(source.Next());
+  ForEachVectorTarget([&] {
+    const SweepTally tally = CompareSweeps(plans);
+    // The draw must reach both sides of survival to test anything.
+    EXPECT_GT(tally.plansWithFailures, 300);
+    EXPECT_GT(tally.plansAllSurviving, 300);
+  });
+}
+
+TEST(VectorizedSweep, OverflowingPlansMatchToTheNaN) {
+  PlanSource source(1871);
+  std::vector<Plan> plans;
+  for (int i = 0; i < 300; ++i) plans.push_back(source.NextOverflowing());
+  ForEachVectorTarget([&] {
+    const SweepTally tally = CompareSweeps(plans);
+    EXPECT_GT(tally.nanRecords, 0) << "no plan reached a NaN";
+  });
+}
+
+// The calculator's own plans: the five horizons from every earliest year,
+// with both triggers and every switch.
+TEST(VectorizedSweep, StartingPlanEveryEarliestYearAndSwitch) {
+  std::vector<Plan> plans;
+  for (int switches = 0; switches < 16; ++switches) {
+    for (int earliest = 0; earliest < kDataYearCount; earliest += 3) {
+      for (int horizon = 10; horizon <= 50; horizon += 10) {
+        plans.push_back({1000, 2, 50, earliest, horizon, (switches & 1) != 0, 2,
+                         (switches & 2) != 0, (switches & 4) != 0, (switches & 8) != 0});
+      }
+    }
+  }
+  ForEachVectorTarget([&] { CompareSweeps(plans); });
+}
+
+// One call serves several horizons: each checkpoint's net worth is the
+// path's result for that horizon, and entries of paths that cannot reach a
+// checkpoint stay untouched.
+TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
+  PlanSource source(42);
+  const double kUntouched = -12345.678;
+  ForEachVectorTarget([&] {
+    for (int i = 0; i < 200; ++i) {
+      const Plan p = source.Next();
+      const int first = p.earliestIndex % kLastReadableIndex;
+      const int count = kLastReadableIndex - first;
+      std::vector<int> checkpoints = {0, 1, p.horizon / 3, p.horizon / 2, p.horizon};
+      std::sort(checkpoints.begin(), checkpoints.end());
+      std::vector<double> netWorths(checkpoints.size() * count, kUntouched);
+      const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
+                          p.replenishBonds, p.repayMargin, p.sellAtHigh};
+      SimulateConsecutivePaths(p.initialFunds, p.annualExpenses, plan, first, count, checkpoints,
+                               netWorths);
+      for (size_t c = 0; c < checkpoints.size(); ++c) {
+        for (int path = 0; path < count; ++path) {
+          const int start = first + path;
+          const double got = netWorths[c * count + path];
+          if (start + checkpoints[c] > kLastReadableIndex) {
+            ASSERT_EQ(Bits(got), Bits(kUntouched)) << Describe(p) << " path " << path;
+            continue;
+          }
+          const double expected = SimulatePath(p.initialFunds, p.bondYears, p.annualExpenses, start,
+                                               start + checkpoints[c], p.useMargin, p.marginPremium,
+                                               p.replenishBonds, p.repayMargin, p.sellAtHigh);
+          ASSERT_EQ(Bits(got), Bits(expected))
+              << Describe(p) << " start " << IndexToYear(start) << " years " << checkpoints[c];
+        }
+      }
+    }
+  });
+}
+
+}  // namespace
+}  // namespace kestrum
