@@ -1,0 +1,97 @@
+#include "grid_command.h"
+
+#include <array>
+#include <vector>
+
+#include "ui/result_column.h"
+
+namespace kestrum::cli {
+namespace {
+
+// JSON member names of the rows Maximum to Minimum.
+constexpr std::array<const char*, kResultRowCount - 1> kFigureKeys = {
+    "maximum", "p95", "p90", "p75", "median", "p25", "p10", "p5", "minimum"};
+
+struct Horizon {
+  int years;
+  ResultFigures figures;
+  ResultColumn texts;
+};
+
+std::vector<Horizon> SweepHorizons(const Plan& plan) {
+  std::vector<Horizon> horizons;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int years = kFirstHorizon + kHorizonStep * k;
+    const ResultFigures figures =
+        SweepResultFigures(plan.settings, years, plan.replenishBonds, plan.repayMargin);
+    horizons.push_back({years, figures, FormatResultFigures(figures)});
+  }
+  return horizons;
+}
+
+std::string HorizonHeader(int years) { return std::to_string(years) + " years"; }
+
+std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> header = {""};
+  for (const Horizon& h : horizons) header.push_back(HorizonHeader(h.years));
+  rows.push_back(header);
+  for (int row = 0; row < kResultRowCount; ++row) {
+    std::vector<std::string> line = {kResultRowLabels[row]};
+    for (const Horizon& h : horizons) line.push_back(h.texts[row]);
+    rows.push_back(line);
+  }
+  return PlanSummary(plan) + "\n" + TextTable(rows);
+}
+
+std::string GridCsv(const std::vector<Horizon>& horizons) {
+  std::vector<std::string> header = {"row"};
+  for (const Horizon& h : horizons) header.push_back(HorizonHeader(h.years));
+  std::string csv = CsvLine(header);
+  for (int row = 0; row < kResultRowCount; ++row) {
+    std::vector<std::string> line = {kResultRowLabels[row]};
+    for (const Horizon& h : horizons) line.push_back(h.texts[row]);
+    csv += CsvLine(line);
+  }
+  return csv;
+}
+
+std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons) {
+  std::vector<std::string> elements;
+  for (const Horizon& h : horizons) {
+    JsonObject object;
+    object.Integer("years", h.years).Integer("startYears", h.figures.startYears);
+    if (h.figures.startYears == 0) {
+      object.Null("survivalPercent");
+      for (const char* key : kFigureKeys) object.Null(key);
+    } else {
+      object.Integer("survivalPercent", h.figures.survivalPercent);
+      for (std::size_t i = 0; i < kFigureKeys.size(); ++i) {
+        object.Number(kFigureKeys[i], h.figures.finalValues[i]);
+      }
+    }
+    elements.push_back(object.str());
+  }
+  return JsonObject().Add("plan", PlanJson(plan)).Add("horizons", JsonArray(elements)).str() + "\n";
+}
+
+}  // namespace
+
+GridCommand::GridCommand(CLI::App& app)
+    : m_subcommand(app.add_subcommand(
+          "grid", "The results grid, five horizons by ten figures (the default command)")) {}
+
+Checked<std::string> GridCommand::Run(const Plan& plan, OutputFormat format) const {
+  const std::vector<Horizon> horizons = SweepHorizons(plan);
+  switch (format) {
+    case OutputFormat::Text:
+      return GridText(plan, horizons);
+    case OutputFormat::Csv:
+      return GridCsv(horizons);
+    case OutputFormat::Json:
+      return GridJson(plan, horizons);
+  }
+  return std::string();
+}
+
+}  // namespace kestrum::cli

@@ -1,0 +1,140 @@
+#include "output_writers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "ui/format_text.h"
+
+namespace kestrum::cli {
+
+FormatOption::FormatOption(CLI::App& app) {
+  app.add_option("--format", m_format, "Output: text (default), csv or json")
+      ->option_text("text|csv|json");
+}
+
+Checked<OutputFormat> FormatOption::Resolve() const {
+  if (m_format == "text") return OutputFormat::Text;
+  if (m_format == "csv") return OutputFormat::Csv;
+  if (m_format == "json") return OutputFormat::Json;
+  return RefuseValue("--format", m_format, "is not text, csv or json");
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string JsonString(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[(c >> 4) & 0xf];
+      json += kHex[c & 0xf];
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::string json) {
+  if (m_text.size() > 1) m_text += ", ";
+  m_text += JsonString(key);
+  m_text += ": ";
+  m_text += json;
+  return *this;
+}
+
+std::string JsonArray(const std::vector<std::string>& elements) {
+  std::string json = "[";
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (i > 0) json += ", ";
+    json += elements[i];
+  }
+  return json + "]";
+}
+
+std::string CsvLine(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    const std::string& field = fields[i];
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+      line += field;
+      continue;
+    }
+    line += '"';
+    for (const char c : field) {
+      if (c == '"') line += '"';
+      line += c;
+    }
+    line += '"';
+  }
+  return line + "\n";
+}
+
+std::string TextTable(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::size_t> widths;
+  for (const auto& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  std::string text;
+  for (const auto& row : rows) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      const std::string padding(widths[c] - row[c].size(), ' ');
+      if (c == 0) {
+        line += row[c] + padding;
+      } else {
+        line += "  " + padding + row[c];
+      }
+    }
+    // A left-aligned last column would leave trailing blanks.
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line + "\n";
+  }
+  return text;
+}
+
+std::string PlanSummary(const Plan& plan) {
+  const CalculatorSettings& s = plan.settings;
+  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", expenses " +
+                     FieldText(s, InputField::AnnualExpenses) + " (" +
+                     FieldText(s, InputField::WithdrawalRate) + "), " + JsonNumber(s.m_bondYears) +
+                     " years of expenses in bonds, ";
+  line += s.m_useMargin ? "margin at " + JsonNumber(s.m_marginPremium) + "% over the one-year rate"
+                        : std::string("no margin");
+  line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
+  line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
+  line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""
+                         : ", sell signal \"Funds keep pace with spending\"";
+  line += ", start years from " + FieldText(s, InputField::EarliestYear) + "\n";
+  return line;
+}
+
+std::string PlanJson(const Plan& plan) {
+  const CalculatorSettings& s = plan.settings;
+  return JsonObject()
+      .Number("initialFunds", s.m_initialFunds)
+      .Number("withdrawalRate", s.m_withdrawalRate)
+      .Number("annualExpenses", s.m_annualExpenses)
+      .Number("bondYears", s.m_bondYears)
+      .Bool("useMargin", s.m_useMargin)
+      .Number("marginPremium", s.m_marginPremium)
+      .Bool("replenishBonds", plan.replenishBonds)
+      .Bool("repayMargin", plan.repayMargin)
+      .Bool("sellAtHigh", s.m_sellAtHigh)
+      .Integer("earliestYear", s.m_earliestYear)
+      .str();
+}
+
+}  // namespace kestrum::cli

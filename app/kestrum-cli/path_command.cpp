@@ -1,0 +1,135 @@
+#include "path_command.h"
+
+#include <vector>
+
+#include "engine/market_series.h"
+#include "engine/path_simulation.h"
+#include "ui/format_text.h"
+
+namespace kestrum::cli {
+namespace {
+
+// The last year that a path can start and still be read through its end.
+constexpr int kLastStartYear(int horizon) { return IndexToYear(kLastReadableIndex) - horizon; }
+
+// One simulated year: its sell signal, then the balances after the year's
+// markets and the spending of the year after.
+struct TracedYear {
+  int year;
+  bool sellSignal;
+  PathState after;
+};
+
+struct Trace {
+  std::vector<TracedYear> years;
+  double finalValue;
+};
+
+Trace TracePath(const Plan& plan, int startYear, int horizon) {
+  const CalculatorSettings& s = plan.settings;
+  const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
+                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
+  PathState state = StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses);
+  Trace trace;
+  const int startIndex = YearToIndex(startYear);
+  for (int d = startIndex; d < startIndex + horizon; ++d) {
+    const bool sellSignal = SimulateYear(state, pathPlan, d);
+    trace.years.push_back({IndexToYear(d), sellSignal, state});
+  }
+  trace.finalValue = NetWorth(state);
+  return trace;
+}
+
+std::string Money(double value) { return FormatText("$%.0f", value); }
+
+std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& trace) {
+  std::vector<std::vector<std::string>> rows = {
+      {"Year", "Signal", "Stocks", "Bonds", "Margin debt", "Next expenses"}};
+  for (const TracedYear& y : trace.years) {
+    rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off", Money(y.after.stocks),
+                    Money(y.after.bonds), Money(y.after.marginDebt), Money(y.after.expenses)});
+  }
+  return PlanSummary(plan) + "Path from " + std::to_string(startYear) + " over " +
+         std::to_string(horizon) + (horizon == 1 ? " year" : " years") + "\n\n" + TextTable(rows) +
+         "\nFinal value: " + Money(trace.finalValue) + " (" + JsonNumber(trace.finalValue) + ")\n";
+}
+
+std::string PathCsv(const Trace& trace) {
+  std::string csv =
+      CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses"});
+  for (const TracedYear& y : trace.years) {
+    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off", JsonNumber(y.after.stocks),
+                    JsonNumber(y.after.bonds), JsonNumber(y.after.marginDebt),
+                    JsonNumber(y.after.expenses)});
+  }
+  return csv + CsvLine({"finalValue", JsonNumber(trace.finalValue)});
+}
+
+std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace) {
+  std::vector<std::string> years;
+  for (const TracedYear& y : trace.years) {
+    years.push_back(JsonObject()
+                        .Integer("year", y.year)
+                        .Bool("sellSignal", y.sellSignal)
+                        .Number("stocks", y.after.stocks)
+                        .Number("bonds", y.after.bonds)
+                        .Number("marginDebt", y.after.marginDebt)
+                        .Number("nextExpenses", y.after.expenses)
+                        .str());
+  }
+  return JsonObject()
+             .Add("plan", PlanJson(plan))
+             .Integer("startYear", startYear)
+             .Integer("horizon", horizon)
+             .Add("years", JsonArray(years))
+             .Number("finalValue", trace.finalValue)
+             .str() +
+         "\n";
+}
+
+}  // namespace
+
+PathCommand::PathCommand(CLI::App& app)
+    : m_subcommand(app.add_subcommand("path", "One start year's path, year by year")) {
+  m_subcommand->add_option("--start", m_start, "Calendar year the path starts in")
+      ->option_text("YEAR")
+      ->required();
+  m_subcommand
+      ->add_option("--horizon", m_horizon,
+                   "Years to simulate, 1 to " + std::to_string(kLastReadableIndex))
+      ->option_text("YEARS")
+      ->required();
+  m_subcommand->footer("The plan options and --format of kestrum-cli --help apply here too.");
+}
+
+Checked<std::string> PathCommand::Run(const Plan& plan, OutputFormat format) const {
+  const Checked<std::int32_t> horizon = ReadStrictInteger("--horizon", m_horizon);
+  if (auto* refusal = std::get_if<Refusal>(&horizon)) return *refusal;
+  const int years = std::get<std::int32_t>(horizon);
+  if (years < 1 || years > kLastReadableIndex) {
+    return RefuseValue("--horizon", m_horizon,
+                       "must be from 1 to " + std::to_string(kLastReadableIndex));
+  }
+  const Checked<std::int32_t> start = ReadStrictInteger("--start", m_start);
+  if (auto* refusal = std::get_if<Refusal>(&start)) return *refusal;
+  const int startYear = std::get<std::int32_t>(start);
+  if (startYear < kFirstDataYear || startYear > kLastStartYear(years)) {
+    return RefuseValue("--start", m_start,
+                       "must be from " + std::to_string(kFirstDataYear) + " to " +
+                           std::to_string(kLastStartYear(years)) + " for a horizon of " +
+                           std::to_string(years) + (years == 1 ? " year" : " years"));
+  }
+
+  const Trace trace = TracePath(plan, startYear, years);
+  switch (format) {
+    case OutputFormat::Text:
+      return PathText(plan, startYear, years, trace);
+    case OutputFormat::Csv:
+      return PathCsv(trace);
+    case OutputFormat::Json:
+      return PathJson(plan, startYear, years, trace);
+  }
+  return std::string();
+}
+
+}  // namespace kestrum::cli

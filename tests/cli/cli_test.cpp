@@ -1,0 +1,471 @@
+// kestrum-cli as a user runs it: the built program with arguments, its
+// outputs checked against the calculator's figures and its refusals
+// against the one-line message, the exit status and an empty stdout.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_runner.h"
+#include "engine/path_simulation.h"
+#include "res/version_block.h"
+#include "ui/result_column.h"
+
+namespace kestrum::cli_test {
+namespace {
+
+// The starting plan's grid as the dialog shows it.
+const char kStartingGridText[] =
+    "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds, margin at 2% over the "
+    "one-year rate, replenish bonds, repay margin, sell signal \"Funds keep pace with spending\", "
+    "start years from 1871\n"
+    "\n"
+    "          10 years  20 years  30 years  40 years  50 years\n"
+    "Survival      100%       92%       84%       88%       87%\n"
+    "Maximum      $4115     $9907    $18597    $46318   $143328\n"
+    "95%          $3020     $7058    $12968    $32292    $91801\n"
+    "90%          $2846     $5836    $11148    $30218    $65929\n"
+    "75%          $2210     $2792     $6685    $18069    $40791\n"
+    "Median       $1381     $1744     $3204     $6579    $10014\n"
+    "25%           $979     $1036     $1637     $2978     $3569\n"
+    "10%           $688      $122     $-645    $-1059    $-2610\n"
+    "5%            $491     $-290    $-1205    $-1539    $-3042\n"
+    "Minimum       $356     $-769    $-2528    $-1980    $-3336\n";
+
+const char kStartingGridCsv[] =
+    "row,10 years,20 years,30 years,40 years,50 years\n"
+    "Survival,100%,92%,84%,88%,87%\n"
+    "Maximum,$4115,$9907,$18597,$46318,$143328\n"
+    "95%,$3020,$7058,$12968,$32292,$91801\n"
+    "90%,$2846,$5836,$11148,$30218,$65929\n"
+    "75%,$2210,$2792,$6685,$18069,$40791\n"
+    "Median,$1381,$1744,$3204,$6579,$10014\n"
+    "25%,$979,$1036,$1637,$2978,$3569\n"
+    "10%,$688,$122,$-645,$-1059,$-2610\n"
+    "5%,$491,$-290,$-1205,$-1539,$-3042\n"
+    "Minimum,$356,$-769,$-2528,$-1980,$-3336\n";
+
+const char kStartingPlanJson[] =
+    "{\"plan\": {\"initialFunds\": 1000, \"withdrawalRate\": 5, \"annualExpenses\": 50, "
+    "\"bondYears\": 2, \"useMargin\": true, \"marginPremium\": 2, \"replenishBonds\": true, "
+    "\"repayMargin\": true, \"sellAtHigh\": false, \"earliestYear\": 1871}, ";
+
+// The raw text of every value of "key" in the output, in order.
+std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
+  std::vector<std::string> values;
+  std::string needle = "\"";
+  needle.append(key).append("\": ");
+  for (std::size_t at = json.find(needle); at != std::string::npos;
+       at = json.find(needle, at + 1)) {
+    const std::size_t begin = at + needle.size();
+    const std::size_t end = json.find_first_of(",}", begin);
+    values.push_back(json.substr(begin, end - begin));
+  }
+  return values;
+}
+
+double ParseNumber(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << "not a whole number text: " << text;
+  return value;
+}
+
+void ExpectSuccess(const CliRun& run) {
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CliGridTest, DefaultIsTheStartingPlansGridAsText) {
+  for (const auto& args : {std::vector<std::string>{}, {"grid"}, {"--format", "text"}}) {
+    SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
+    const CliRun run = RunCli(args);
+    ExpectSuccess(run);
+    EXPECT_EQ(run.out, kStartingGridText);
+  }
+}
+
+TEST(CliGridTest, CsvHasTheDialogsTexts) {
+  const CliRun run = RunCli({"--format", "csv"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out, kStartingGridCsv);
+}
+
+std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t at = 0; at < csv.size();) {
+    const std::size_t end = csv.find('\n', at);
+    std::vector<std::string> fields;
+    for (std::size_t f = at;;) {
+      const std::size_t comma = csv.find(',', f);
+      if (comma == std::string::npos || comma > end) {
+        fields.push_back(csv.substr(f, end - f));
+        break;
+      }
+      fields.push_back(csv.substr(f, comma - f));
+      f = comma + 1;
+    }
+    rows.push_back(fields);
+    at = end + 1;
+  }
+  return rows;
+}
+
+TEST(CliGridTest, EmptyColumnsAreEmptyCells) {
+  // From 1948 on the 50-year column has no start year, from 1958 the 40-year
+  // one too; from 1988
+  // on no column has.
+  for (const auto& [earliest, filledColumns] :
+       {std::pair{"1947", 5u}, {"1948", 4u}, {"1958", 3u}, {"1988", 0u}}) {
+    SCOPED_TRACE(earliest);
+    const CliRun run = RunCli({"--earliest", earliest, "--format", "csv"});
+    ExpectSuccess(run);
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 11u);
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      ASSERT_EQ(rows[r].size(), 6u);
+      EXPECT_EQ(rows[r][0], kResultRowLabels[r - 1]);
+      for (std::size_t c = 1; c < 6; ++c) EXPECT_EQ(rows[r][c].empty(), c > filledColumns);
+    }
+  }
+}
+
+// Every figure of the JSON grid reads back as the double the model
+// computes for the same plan.
+void ExpectJsonGridMatchesModel(const std::vector<std::string>& args,
+                                const CalculatorSettings& settings, bool replenish, bool repay) {
+  const CliRun run = RunCli(args);
+  ExpectSuccess(run);
+  const char* const keys[] = {"maximum", "p95", "p90", "p75",    "median",
+                              "p25",     "p10", "p5",  "minimum"};
+  const std::vector<std::string> years = JsonValues(run.out, "years");
+  const std::vector<std::string> counts = JsonValues(run.out, "startYears");
+  const std::vector<std::string> survival = JsonValues(run.out, "survivalPercent");
+  ASSERT_EQ(years.size(), 5u);
+  ASSERT_EQ(counts.size(), 5u);
+  ASSERT_EQ(survival.size(), 5u);
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int horizon = kFirstHorizon + kHorizonStep * k;
+    SCOPED_TRACE(horizon);
+    const ResultFigures figures = SweepResultFigures(settings, horizon, replenish, repay);
+    EXPECT_EQ(years[k], std::to_string(horizon));
+    EXPECT_EQ(counts[k], std::to_string(figures.startYears));
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+      SCOPED_TRACE(keys[i]);
+      const std::vector<std::string> values = JsonValues(run.out, keys[i]);
+      ASSERT_EQ(values.size(), 5u);
+      if (figures.startYears == 0) {
+        EXPECT_EQ(values[k], "null");
+        EXPECT_EQ(survival[k], "null");
+      } else {
+        EXPECT_EQ(ParseNumber(values[k]), figures.finalValues[i]);
+        EXPECT_EQ(survival[k], std::to_string(figures.survivalPercent));
+      }
+    }
+  }
+}
+
+CalculatorSettings StartingSettings() {
+  CalculatorSettings s;
+  s.m_annualExpenses = 50;
+  return s;
+}
+
+TEST(CliGridTest, JsonStartingPlan) {
+  const CliRun run = RunCli({"--format", "json"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out.rfind(kStartingPlanJson, 0), 0u) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.size() - 3), "]}\n");
+  EXPECT_EQ(JsonValues(run.out, "startYears"),
+            (std::vector<std::string>{"117", "107", "97", "87", "77"}));
+  ExpectJsonGridMatchesModel({"--format", "json"}, StartingSettings(), true, true);
+}
+
+TEST(CliGridTest, JsonOfEveryOption) {
+  CalculatorSettings s = StartingSettings();
+  s.m_initialFunds = 3000;
+  s.m_withdrawalRate = 4;
+  s.m_annualExpenses = (4.0 * 3000) * 0.01;
+  s.m_bondYears = 3.5;
+  s.m_useMargin = false;
+  s.m_marginPremium = 1.25;
+  s.m_sellAtHigh = true;
+  s.m_earliestYear = 1900;
+  const std::vector<std::string> args = {"--funds",
+                                         "3000",
+                                         "--rate",
+                                         "4",
+                                         "--bond-years",
+                                         "3.5",
+                                         "--margin-premium",
+                                         "1.25",
+                                         "--no-margin",
+                                         "--no-replenish",
+                                         "--no-repay",
+                                         "--trigger",
+                                         "high",
+                                         "--earliest",
+                                         "1900",
+                                         "--format",
+                                         "json"};
+  ExpectJsonGridMatchesModel(args, s, false, false);
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.out.rfind("{\"plan\": {\"initialFunds\": 3000, \"withdrawalRate\": 4, "
+                          "\"annualExpenses\": 120, \"bondYears\": 3.5, \"useMargin\": false, "
+                          "\"marginPremium\": 1.25, \"replenishBonds\": false, "
+                          "\"repayMargin\": false, \"sellAtHigh\": true, \"earliestYear\": 1900}",
+                          0),
+            0u)
+      << run.out;
+}
+
+TEST(CliGridTest, ExpensesGiveTheRate) {
+  // (expenses x 100) / funds, as the funds-locked rule computes it.
+  const CliRun run = RunCli({"--expenses", "33.333", "--format", "json"});
+  ExpectSuccess(run);
+  EXPECT_EQ(ParseNumber(JsonValues(run.out, "withdrawalRate").at(0)), (33.333 * 100) / 1000);
+  EXPECT_EQ(ParseNumber(JsonValues(run.out, "annualExpenses").at(0)), 33.333);
+  CalculatorSettings s = StartingSettings();
+  s.m_annualExpenses = 33.333;
+  s.m_withdrawalRate = (33.333 * 100) / 1000;
+  ExpectJsonGridMatchesModel({"--expenses", "33.333", "--format", "json"}, s, true, true);
+
+  // The starting plan written out in full gives the starting grid.
+  const CliRun same =
+      RunCli({"--funds", "1000", "--expenses", "50", "--bond-years", "2", "--margin-premium", "2",
+              "--trigger", "keep-pace", "--earliest", "1871"});
+  ExpectSuccess(same);
+  EXPECT_EQ(same.out, kStartingGridText);
+}
+
+TEST(CliGridTest, RateGivesTheExpenses) {
+  const CliRun run = RunCli({"--funds", "2994.011976047904", "--rate", "1.67", "--format", "json"});
+  ExpectSuccess(run);
+  EXPECT_EQ(ParseNumber(JsonValues(run.out, "annualExpenses").at(0)),
+            (1.67 * 2994.011976047904) * 0.01);
+}
+
+// Case 3 of the path simulation: every option on, the price-high signal,
+// 100,000 of funds and 5,000 of expenses from 1871 for ten years.
+const std::vector<std::string> kCaseThree = {"path", "--start",   "1871",   "--horizon",
+                                             "10",   "--funds",   "100000", "--expenses",
+                                             "5000", "--trigger", "high"};
+
+TEST(CliPathTest, TextTraceOfEveryYear) {
+  const CliRun run = RunCli(kCaseThree);
+  ExpectSuccess(run);
+  const char expected[] =
+      "Path from 1871 over 10 years\n"
+      "\n"
+      "Year  Signal   Stocks  Bonds  Margin debt  Next expenses\n"
+      "1871      on  $103784  $5317           $0          $5080\n"
+      "1872      on  $110138  $5477           $0          $5160\n"
+      "1873      on  $102822  $5591           $0          $4960\n"
+      "1874     off  $107456   $674           $0          $4600\n"
+      "1875     off  $112663     $0        $4199          $4320\n"
+      "1876     off   $97254     $0        $9144          $4360\n"
+      "1877     off   $94241     $0       $14453          $3680\n"
+      "1878     off  $109029     $0       $19384          $3320\n"
+      "1879     off  $161716     $0       $24123          $4000\n"
+      "1880      on  $163577  $4204           $0          $3760\n"
+      "\n"
+      "Final value: $167781 (";
+  const std::size_t at = run.out.find("Path from");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(run.out.substr(at, sizeof expected - 1), expected);
+  EXPECT_EQ(run.out.rfind("Plan: funds $100000, expenses $5000 (5.00%), ", 0), 0u);
+}
+
+TEST(CliPathTest, JsonFinalValueIsSimulatePathsToTheBit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    double expected;
+  };
+  const Case cases[] = {
+      {"CaseThree",
+       {"--funds", "100000", "--expenses", "5000", "--trigger", "high"},
+       SimulatePath(100000, 2, 5000, 0, 10, true, 2, true, true, true)},
+      {"StartingPlanDefaults", {}, SimulatePath(1000, 2, 50, 0, 10, true, 2, true, true, false)},
+      {"NoOptions",
+       {"--no-margin", "--no-replenish", "--no-repay", "--bond-years", "0"},
+       SimulatePath(1000, 0, 50, 0, 10, false, 2, false, false, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"path", "--start",  "1871", "--horizon",
+                                     "10",   "--format", "json"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = RunCli(args);
+    ExpectSuccess(run);
+    EXPECT_EQ(ParseNumber(JsonValues(run.out, "finalValue").at(0)), c.expected);
+    EXPECT_EQ(JsonValues(run.out, "year").size(), 10u);
+    EXPECT_EQ(JsonValues(run.out, "startYear"), std::vector<std::string>{"1871"});
+    EXPECT_EQ(JsonValues(run.out, "horizon"), std::vector<std::string>{"10"});
+  }
+}
+
+TEST(CliPathTest, LongestAndLatestPaths) {
+  struct Case {
+    const char* start;
+    const char* horizon;
+    int startIndex;
+    int endIndex;
+  };
+  const Case cases[] = {{"1871", "126", 0, 126}, {"1987", "10", 116, 126}, {"1996", "1", 125, 126}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + " for " + c.horizon);
+    const CliRun run =
+        RunCli({"path", "--start", c.start, "--horizon", c.horizon, "--format", "json"});
+    ExpectSuccess(run);
+    EXPECT_EQ(ParseNumber(JsonValues(run.out, "finalValue").at(0)),
+              SimulatePath(1000, 2, 50, c.startIndex, c.endIndex, true, 2, true, true, false));
+  }
+}
+
+TEST(CliPathTest, CsvRowPerYearThenTheFinalValue) {
+  const CliRun run = RunCli({"path", "--start", "1871", "--horizon", "2", "--format", "csv"});
+  ExpectSuccess(run);
+  const std::string header = "year,sellSignal,stocks,bonds,marginDebt,nextExpenses\n";
+  ASSERT_EQ(run.out.rfind(header, 0), 0u);
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < run.out.size();) {
+    const std::size_t end = run.out.find('\n', at);
+    lines.push_back(run.out.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1].rfind("1871,on,", 0), 0u);
+  EXPECT_EQ(lines[2].rfind("1872,on,", 0), 0u);
+  ASSERT_EQ(lines[3].rfind("finalValue,", 0), 0u);
+  EXPECT_EQ(ParseNumber(lines[3].substr(11)),
+            SimulatePath(1000, 2, 50, 0, 2, true, 2, true, true, false));
+}
+
+TEST(CliPathTest, PlanOptionsMayFollowOrPrecedeTheCommand) {
+  const CliRun after =
+      RunCli({"path", "--start", "1929", "--horizon", "20", "--funds", "2000", "--format", "json"});
+  const CliRun before =
+      RunCli({"--funds", "2000", "--format", "json", "path", "--start", "1929", "--horizon", "20"});
+  ExpectSuccess(after);
+  EXPECT_EQ(after.out, before.out);
+  EXPECT_EQ(ParseNumber(JsonValues(after.out, "finalValue").at(0)),
+            SimulatePath(2000, 2, 100, 58, 78, true, 2, true, true, false));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // the whole of stderr
+};
+
+const RefusalCase kRefusals[] = {
+    {"Comma", {"--funds", "2,000"}, "kestrum-cli: --funds: \"2,000\" is not a number\n"},
+    {"Dollar", {"--expenses", "$50"}, "kestrum-cli: --expenses: \"$50\" is not a number\n"},
+    {"Percent", {"--rate", "5%"}, "kestrum-cli: --rate: \"5%\" is not a number\n"},
+    {"Word", {"--bond-years", "abc"}, "kestrum-cli: --bond-years: \"abc\" is not a number\n"},
+    {"Overflow", {"--funds", "1e999"}, "kestrum-cli: --funds: \"1e999\" is out of range\n"},
+    {"Underflow",
+     {"--margin-premium", "1e-999"},
+     "kestrum-cli: --margin-premium: \"1e-999\" is out of range\n"},
+    {"NotANumber",
+     {"--margin-premium", "nan"},
+     "kestrum-cli: --margin-premium: \"nan\" is not a number\n"},
+    {"Infinity", {"--rate", "inf"}, "kestrum-cli: --rate: \"inf\" is not a number\n"},
+    {"Empty", {"--funds", ""}, "kestrum-cli: --funds: \"\" is not a number\n"},
+    {"Blank", {"--funds", " 1000"}, "kestrum-cli: --funds: \" 1000\" is not a number\n"},
+    {"Hex", {"--funds", "0x10"}, "kestrum-cli: --funds: \"0x10\" is not a number\n"},
+    {"TrailingWords",
+     {"--funds=2000 dollars"},
+     "kestrum-cli: --funds: \"2000 dollars\" is not a number\n"},
+    {"ZeroFunds", {"--funds", "0"}, "kestrum-cli: --funds: \"0\" must be above 0\n"},
+    {"NegativeExpenses", {"--expenses=-5"}, "kestrum-cli: --expenses: \"-5\" must be above 0\n"},
+    {"ZeroRate", {"--rate", "0.0"}, "kestrum-cli: --rate: \"0.0\" must be above 0\n"},
+    {"NegativeBondYears",
+     {"--bond-years", "-1"},
+     "kestrum-cli: --bond-years: \"-1\" must be 0 or more\n"},
+    {"NegativePremium",
+     {"--margin-premium=-0.5"},
+     "kestrum-cli: --margin-premium: \"-0.5\" must be 0 or more\n"},
+    {"EarlyYear",
+     {"--earliest", "1870"},
+     "kestrum-cli: --earliest: \"1870\" must be 1871 or later\n"},
+    {"FractionalYear",
+     {"--earliest", "1871.9"},
+     "kestrum-cli: --earliest: \"1871.9\" is not a whole number\n"},
+    {"HugeYear",
+     {"--earliest", "99999999999"},
+     "kestrum-cli: --earliest: \"99999999999\" is out of range\n"},
+    {"ExpensesAndRate",
+     {"--expenses", "60", "--rate", "5"},
+     "kestrum-cli: --expenses: \"60\" cannot be given together with --rate\n"},
+    {"ExpensesOverflow",
+     {"--funds", "1e308"},
+     "kestrum-cli: --funds: \"1e308\" gives annual expenses out of range\n"},
+    {"RateOverflow",
+     {"--funds", "1e-5", "--expenses", "1e305"},
+     "kestrum-cli: --expenses: \"1e305\" gives a withdrawal rate out of range\n"},
+    {"Trigger",
+     {"--trigger", "low"},
+     "kestrum-cli: --trigger: \"low\" is neither keep-pace nor high\n"},
+    {"Format", {"--format", "xml"}, "kestrum-cli: --format: \"xml\" is not text, csv or json\n"},
+    {"LateStart",
+     {"path", "--start", "1988", "--horizon", "10"},
+     "kestrum-cli: --start: \"1988\" must be from 1871 to 1987 for a horizon of 10 years\n"},
+    {"EarlyStart",
+     {"path", "--start", "1870", "--horizon", "1"},
+     "kestrum-cli: --start: \"1870\" must be from 1871 to 1996 for a horizon of 1 year\n"},
+    {"ZeroHorizon",
+     {"path", "--start", "1871", "--horizon", "0"},
+     "kestrum-cli: --horizon: \"0\" must be from 1 to 126\n"},
+    {"LongHorizon",
+     {"path", "--start", "1871", "--horizon", "127"},
+     "kestrum-cli: --horizon: \"127\" must be from 1 to 126\n"},
+    {"FractionalHorizon",
+     {"path", "--start", "1871", "--horizon", "10.5"},
+     "kestrum-cli: --horizon: \"10.5\" is not a whole number\n"},
+    {"MissingHorizon", {"path", "--start", "1871"}, "kestrum-cli: --horizon is required\n"},
+    {"UnknownOption",
+     {"--fund", "1000"},
+     "kestrum-cli: The following arguments were not expected: 1000 --fund\n"},
+    {"TwoCommands",
+     {"grid", "path"},
+     "kestrum-cli: The following argument was not expected: path\n"},
+};
+
+TEST(CliRefusalTest, OneLineOnStderrExitTwoNothingOnStdout) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CliTest, VersionIsTheVersionBlocksNameAndVersion) {
+  const CliRun run = RunCli({"--version"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out, std::string(version_block::kInternalName) + " " +
+                         version_block::kProductVersion + "\n");
+  EXPECT_EQ(run.out, "kestrum 1.0.0.1\n");
+}
+
+TEST(CliTest, HelpListsCommandsAndOptions) {
+  const CliRun run = RunCli({"--help"});
+  ExpectSuccess(run);
+  for (const char* word : {"grid", "path", "--funds", "--expenses", "--rate", "--bond-years",
+                           "--margin-premium", "--no-margin", "--no-replenish", "--no-repay",
+                           "--trigger", "--earliest", "--format", "--version"}) {
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+  }
+  const CliRun path = RunCli({"path", "--help"});
+  ExpectSuccess(path);
+  EXPECT_NE(path.out.find("--start"), std::string::npos);
+  EXPECT_NE(path.out.find("--horizon"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrum::cli_test
