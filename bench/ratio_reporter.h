@@ -1,11 +1,14 @@
 // Console output of Google Benchmark plus, at the end, how many times faster
 // each benchmark ran than its reference: for every pair registered with
 // AddRatio, the reference's time per iteration over the candidate's, both
-// from this same run.
+// from this same run. With --benchmark_repetitions each side counts its
+// fastest repetition, the one least disturbed by other work on the machine;
+// with --benchmark_report_aggregates_only, its median.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -25,34 +28,28 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      // Iterations only: with repetitions, the mean of them.
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      Timing& t = timings_[run.run_name.str()];
-      t.total += run.GetAdjustedRealTime();
-      ++t.count;
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      const double time = run.GetAdjustedRealTime();
+      const auto [it, added] = fastest_.emplace(run.run_name.str(), time);
+      if (!added) it->second = std::min(it->second, time);
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     for (const auto& [candidate, reference] : ratios_) {
-      const auto c = timings_.find(candidate);
-      const auto r = timings_.find(reference);
-      if (c == timings_.end() || r == timings_.end()) continue;
-      const double candidateTime = c->second.total / c->second.count;
-      const double referenceTime = r->second.total / r->second.count;
-      std::printf("%-44s %8.2fx faster than %s\n", candidate.c_str(), referenceTime / candidateTime,
+      const auto c = fastest_.find(candidate);
+      const auto r = fastest_.find(reference);
+      if (c == fastest_.end() || r == fastest_.end()) continue;
+      std::printf("%-44s %8.2fx faster than %s\n", candidate.c_str(), r->second / c->second,
                   reference.c_str());
     }
   }
 
  private:
-  struct Timing {
-    double total = 0;
-    int count = 0;
-  };
   std::vector<std::pair<std::string, std::string>> ratios_;
-  std::map<std::string, Timing> timings_;
+  std::map<std::string, double> fastest_;  // time per iteration, by name
 };
 
 }  // namespace kestrum::bench

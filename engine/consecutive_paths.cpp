@@ -7,10 +7,13 @@
 //  - the same operations on the same operands in the same order; the build
 //    forbids contraction into fused multiply-adds (-ffp-contract=off), and
 //    nothing here calls MulAdd, an approximate reciprocal or a reduction;
+//    on every x86 target Highway's Div is the IEEE division instruction;
 //  - every branch of the step becomes a lane mask from the same comparison,
 //    taking the branch's "else" side on a false mask, so NaN, which fails
 //    every ordered comparison, takes the scalar path's side too;
-//  - an assignment of 0 is a select of +0.0, as the scalar code stores;
+//  - an assignment of 0 is a select of +0.0, as the scalar code stores, and
+//    an amount moved in some lanes only is subtracted as +0.0 in the others,
+//    which leaves every double unchanged;
 //  - the year's own values (the five-year high, the stock growth, the bond
 //    and margin factors) come from the helpers the yearly step calls.
 // Lanes of years that no path may read, past the last readable year, run
@@ -28,6 +31,7 @@
 #define KESTRUM_ENGINE_CONSECUTIVE_PATHS_SHARED
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 
 namespace kestrum {
@@ -48,7 +52,7 @@ struct YearTables {
   double bondFactor[kYearTableSize];
   double consumerPrice[kYearTableSize];
   double nextConsumerPrice[kYearTableSize];
-  double atFiveYearHigh[kYearTableSize];  // 1 or 0
+  double atFiveYearHigh[kYearTableSize];  // a lane mask: all bits set, or none
 };
 
 constexpr YearTables BuildYearTables() {
@@ -60,7 +64,7 @@ constexpr YearTables BuildYearTables() {
     t.bondFactor[d] = playable ? BondFactor(d) : 1;
     t.consumerPrice[d] = playable ? kConsumerPrice[d] : 1;
     t.nextConsumerPrice[d] = playable ? kConsumerPrice[d + 1] : 1;
-    t.atFiveYearHigh[d] = playable && AtFiveYearHigh(d) ? 1 : 0;
+    t.atFiveYearHigh[d] = std::bit_cast<double>(playable && AtFiveYearHigh(d) ? ~0ull : 0ull);
   }
   return t;
 }
@@ -105,61 +109,74 @@ struct Balances {
   V stocks, bonds, marginDebt, expenses;
 };
 
-// A year after its sell signal, the signal's actions and the half-stock
-// ceiling, before its spending and markets.
-struct MidYear {
+// A year's opening balances with its sell signal.
+struct SignaledYear {
   Balances balances;
-  V nextExpenses;
-  V halfStocks;
   M sellSignal;
 };
 
-HWY_INLINE Balances LoadBalances(const LaneState& state, size_t o) {
-  const LaneTag d;
-  return {hn::Load(d, state.stocks + o), hn::Load(d, state.bonds + o),
-          hn::Load(d, state.marginDebt + o), hn::Load(d, state.expenses + o)};
-}
+// What a year needs besides the balances. PlayLanes holds it in a local:
+// a vector store may alias any memory, so rules read through the job would
+// be read again after every store.
+struct YearRules {
+  V startRatio;
+  V bondYears;
+  const double* marginFactor;
+  bool repayMargin;
+  bool replenishBonds;
+  bool useMargin;
+};
 
-HWY_INLINE void StoreBalances(const Balances& b, size_t o, LaneState& state) {
-  const LaneTag d;
-  hn::Store(b.stocks, d, state.stocks + o);
-  hn::Store(b.bonds, d, state.bonds + o);
-  hn::Store(b.marginDebt, d, state.marginDebt + o);
-  hn::Store(b.expenses, d, state.expenses + o);
-}
-
-// Steps 1 to 4 of the yearly step for the lanes' years year, year + 1, ...
+// The yearly step in three parts, each for the lanes at offset o, whose
+// years are year, year + 1, ... Each part stores what it finishes, so that
+// little is carried from one part to the next.
+//
+// Step 2, the sell signal (the window high is tabled), and step 6.4, next
+// year's spending, which depends on this year's alone.
 template <bool kSellAtHigh>
-HWY_INLINE MidYear OpenYear(const LaneJob& job, Balances b, size_t year) {
+HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, size_t o,
+                                   size_t year) {
   const LaneTag d;
-  const PathPlan& plan = *job.plan;
-  const V zero = hn::Zero(d);
-  const V half = hn::Set(d, 0.5);
-
+  const Balances b{hn::Load(d, state.stocks + o), hn::Load(d, state.bonds + o),
+                   hn::Load(d, state.marginDebt + o), hn::Load(d, state.expenses + o)};
   M sellSignal;
   if constexpr (kSellAtHigh) {
-    sellSignal = hn::Ne(hn::LoadU(d, kYearTables.atFiveYearHigh + year), zero);
+    sellSignal = hn::MaskFromVec(hn::LoadU(d, kYearTables.atFiveYearHigh + year));
   } else {
     const V netWorth = hn::Sub(hn::Add(b.stocks, b.bonds), b.marginDebt);
-    sellSignal = hn::Le(hn::Div(b.expenses, netWorth), hn::Set(d, job.start.startRatio));
+    sellSignal = hn::Le(hn::Div(b.expenses, netWorth), rules.startRatio);
   }
-
-  // Next year's spending depends on this year's alone; dividing early
-  // overlaps the division with the rest of the year.
   const V nextExpenses =
       hn::Div(hn::Mul(b.expenses, hn::LoadU(d, kYearTables.nextConsumerPrice + year)),
               hn::LoadU(d, kYearTables.consumerPrice + year));
+  hn::Store(nextExpenses, d, state.expenses + o);
+  return {b, sellSignal};
+}
 
-  if (plan.repayMargin) {
-    const M repay = hn::And(sellSignal, hn::Ge(b.stocks, b.marginDebt));
-    b.stocks = hn::IfThenElse(repay, hn::Sub(b.stocks, b.marginDebt), b.stocks);
+// Steps 3 to 5, the signal's actions, the half-stock ceiling and this
+// year's spending, then steps 6.2 and 6.3, the year's interest. Returns the
+// stock holding before the year's markets.
+//
+// Where a step moves an amount only in some lanes, the others subtract
+// +0.0 instead, which leaves every double as it is, -0.0 and NaN included.
+HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_t year,
+                       const SignaledYear& y) {
+  const LaneTag d;
+  const V zero = hn::Zero(d);
+  const V half = hn::Set(d, 0.5);
+  Balances b = y.balances;
+
+  if (rules.repayMargin) {
+    const M repay = hn::And(y.sellSignal, hn::Ge(b.stocks, b.marginDebt));
+    b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(repay, b.marginDebt));
     b.marginDebt = hn::IfThenZeroElse(repay, b.marginDebt);
   }
-  if (plan.replenishBonds) {
-    const V target = hn::Mul(hn::Set(d, plan.bondYears), b.expenses);
+  if (rules.replenishBonds) {
+    const V target = hn::Mul(rules.bondYears, b.expenses);
     const V need = hn::Sub(target, b.bonds);
-    const M refill = hn::And(hn::And(sellSignal, hn::Lt(b.bonds, target)), hn::Ge(b.stocks, need));
-    b.stocks = hn::IfThenElse(refill, hn::Sub(b.stocks, need), b.stocks);
+    const M refill =
+        hn::And(hn::And(y.sellSignal, hn::Lt(b.bonds, target)), hn::Ge(b.stocks, need));
+    b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(refill, need));
     b.bonds = hn::IfThenElse(refill, target, b.bonds);
   }
 
@@ -170,35 +187,36 @@ HWY_INLINE MidYear OpenYear(const LaneJob& job, Balances b, size_t year) {
   const M ceiling = hn::And(hn::Ge(debtAndSpending, halfBefore), hn::Gt(b.stocks, zero));
   const V excess = hn::Sub(debtAndSpending, halfBefore);
   const V sale = hn::Add(excess, excess);
-  b.stocks = hn::IfThenElse(ceiling, hn::Sub(b.stocks, sale), b.stocks);
-  b.marginDebt = hn::IfThenElse(ceiling, hn::Sub(b.marginDebt, sale), b.marginDebt);
-  return {b, nextExpenses, hn::Mul(b.stocks, half), sellSignal};
-}
+  const V sold = hn::IfThenElseZero(ceiling, sale);
+  b.stocks = hn::Sub(b.stocks, sold);
+  b.marginDebt = hn::Sub(b.marginDebt, sold);
+  const V halfStocks = hn::Mul(b.stocks, half);
 
-// Steps 5 and 6: this year's spending (from the bonds, else borrowed, else
-// sold) and one year of markets.
-HWY_INLINE Balances CloseYear(const LaneJob& job, const MidYear& y, size_t year) {
-  const LaneTag d;
-  Balances b = y.balances;
+  // From the bonds, else borrowed, else sold.
   const M fromBonds = hn::Ge(b.bonds, b.expenses);
   const V shortfall = hn::Sub(b.expenses, b.bonds);
   M keepStocks = fromBonds;
-  if (job.plan->useMargin) {
+  if (rules.useMargin) {
     const V debtAfter = hn::Sub(hn::Add(b.marginDebt, b.expenses), b.bonds);
-    const M borrow = hn::AndNot(hn::Or(fromBonds, y.sellSignal), hn::Le(debtAfter, y.halfStocks));
+    const M borrow = hn::AndNot(hn::Or(fromBonds, y.sellSignal), hn::Le(debtAfter, halfStocks));
     b.marginDebt = hn::IfThenElse(borrow, hn::Add(b.marginDebt, shortfall), b.marginDebt);
     keepStocks = hn::Or(fromBonds, borrow);
   }
-  b.stocks = hn::IfThenElse(keepStocks, b.stocks, hn::Sub(b.stocks, shortfall));
+  b.stocks = hn::Sub(b.stocks, hn::IfThenZeroElse(keepStocks, shortfall));
   b.bonds = hn::IfThenElseZero(fromBonds, hn::Sub(b.bonds, b.expenses));
 
-  const V grown = hn::Mul(hn::Div(b.stocks, hn::LoadU(d, kYearTables.price + year)),
+  hn::Store(hn::Mul(hn::LoadU(d, kYearTables.bondFactor + year), b.bonds), d, state.bonds + o);
+  hn::Store(hn::Mul(hn::LoadU(d, rules.marginFactor + year), b.marginDebt), d,
+            state.marginDebt + o);
+  return b.stocks;
+}
+
+// Step 6.1: the stock holding's year of markets, a negative one unchanged.
+HWY_INLINE void GrowYear(LaneState& state, size_t o, size_t year, V stocks) {
+  const LaneTag d;
+  const V grown = hn::Mul(hn::Div(stocks, hn::LoadU(d, kYearTables.price + year)),
                           hn::LoadU(d, kYearTables.growth + year));
-  b.stocks = hn::IfThenElse(hn::Ge(b.stocks, hn::Zero(d)), grown, b.stocks);
-  b.bonds = hn::Mul(hn::LoadU(d, kYearTables.bondFactor + year), b.bonds);
-  b.marginDebt = hn::Mul(hn::LoadU(d, job.marginFactor + year), b.marginDebt);
-  b.expenses = y.nextExpenses;
-  return b;
+  hn::Store(hn::IfThenElse(hn::Ge(stocks, hn::Zero(d)), grown, stocks), d, state.stocks + o);
 }
 
 // Stores the net worths after checkpoint c's years of every path that may
@@ -208,8 +226,10 @@ void RecordNetWorths(const LaneJob& job, const LaneState& state, size_t activePa
   const size_t lanes = hn::Lanes(d);
   HWY_ALIGN double netWorth[kStateSize];
   for (size_t o = 0; o < activePaths; o += lanes) {
-    const Balances b = LoadBalances(state, o);
-    hn::Store(hn::Sub(hn::Add(b.stocks, b.bonds), b.marginDebt), d, netWorth + o);
+    const V stocks = hn::Load(d, state.stocks + o);
+    const V bonds = hn::Load(d, state.bonds + o);
+    const V marginDebt = hn::Load(d, state.marginDebt + o);
+    hn::Store(hn::Sub(hn::Add(stocks, bonds), marginDebt), d, netWorth + o);
   }
   const int endable = kLastReadableIndex - job.checkpoints[c] - job.firstStartIndex + 1;
   const int stored = std::min(job.pathCount, endable);
@@ -217,13 +237,84 @@ void RecordNetWorths(const LaneJob& job, const LaneState& state, size_t activePa
   for (int i = 0; i < stored; ++i) out[i] = netWorth[i];
 }
 
+// One step of the pipeline below: the signal of one vector's year, the
+// spending of the year signaled in the step before and the markets of the
+// year spent in the step before that. Vector o's year in a row is row + o.
+template <bool kSellAtHigh>
+HWY_INLINE void PipelineStep(const YearRules& rules, LaneState& state, size_t signalOffset,
+                             size_t signalRow, size_t spendOffset, size_t spendRow,
+                             size_t growOffset, size_t growRow, SignaledYear& signaled, V& spent) {
+  const SignaledYear next =
+      SignalYear<kSellAtHigh>(rules, state, signalOffset, signalRow + signalOffset);
+  const V nextSpent = SpendYear(rules, state, spendOffset, spendRow + spendOffset, signaled);
+  GrowYear(state, growOffset, growRow + growOffset, spent);
+  signaled = next;
+  spent = nextSpent;
+}
+
+// Plays `years` years of the first vectorCount vectors: vector o (an offset
+// in lanes) plays the years firstRow + o, firstRow + o + 1, ..., the years
+// of its first path.
+//
+// The vectors are independent, and each part of a year waits on a division
+// of the part before. So the loop is a software pipeline: the signal of
+// one vector, the spending of the vector before and the markets of the one
+// before that side by side, three independent chains for the processor to
+// overlap; it runs on from one year to the next without draining. A
+// vector's next year comes vectorCount >= 3 steps later, after all its
+// balances are stored.
+template <bool kSellAtHigh>
+void PlayYears(const YearRules& rules, LaneState& state, size_t firstRow, size_t vectorCount,
+               size_t years) {
+  const LaneTag d;
+  const size_t lanes = hn::Lanes(d);
+  const size_t end = vectorCount * lanes;
+  const size_t lastRow = firstRow + years - 1;
+  if (vectorCount < 3) {
+    for (size_t row = firstRow; row <= lastRow; ++row) {
+      for (size_t o = 0; o < end; o += lanes) {
+        const SignaledYear signaled = SignalYear<kSellAtHigh>(rules, state, o, row + o);
+        GrowYear(state, o, row + o, SpendYear(rules, state, o, row + o, signaled));
+      }
+    }
+    return;
+  }
+
+  SignaledYear signaled = SignalYear<kSellAtHigh>(rules, state, 0, firstRow);
+  const SignaledYear second = SignalYear<kSellAtHigh>(rules, state, lanes, firstRow + lanes);
+  V spent = SpendYear(rules, state, 0, firstRow, signaled);
+  signaled = second;
+  for (size_t row = firstRow;; ++row) {
+    for (size_t o = 2 * lanes; o < end; o += lanes) {
+      PipelineStep<kSellAtHigh>(rules, state, o, row, o - lanes, row, o - 2 * lanes, row, signaled,
+                                spent);
+    }
+    if (row == lastRow) break;
+    // The next year's first two vectors start while this year's last two
+    // finish.
+    PipelineStep<kSellAtHigh>(rules, state, 0, row + 1, end - lanes, row, end - 2 * lanes, row,
+                              signaled, spent);
+    PipelineStep<kSellAtHigh>(rules, state, lanes, row + 1, 0, row + 1, end - lanes, row, signaled,
+                              spent);
+  }
+  const V lastSpent = SpendYear(rules, state, end - lanes, lastRow + end - lanes, signaled);
+  GrowYear(state, end - 2 * lanes, lastRow + end - 2 * lanes, spent);
+  GrowYear(state, end - lanes, lastRow + end - lanes, lastSpent);
+}
+
 template <bool kSellAtHigh>
 void PlayLanes(const LaneJob& job) {
   const LaneTag d;
   const size_t lanes = hn::Lanes(d);
-  const size_t first = static_cast<size_t>(job.firstStartIndex);
   const size_t vectorCount = (static_cast<size_t>(job.pathCount) + lanes - 1) / lanes;
   const size_t checkpointCount = job.checkpoints.size();
+  const PathPlan& plan = *job.plan;
+  const YearRules rules{hn::Set(d, job.start.startRatio),
+                        hn::Set(d, plan.bondYears),
+                        job.marginFactor,
+                        plan.repayMargin,
+                        plan.replenishBonds,
+                        plan.useMargin};
 
   LaneState state;
   for (size_t i = 0; i < vectorCount * lanes; ++i) {
@@ -233,34 +324,27 @@ void PlayLanes(const LaneJob& job) {
     state.expenses[i] = job.start.expenses;
   }
 
-  size_t c = 0;
-  for (int k = 0; c < checkpointCount; ++k) {
-    // A vector runs while one of its paths can still reach the next
-    // checkpoint.
-    const int lastStart = kLastReadableIndex - job.checkpoints[c];
+  // Years played so far; between checkpoints, the vectors with a path that
+  // can reach the next one play on.
+  int k = 0;
+  for (size_t c = 0; c < checkpointCount;) {
+    const int checkpoint = job.checkpoints[c];
+    const int lastStart = kLastReadableIndex - checkpoint;
     const size_t activeVectors =
         lastStart < job.firstStartIndex
             ? 0
             : std::min(vectorCount,
                        static_cast<size_t>(lastStart - job.firstStartIndex) / lanes + 1);
+    if (checkpoint > k) {
+      if (activeVectors > 0) {
+        PlayYears<kSellAtHigh>(rules, state, static_cast<size_t>(job.firstStartIndex + k),
+                               activeVectors, static_cast<size_t>(checkpoint - k));
+      }
+      k = checkpoint;
+    }
     while (c < checkpointCount && job.checkpoints[c] <= k) {
       RecordNetWorths(job, state, activeVectors * lanes, c++);
     }
-    if (c == checkpointCount || activeVectors == 0) continue;
-
-    // Vector o plays the years first + o + k, first + o + 1 + k, ... The
-    // vectors are independent; opening one vector's year before closing the
-    // previous one's puts independent work side by side for the processor,
-    // so that each one's chain of divisions overlaps the other's.
-    const size_t yearOffset = first + static_cast<size_t>(k);
-    MidYear open = OpenYear<kSellAtHigh>(job, LoadBalances(state, 0), yearOffset);
-    for (size_t o = lanes; o < activeVectors * lanes; o += lanes) {
-      const MidYear next = OpenYear<kSellAtHigh>(job, LoadBalances(state, o), yearOffset + o);
-      StoreBalances(CloseYear(job, open, yearOffset + o - lanes), o - lanes, state);
-      open = next;
-    }
-    const size_t last = (activeVectors - 1) * lanes;
-    StoreBalances(CloseYear(job, open, yearOffset + last), last, state);
   }
 }
 

@@ -50,12 +50,14 @@ std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, dou
 }
 
 std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes) {
-  // Plain "<" on finalValue, except that a NaN (only reachable when sums
-  // overflow to infinities of both signs) sorts last: "<" alone is no strict
-  // weak order with NaN, and std::sort may then read outside the list.
-  std::sort(outcomes.begin(), outcomes.end(), [](const PathOutcome& a, const PathOutcome& b) {
-    return a.finalValue < b.finalValue || (!std::isnan(a.finalValue) && std::isnan(b.finalValue));
+  // Plain "<" on finalValue, with any NaN (only reachable when sums overflow
+  // to infinities of both signs) moved last first: "<" is no strict weak
+  // order with NaN, and std::sort may then read outside the list.
+  const auto numbers = std::partition(outcomes.begin(), outcomes.end(), [](const PathOutcome& o) {
+    return !std::isnan(o.finalValue);
   });
+  std::sort(outcomes.begin(), numbers,
+            [](const PathOutcome& a, const PathOutcome& b) { return a.finalValue < b.finalValue; });
   if (outcomes.empty()) return 0;
   std::int64_t survivors = 0;
   for (const PathOutcome& outcome : outcomes) {
