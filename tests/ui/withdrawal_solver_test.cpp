@@ -1,0 +1,148 @@
+#include "ui/withdrawal_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "ui/calculator_settings.h"
+#include "ui/result_column.h"
+
+namespace kestrum {
+namespace {
+
+// Every step is the double the rate field reads from its text k.kk.
+TEST(RateOfStep, IsTheDecimalTextOfEveryStep) {
+  for (int step = 1; step <= kRateSteps; ++step) {
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "%d.%02d", step / 100, step % 100);
+    double parsed = 0;
+    std::from_chars(text, text + length, parsed);
+    ASSERT_EQ(RateOfStep(step), parsed) << text;
+  }
+  EXPECT_NE(RateOfStep(35), 35 * 0.01) << "k * 0.01 is one bit off at 0.35";
+}
+
+struct SolverPlan {
+  const char* name;
+  CalculatorSettings settings;
+  bool replenishBonds;
+  bool repayMargin;
+};
+
+CalculatorSettings Settings(double funds, double bondYears, bool useMargin, double premium,
+                            int earliestYear, bool sellAtHigh) {
+  CalculatorSettings s;
+  s.m_initialFunds = funds;
+  s.m_bondYears = bondYears;
+  s.m_useMargin = useMargin;
+  s.m_marginPremium = premium;
+  s.m_earliestYear = earliestYear;
+  s.m_sellAtHigh = sellAtHigh;
+  return s;
+}
+
+const SolverPlan kPlans[] = {
+    {"starting plan", Settings(1000, 2, true, 2, 1871, false), true, true},
+    {"price high, no repaying", Settings(100000, 3, true, 1.5, 1871, true), true, false},
+    {"no margin from 1900", Settings(250000, 0, false, 2, 1900, false), false, true},
+    {"from 1950, two horizons without start years", Settings(1000, 5, true, 4, 1950, true), true,
+     true},
+};
+
+// The plain answer: the window's own survival text, rate after rate, for
+// one horizon, until it falls short of the target.
+SafeRate ScanResultColumn(const SolverPlan& plan, int years, int target) {
+  SafeRate rate;
+  rate.years = years;
+  CalculatorSettings s = plan.settings;
+  for (int step = 1; step <= kRateSteps; ++step) {
+    s.m_withdrawalRate = RateOfStep(step);
+    s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
+    const ResultColumn column = FormatResultColumn(s, years, plan.replenishBonds, plan.repayMargin);
+    if (column[0].empty()) return rate;  // no start year
+    const int survival = std::stoi(column[0]);
+    if (survival < target) {
+      rate.nextStep = step;
+      rate.nextSurvival = survival;
+      return rate;
+    }
+    rate.safeStep = step;
+    rate.safeSurvival = survival;
+  }
+  return rate;
+}
+
+TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
+  for (const SolverPlan& plan : kPlans) {
+    for (const int target : {100, 95, 90, 60}) {
+      SCOPED_TRACE(std::string(plan.name) + ", target " + std::to_string(target));
+      const SafeRates rates =
+          SolveSafeRates(plan.settings, plan.replenishBonds, plan.repayMargin, target);
+      for (int h = 0; h < kHorizonCount; ++h) {
+        const int years = kFirstHorizon + kHorizonStep * h;
+        SCOPED_TRACE(years);
+        const SafeRate expected = ScanResultColumn(plan, years, target);
+        EXPECT_EQ(rates[h].years, years);
+        EXPECT_EQ(rates[h].safeStep, expected.safeStep);
+        EXPECT_EQ(rates[h].safeSurvival, expected.safeSurvival);
+        EXPECT_EQ(rates[h].nextStep, expected.nextStep);
+        EXPECT_EQ(rates[h].nextSurvival, expected.nextSurvival);
+        if (rates[h].startYears > 0) {
+          EXPECT_EQ(rates[h].nextStep, rates[h].safeStep + 1);
+        }
+      }
+    }
+  }
+}
+
+TEST(SolveSafeRates, HorizonsWithoutStartYearsScanNothing) {
+  const SolverPlan& plan = kPlans[3];  // from 1950: 40 years has 8, 50 none
+  const SafeRates rates = SolveSafeRates(plan.settings, true, true, 100);
+  EXPECT_EQ(rates[3].startYears, 8);
+  EXPECT_EQ(rates[4].startYears, 0);
+  EXPECT_EQ(rates[4].safeStep, 0);
+  EXPECT_EQ(rates[4].nextStep, 0);
+
+  CalculatorSettings late = plan.settings;
+  late.m_earliestYear = 1988;
+  for (const SafeRate& rate : SolveSafeRates(late, true, true, 100)) {
+    EXPECT_EQ(rate.startYears, 0) << rate.years;
+    EXPECT_EQ(rate.safeStep, 0) << rate.years;
+    EXPECT_EQ(rate.nextStep, 0) << rate.years;
+  }
+}
+
+// A scan that reaches its last step without falling short says so with no
+// next step, and a horizon keeps the survival of that last step.
+TEST(SolveSafeRates, AScanThatNeverFailsStopsAtItsLastStep) {
+  const SolverPlan& plan = kPlans[0];
+  const SafeRates full = SolveSafeRates(plan.settings, true, true, 100);
+  const int lastStep = full[0].safeStep;  // ten years survive every step up to here
+  ASSERT_GT(lastStep, 1);
+  const SafeRates cut = SolveSafeRates(plan.settings, true, true, 100, lastStep);
+  EXPECT_EQ(cut[0].safeStep, lastStep);
+  EXPECT_EQ(cut[0].safeSurvival, full[0].safeSurvival);
+  EXPECT_EQ(cut[0].nextStep, 0);
+  for (int h = 1; h < kHorizonCount; ++h) {
+    EXPECT_EQ(cut[h].safeStep, full[h].safeStep) << cut[h].years;
+    EXPECT_EQ(cut[h].nextStep, full[h].nextStep) << cut[h].years;
+  }
+}
+
+// The lower the target, the higher the safe rate, never lower.
+TEST(SolveSafeRates, ALowerTargetNeverLowersTheRate) {
+  const SolverPlan& plan = kPlans[0];
+  SafeRates previous = SolveSafeRates(plan.settings, true, true, 100);
+  for (int target = 99; target >= 50; target -= 7) {
+    const SafeRates rates = SolveSafeRates(plan.settings, true, true, target);
+    for (int h = 0; h < kHorizonCount; ++h) {
+      EXPECT_GE(rates[h].safeStep, previous[h].safeStep) << target << " " << rates[h].years;
+    }
+    previous = rates;
+  }
+}
+
+}  // namespace
+}  // namespace kestrum

@@ -1,0 +1,69 @@
+#include "ui/withdrawal_solver.h"
+
+#include <algorithm>
+#include <span>
+
+#include "engine/consecutive_paths.h"
+#include "engine/market_series.h"
+#include "engine/start_year_sweep.h"
+
+namespace kestrum {
+
+SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
+                         std::int32_t targetPercent, std::int32_t lastStep) {
+  const int earliestIndex = YearToIndex(settings.m_earliestYear);
+  SafeRates rates;
+  bool scanning[kHorizonCount];
+  for (int h = 0; h < kHorizonCount; ++h) {
+    rates[h].years = kFirstHorizon + kHorizonStep * h;
+    rates[h].startYears = AdmissibleStartCount(earliestIndex, rates[h].years);
+    scanning[h] = rates[h].startYears > 0;
+  }
+  const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
+                      replenishBonds,       repayMargin,          settings.m_sellAtHigh};
+
+  double netWorths[kHorizonCount * kMaxConsecutivePaths];
+  for (int step = 1; step <= lastStep; ++step) {
+    // The horizons still scanning, shortest first: the shortest has the
+    // most start years, and every start year runs to the longest it can end.
+    int checkpoints[kHorizonCount];
+    int horizonOf[kHorizonCount];
+    int count = 0;
+    int pathCount = 0;
+    for (int h = 0; h < kHorizonCount; ++h) {
+      if (!scanning[h]) continue;
+      checkpoints[count] = rates[h].years;
+      horizonOf[count++] = h;
+      pathCount = std::max(pathCount, static_cast<int>(rates[h].startYears));
+    }
+    if (count == 0) break;
+
+    const double annualExpenses = ExpensesFromRate(settings.m_initialFunds, RateOfStep(step));
+    SimulateConsecutivePaths(
+        settings.m_initialFunds, annualExpenses, plan, earliestIndex, pathCount,
+        std::span<const int>(checkpoints, count),
+        std::span<double>(netWorths, static_cast<std::size_t>(count) * pathCount));
+
+    for (int c = 0; c < count; ++c) {
+      SafeRate& rate = rates[horizonOf[c]];
+      // Counted as SortAndCountSurvival counts: zero survives, NaN does not.
+      const double* finalValues = netWorths + static_cast<std::size_t>(c) * pathCount;
+      std::int64_t survivors = 0;
+      for (int i = 0; i < rate.startYears; ++i) {
+        if (finalValues[i] >= 0.0) ++survivors;
+      }
+      const auto survival = static_cast<std::int32_t>((survivors * 100) / rate.startYears);
+      if (survival >= targetPercent) {
+        rate.safeStep = step;
+        rate.safeSurvival = survival;
+      } else {
+        rate.nextStep = step;
+        rate.nextSurvival = survival;
+        scanning[horizonOf[c]] = false;
+      }
+    }
+  }
+  return rates;
+}
+
+}  // namespace kestrum

@@ -1,0 +1,49 @@
+// The highest withdrawal rate a plan survives: for each horizon, a scan of
+// the rate grid in steps of 0.01% (the rates a person types, k.kk) from the
+// lowest step up to the first rate whose survival falls short of a target.
+// The funds stay fixed and each rate gives its expenses by the calculator's
+// rate rule; every other setting is the plan's own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/calculator_settings.h"
+#include "ui/result_column.h"
+
+namespace kestrum {
+
+// The grid's steps: 1 is 0.01%, kRateSteps is 100.00%.
+inline constexpr int kRateSteps = 10000;
+
+// Step k is the rate k.kk percent as the double nearest that decimal, the
+// value the rate field reads from the text "k.kk". The division is exact
+// and rounds once, so it gives that double; k * 0.01 would not always.
+constexpr double RateOfStep(int step) { return step / 100.0; }
+
+// One horizon's answer, in grid steps.
+struct SafeRate {
+  std::int32_t years = 0;
+  std::int32_t startYears = 0;  // 0: no admissible start year, nothing scanned
+  // The highest step whose survival, and that of every lower step, is at
+  // least the target; 0 when the first step already falls short.
+  std::int32_t safeStep = 0;
+  std::int32_t safeSurvival = 0;  // at safeStep, when there is one
+  // The first step that falls short, safeStep + 1; 0 when none does up to
+  // the last step (100.00%), where the scan stops.
+  std::int32_t nextStep = 0;
+  std::int32_t nextSurvival = 0;  // at nextStep, when there is one
+};
+
+using SafeRates = std::array<SafeRate, kHorizonCount>;
+
+// Scans every horizon of 10 to 50 years up to lastStep (100.00% unless
+// told otherwise). Survival is the sweep's (SweepStartYears) to the last
+// bit, but a horizon stops at its first failing step, and one run of each
+// start year serves all the horizons still scanning, since a path's years
+// do not depend on where it ends. targetPercent is 1 to 100; the earliest
+// year is 1871 or later.
+SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
+                         std::int32_t targetPercent, std::int32_t lastStep = kRateSteps);
+
+}  // namespace kestrum
