@@ -11,6 +11,7 @@
 #include "path_command.h"
 #include "plan_options.h"
 #include "res/version_block.h"
+#include "solve_command.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
 
   GridCommand grid(app);
   PathCommand path(app);
-  const Command* const commands[] = {&grid, &path};
+  SolveCommand solve(app);
+  const Command* const commands[] = {&grid, &path, &solve};
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,188 @@
+#include "solve_command.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/market_series.h"
+#include "ui/format_text.h"
+#include "ui/withdrawal_solver.h"
+
+namespace kestrum::cli {
+namespace {
+
+std::string RateText(std::int32_t step) { return FormatText("%.2f%%", RateOfStep(step)); }
+
+double ExpensesAt(const Plan& plan, std::int32_t step) {
+  return ExpensesFromRate(plan.settings.m_initialFunds, RateOfStep(step));
+}
+
+std::string HorizonHeader(std::int32_t years) { return std::to_string(years) + " years"; }
+
+// The plan without the expenses and rate, which the scan sets itself.
+std::string SolvePlanSummary(const Plan& plan) {
+  const CalculatorSettings& s = plan.settings;
+  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", " +
+                     JsonNumber(s.m_bondYears) + " years of expenses in bonds, ";
+  line += s.m_useMargin ? "margin at " + JsonNumber(s.m_marginPremium) + "% over the one-year rate"
+                        : std::string("no margin");
+  line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
+  line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
+  line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""
+                         : ", sell signal \"Funds keep pace with spending\"";
+  line += ", start years from " + FieldText(s, InputField::EarliestYear) + "\n";
+  return line;
+}
+
+std::string SolvePlanJson(const Plan& plan) {
+  const CalculatorSettings& s = plan.settings;
+  return JsonObject()
+      .Number("initialFunds", s.m_initialFunds)
+      .Number("bondYears", s.m_bondYears)
+      .Bool("useMargin", s.m_useMargin)
+      .Number("marginPremium", s.m_marginPremium)
+      .Bool("replenishBonds", plan.replenishBonds)
+      .Bool("repayMargin", plan.repayMargin)
+      .Bool("sellAtHigh", s.m_sellAtHigh)
+      .Integer("earliestYear", s.m_earliestYear)
+      .str();
+}
+
+std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& rates) {
+  const std::string targetText = std::to_string(target) + "%";
+  std::string text =
+      "Safe withdrawal rates: the highest rate, in steps of 0.01%, with survival of "
+      "at least " +
+      targetText + " at that rate and at every lower one\n" + SolvePlanSummary(plan) + "\n";
+  std::vector<std::vector<std::string>> rows = {
+      {"", "start years", "safe rate", "expenses", "survival", "next rate", "survival"}};
+  std::string notes;
+  for (const SafeRate& r : rates) {
+    std::vector<std::string> row = {HorizonHeader(r.years), std::to_string(r.startYears)};
+    if (r.startYears == 0) {
+      notes += HorizonHeader(r.years) + ": no start years; the last with " +
+               std::to_string(r.years) + " years of history after it is " +
+               std::to_string(IndexToYear(kLastReadableIndex) - r.years) + "\n";
+      rows.push_back(row);
+      continue;
+    }
+    if (r.safeStep > 0) {
+      row.push_back(RateText(r.safeStep));
+      row.push_back(FormatText("$%.2f", ExpensesAt(plan, r.safeStep)));
+      row.push_back(std::to_string(r.safeSurvival) + "%");
+    } else {
+      row.insert(row.end(), {"none", "", ""});
+      notes += HorizonHeader(r.years) + ": survival is below " + targetText + " already at 0.01%\n";
+    }
+    if (r.nextStep > 0) {
+      row.push_back(RateText(r.nextStep));
+      row.push_back(std::to_string(r.nextSurvival) + "%");
+    } else {
+      row.insert(row.end(), {"none", ""});
+      notes += HorizonHeader(r.years) + ": survival is at least " + targetText +
+               " at every rate up to 100.00%, where the scan stops\n";
+    }
+    rows.push_back(row);
+  }
+  text += TextTable(rows);
+  if (!notes.empty()) text += "\n" + notes;
+  return text;
+}
+
+std::string SolveCsv(const Plan& plan, const SafeRates& rates) {
+  std::string csv = CsvLine({"years", "startYears", "safeRate", "annualExpenses", "survivalPercent",
+                             "nextRate", "nextSurvivalPercent"});
+  for (const SafeRate& r : rates) {
+    std::vector<std::string> fields = {std::to_string(r.years), std::to_string(r.startYears)};
+    if (r.safeStep > 0) {
+      fields.insert(fields.end(),
+                    {JsonNumber(RateOfStep(r.safeStep)), JsonNumber(ExpensesAt(plan, r.safeStep)),
+                     std::to_string(r.safeSurvival)});
+    } else {
+      fields.insert(fields.end(), {"", "", ""});
+    }
+    if (r.nextStep > 0) {
+      fields.insert(fields.end(),
+                    {JsonNumber(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
+    } else {
+      fields.insert(fields.end(), {"", ""});
+    }
+    csv += CsvLine(fields);
+  }
+  return csv;
+}
+
+std::string SolveJson(const Plan& plan, std::int32_t target, const SafeRates& rates) {
+  std::vector<std::string> horizons;
+  for (const SafeRate& r : rates) {
+    JsonObject object;
+    object.Integer("years", r.years).Integer("startYears", r.startYears);
+    if (r.safeStep > 0) {
+      object.Number("safeRate", RateOfStep(r.safeStep))
+          .Number("annualExpenses", ExpensesAt(plan, r.safeStep))
+          .Integer("survivalPercent", r.safeSurvival);
+    } else {
+      object.Null("safeRate").Null("annualExpenses").Null("survivalPercent");
+    }
+    if (r.nextStep > 0) {
+      object.Number("nextRate", RateOfStep(r.nextStep))
+          .Integer("nextSurvivalPercent", r.nextSurvival);
+    } else {
+      object.Null("nextRate").Null("nextSurvivalPercent");
+    }
+    horizons.push_back(object.str());
+  }
+  return JsonObject()
+             .Add("plan", SolvePlanJson(plan))
+             .Integer("target", target)
+             .Add("horizons", JsonArray(horizons))
+             .str() +
+         "\n";
+}
+
+}  // namespace
+
+SolveCommand::SolveCommand(CLI::App& app)
+    : m_app(&app),
+      m_subcommand(app.add_subcommand(
+          "solve", "The highest safe withdrawal rate of every horizon, in steps of 0.01%")) {
+  m_subcommand
+      ->add_option("--target", m_target,
+                   "Survival in whole percent, 1 to 100, that the rate and every lower one must "
+                   "reach (default 100)")
+      ->option_text("PERCENT");
+  m_subcommand->footer(
+      "The plan options and --format of kestrum-cli --help apply here too, except --rate and "
+      "--expenses: the funds stay fixed and each rate gives its expenses, (rate x funds) x "
+      "0.01.");
+}
+
+Checked<std::string> SolveCommand::Run(const Plan& plan, OutputFormat format) const {
+  // The scan sets the rate and expenses itself; a given one would be
+  // silently ignored.
+  for (const char* option : {"--rate", "--expenses"}) {
+    if (m_app->count(option) > 0) {
+      return RefuseValue(option, m_app->get_option(option)->as<std::string>(),
+                         "cannot be given to solve, which finds the rate itself");
+    }
+  }
+  const Checked<std::int32_t> target = ReadStrictInteger("--target", m_target);
+  if (auto* refusal = std::get_if<Refusal>(&target)) return *refusal;
+  const std::int32_t percent = std::get<std::int32_t>(target);
+  if (percent < 1 || percent > 100) {
+    return RefuseValue("--target", m_target, "must be from 1 to 100");
+  }
+
+  const SafeRates rates =
+      SolveSafeRates(plan.settings, plan.replenishBonds, plan.repayMargin, percent);
+  switch (format) {
+    case OutputFormat::Text:
+      return SolveText(plan, percent, rates);
+    case OutputFormat::Csv:
+      return SolveCsv(plan, rates);
+    case OutputFormat::Json:
+      return SolveJson(plan, percent, rates);
+  }
+  return std::string();
+}
+
+}  // namespace kestrum::cli

@@ -1,0 +1,273 @@
+// kestrum-cli solve as a user runs it: the built program's safe rates
+// checked against the solver and, at the printed rates, against the
+// results grid's own survival texts; its refusals against the one-line
+// message, the exit status and an empty stdout.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli_runner.h"
+#include "ui/calculator_settings.h"
+#include "ui/result_column.h"
+#include "ui/withdrawal_solver.h"
+
+namespace kestrum::cli_test {
+namespace {
+
+const char kStartingPlanText[] =
+    "Safe withdrawal rates: the highest rate, in steps of 0.01%, with survival of at least 100% "
+    "at that rate and at every lower one\n"
+    "Plan: funds $1000, 2 years of expenses in bonds, margin at 2% over the one-year rate, "
+    "replenish bonds, repay margin, sell signal \"Funds keep pace with spending\", start years "
+    "from 1871\n"
+    "\n"
+    "          start years  safe rate  expenses  survival  next rate  survival\n"
+    "10 years          117      7.01%    $70.10      100%      7.02%       99%\n"
+    "20 years          107      3.84%    $38.40      100%      3.85%       99%\n"
+    "30 years           97      3.37%    $33.70      100%      3.38%       98%\n"
+    "40 years           87      3.85%    $38.50      100%      3.86%       98%\n"
+    "50 years           77      3.85%    $38.50      100%      3.86%       98%\n";
+
+// The raw text of every value of "key" in the output, in order.
+std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
+  std::vector<std::string> values;
+  std::string needle = "\"";
+  needle.append(key).append("\": ");
+  for (std::size_t at = json.find(needle); at != std::string::npos;
+       at = json.find(needle, at + 1)) {
+    const std::size_t begin = at + needle.size();
+    const std::size_t end = json.find_first_of(",}", begin);
+    values.push_back(json.substr(begin, end - begin));
+  }
+  return values;
+}
+
+double ParseNumber(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << "not a number text: " << text;
+  return value;
+}
+
+void ExpectSuccess(const CliRun& run) {
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CliSolveTest, StartingPlanAsText) {
+  const CliRun run = RunCli({"solve"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out, kStartingPlanText);
+}
+
+// The survival the results grid shows for a horizon at a printed rate.
+int GridSurvival(CalculatorSettings settings, bool replenish, bool repay, int years, double rate) {
+  settings.m_withdrawalRate = rate;
+  settings.m_annualExpenses = ExpensesFromRate(settings.m_initialFunds, rate);
+  return std::stoi(FormatResultColumn(settings, years, replenish, repay)[0]);
+}
+
+struct SolveCase {
+  const char* name;
+  std::vector<std::string> args;
+  CalculatorSettings settings;
+  bool replenish;
+  bool repay;
+  int target;
+};
+
+CalculatorSettings Settings(double funds, double bondYears, bool useMargin, double premium,
+                            int earliestYear, bool sellAtHigh) {
+  CalculatorSettings s;
+  s.m_initialFunds = funds;
+  s.m_bondYears = bondYears;
+  s.m_useMargin = useMargin;
+  s.m_marginPremium = premium;
+  s.m_earliestYear = earliestYear;
+  s.m_sellAtHigh = sellAtHigh;
+  return s;
+}
+
+const SolveCase kSolveCases[] = {
+    {"starting plan, target 95",
+     {"solve", "--target", "95", "--format", "json"},
+     Settings(1000, 2, true, 2, 1871, false),
+     true,
+     true,
+     95},
+    {"options after the command",
+     {"solve", "--funds", "250000", "--trigger", "high", "--no-repay", "--target", "90", "--format",
+      "json"},
+     Settings(250000, 2, true, 2, 1871, true),
+     true,
+     false,
+     90},
+    {"options before the command",
+     {"--bond-years", "0", "--no-margin", "--earliest", "1900", "--format", "json", "solve"},
+     Settings(1000, 0, false, 2, 1900, false),
+     true,
+     true,
+     100},
+};
+
+// Every horizon's JSON is the solver's answer, and at the printed rates the
+// results grid shows the printed survival: at least the target at the safe
+// rate, less at the next.
+TEST(CliSolveTest, JsonRatesAreTheSolversAndTheGridsSurvival) {
+  for (const SolveCase& c : kSolveCases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    ExpectSuccess(run);
+    EXPECT_EQ(JsonValues(run.out, "target"), std::vector<std::string>{std::to_string(c.target)});
+    const SafeRates expected = SolveSafeRates(c.settings, c.replenish, c.repay, c.target);
+    const std::vector<std::string> years = JsonValues(run.out, "years");
+    const std::vector<std::string> safe = JsonValues(run.out, "safeRate");
+    const std::vector<std::string> expenses = JsonValues(run.out, "annualExpenses");
+    const std::vector<std::string> survival = JsonValues(run.out, "survivalPercent");
+    const std::vector<std::string> next = JsonValues(run.out, "nextRate");
+    const std::vector<std::string> nextSurvival = JsonValues(run.out, "nextSurvivalPercent");
+    ASSERT_EQ(years.size(), 5u);
+    ASSERT_EQ(safe.size(), 5u);
+    ASSERT_EQ(expenses.size(), 5u);
+    ASSERT_EQ(survival.size(), 5u);
+    ASSERT_EQ(next.size(), 5u);
+    ASSERT_EQ(nextSurvival.size(), 5u);
+    for (int h = 0; h < kHorizonCount; ++h) {
+      const SafeRate& r = expected[h];
+      SCOPED_TRACE(r.years);
+      ASSERT_GT(r.safeStep, 0);
+      ASSERT_GT(r.nextStep, 0);
+      EXPECT_EQ(years[h], std::to_string(r.years));
+      EXPECT_EQ(ParseNumber(safe[h]), RateOfStep(r.safeStep));
+      EXPECT_EQ(ParseNumber(expenses[h]),
+                ExpensesFromRate(c.settings.m_initialFunds, RateOfStep(r.safeStep)));
+      EXPECT_EQ(ParseNumber(next[h]), RateOfStep(r.nextStep));
+      const int atSafe =
+          GridSurvival(c.settings, c.replenish, c.repay, r.years, ParseNumber(safe[h]));
+      const int atNext =
+          GridSurvival(c.settings, c.replenish, c.repay, r.years, ParseNumber(next[h]));
+      EXPECT_EQ(survival[h], std::to_string(atSafe));
+      EXPECT_EQ(nextSurvival[h], std::to_string(atNext));
+      EXPECT_GE(atSafe, c.target);
+      EXPECT_LT(atNext, c.target);
+    }
+  }
+}
+
+TEST(CliSolveTest, CsvOneLinePerHorizon) {
+  const CliRun run = RunCli({"solve", "--format", "csv"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out,
+            "years,startYears,safeRate,annualExpenses,survivalPercent,nextRate,"
+            "nextSurvivalPercent\n"
+            "10,117,7.01,70.10000000000001,100,7.02,99\n"
+            "20,107,3.84,38.4,100,3.85,99\n"
+            "30,97,3.37,33.7,100,3.38,98\n"
+            "40,87,3.85,38.5,100,3.86,98\n"
+            "50,77,3.85,38.5,100,3.86,98\n");
+}
+
+// Horizons without start years say so: null in JSON, empty in CSV, a note
+// in text.
+TEST(CliSolveTest, HorizonsWithoutStartYears) {
+  const CliRun json = RunCli({"solve", "--earliest", "1960", "--format", "json"});
+  ExpectSuccess(json);
+  EXPECT_EQ(JsonValues(json.out, "startYears"),
+            (std::vector<std::string>{"28", "18", "8", "0", "0"}));
+  const std::vector<std::string> safe = JsonValues(json.out, "safeRate");
+  const std::vector<std::string> next = JsonValues(json.out, "nextRate");
+  ASSERT_EQ(safe.size(), 5u);
+  ASSERT_EQ(next.size(), 5u);
+  for (int h = 3; h < 5; ++h) {
+    EXPECT_EQ(safe[h], "null");
+    EXPECT_EQ(next[h], "null");
+  }
+  EXPECT_NE(safe[2], "null");
+  EXPECT_EQ(JsonValues(json.out, "survivalPercent")[4], "null");
+  EXPECT_EQ(JsonValues(json.out, "nextSurvivalPercent")[4], "null");
+
+  const CliRun csv = RunCli({"solve", "--earliest", "1988", "--format", "csv"});
+  ExpectSuccess(csv);
+  EXPECT_EQ(csv.out,
+            "years,startYears,safeRate,annualExpenses,survivalPercent,nextRate,"
+            "nextSurvivalPercent\n"
+            "10,0,,,,,\n20,0,,,,,\n30,0,,,,,\n40,0,,,,,\n50,0,,,,,\n");
+
+  const CliRun text = RunCli({"solve", "--earliest", "1960"});
+  ExpectSuccess(text);
+  EXPECT_NE(text.out.find("50 years            0\n"), std::string::npos) << text.out;
+  EXPECT_NE(
+      text.out.find("\n40 years: no start years; the last with 40 years of history after it is "
+                    "1957\n50 years: no start years; the last with 50 years of history after it "
+                    "is 1947\n"),
+      std::string::npos)
+      << text.out;
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // the whole of stderr
+};
+
+const RefusalCase kRefusals[] = {
+    {"TargetZero",
+     {"solve", "--target", "0"},
+     "kestrum-cli: --target: \"0\" must be from 1 to 100\n"},
+    {"TargetAbove100",
+     {"solve", "--target", "101"},
+     "kestrum-cli: --target: \"101\" must be from 1 to 100\n"},
+    {"TargetNegative",
+     {"solve", "--target=-5"},
+     "kestrum-cli: --target: \"-5\" must be from 1 to 100\n"},
+    {"TargetFraction",
+     {"solve", "--target", "95.5"},
+     "kestrum-cli: --target: \"95.5\" is not a whole number\n"},
+    {"TargetPercentSign",
+     {"solve", "--target", "95%"},
+     "kestrum-cli: --target: \"95%\" is not a number\n"},
+    {"TargetEmpty", {"solve", "--target", ""}, "kestrum-cli: --target: \"\" is not a number\n"},
+    {"TargetHuge",
+     {"solve", "--target", "99999999999"},
+     "kestrum-cli: --target: \"99999999999\" is out of range\n"},
+    {"RateGiven",
+     {"solve", "--rate", "4"},
+     "kestrum-cli: --rate: \"4\" cannot be given to solve, which finds the rate itself\n"},
+    {"ExpensesGiven",
+     {"--expenses", "40", "solve"},
+     "kestrum-cli: --expenses: \"40\" cannot be given to solve, which finds the rate itself\n"},
+    {"BadPlanOption",
+     {"solve", "--funds", "2,000"},
+     "kestrum-cli: --funds: \"2,000\" is not a number\n"},
+    {"BadFormat",
+     {"solve", "--format", "xml"},
+     "kestrum-cli: --format: \"xml\" is not text, csv or json\n"},
+    {"PathOption",
+     {"solve", "--horizon", "10"},
+     "kestrum-cli: The following arguments were not expected: 10 --horizon\n"},
+};
+
+TEST(CliSolveTest, RefusalsAreOneLineExitTwoNothingOnStdout) {
+  for (const RefusalCase& c : kRefusals) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CliSolveTest, HelpNamesTheCommandAndItsTarget) {
+  const CliRun run = RunCli({"--help"});
+  ExpectSuccess(run);
+  EXPECT_NE(run.out.find("solve"), std::string::npos);
+  const CliRun solve = RunCli({"solve", "--help"});
+  ExpectSuccess(solve);
+  EXPECT_NE(solve.out.find("--target"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestrum::cli_test
