@@ -131,8 +131,8 @@ struct YearRules {
 // years are year, year + 1, ... Each part stores what it finishes, so that
 // little is carried from one part to the next.
 //
-// Step 2, the sell signal (the window high is tabled), and step 6.4, next
-// year's spending, which depends on this year's alone.
+// First the sell signal (the five-year high is tabled) and next year's
+// spending, which depends on this year's alone.
 template <bool kSellAtHigh>
 HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, size_t o,
                                    size_t year) {
@@ -153,9 +153,9 @@ HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, siz
   return {b, sellSignal};
 }
 
-// Steps 3 to 5, the signal's actions, the half-stock ceiling and this
-// year's spending, then steps 6.2 and 6.3, the year's interest. Returns the
-// stock holding before the year's markets.
+// Then the signal's actions, the half-stock ceiling and this year's
+// spending, and the year's interest on bonds and margin. Returns the stock
+// holding before the year's markets.
 //
 // Where a step moves an amount only in some lanes, the others subtract
 // +0.0 instead, which leaves every double as it is, -0.0 and NaN included.
@@ -211,7 +211,7 @@ HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_
   return b.stocks;
 }
 
-// Step 6.1: the stock holding's year of markets, a negative one unchanged.
+// Last the stock holding's year of markets, a negative one unchanged.
 HWY_INLINE void GrowYear(LaneState& state, size_t o, size_t year, V stocks) {
   const LaneTag d;
   const V grown = hn::Mul(hn::Div(stocks, hn::LoadU(d, kYearTables.price + year)),
