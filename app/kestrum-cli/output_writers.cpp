@@ -105,12 +105,14 @@ std::string TextTable(const std::vector<std::vector<std::string>>& rows) {
   return text;
 }
 
-std::string PlanSummary(const Plan& plan) {
+std::string PlanSummary(const Plan& plan, PlanSpending spending) {
   const CalculatorSettings& s = plan.settings;
-  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", expenses " +
-                     FieldText(s, InputField::AnnualExpenses) + " (" +
-                     FieldText(s, InputField::WithdrawalRate) + "), " + JsonNumber(s.m_bondYears) +
-                     " years of expenses in bonds, ";
+  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", ";
+  if (spending == PlanSpending::kShown) {
+    line += "expenses " + FieldText(s, InputField::AnnualExpenses) + " (" +
+            FieldText(s, InputField::WithdrawalRate) + "), ";
+  }
+  line += JsonNumber(s.m_bondYears) + " years of expenses in bonds, ";
   line += s.m_useMargin ? "margin at " + JsonNumber(s.m_marginPremium) + "% over the one-year rate"
                         : std::string("no margin");
   line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
@@ -121,13 +123,14 @@ std::string PlanSummary(const Plan& plan) {
   return line;
 }
 
-std::string PlanJson(const Plan& plan) {
+std::string PlanJson(const Plan& plan, PlanSpending spending) {
   const CalculatorSettings& s = plan.settings;
-  return JsonObject()
-      .Number("initialFunds", s.m_initialFunds)
-      .Number("withdrawalRate", s.m_withdrawalRate)
-      .Number("annualExpenses", s.m_annualExpenses)
-      .Number("bondYears", s.m_bondYears)
+  JsonObject json;
+  json.Number("initialFunds", s.m_initialFunds);
+  if (spending == PlanSpending::kShown) {
+    json.Number("withdrawalRate", s.m_withdrawalRate).Number("annualExpenses", s.m_annualExpenses);
+  }
+  return json.Number("bondYears", s.m_bondYears)
       .Bool("useMargin", s.m_useMargin)
       .Number("marginPremium", s.m_marginPremium)
       .Bool("replenishBonds", plan.replenishBonds)

@@ -56,11 +56,15 @@ std::string CsvLine(const std::vector<std::string>& fields);
 // the others right-aligned (figures), two spaces apart.
 std::string TextTable(const std::vector<std::vector<std::string>>& rows);
 
+// Whether a command's output states the plan's spending (expenses and
+// rate), or leaves it out because the command sets it itself.
+enum class PlanSpending { kShown, kOmitted };
+
 // The plan as one line of text, with the calculator's own texts for the
 // values it shows in its fields.
-std::string PlanSummary(const Plan& plan);
+std::string PlanSummary(const Plan& plan, PlanSpending spending = PlanSpending::kShown);
 
 // The plan as the JSON object every command's "plan" member holds.
-std::string PlanJson(const Plan& plan);
+std::string PlanJson(const Plan& plan, PlanSpending spending = PlanSpending::kShown);
 
 }  // namespace kestrum::cli

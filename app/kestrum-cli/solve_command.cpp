@@ -18,41 +18,13 @@ double ExpensesAt(const Plan& plan, std::int32_t step) {
 
 std::string HorizonHeader(std::int32_t years) { return std::to_string(years) + " years"; }
 
-// The plan without the expenses and rate, which the scan sets itself.
-std::string SolvePlanSummary(const Plan& plan) {
-  const CalculatorSettings& s = plan.settings;
-  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", " +
-                     JsonNumber(s.m_bondYears) + " years of expenses in bonds, ";
-  line += s.m_useMargin ? "margin at " + JsonNumber(s.m_marginPremium) + "% over the one-year rate"
-                        : std::string("no margin");
-  line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
-  line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
-  line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""
-                         : ", sell signal \"Funds keep pace with spending\"";
-  line += ", start years from " + FieldText(s, InputField::EarliestYear) + "\n";
-  return line;
-}
-
-std::string SolvePlanJson(const Plan& plan) {
-  const CalculatorSettings& s = plan.settings;
-  return JsonObject()
-      .Number("initialFunds", s.m_initialFunds)
-      .Number("bondYears", s.m_bondYears)
-      .Bool("useMargin", s.m_useMargin)
-      .Number("marginPremium", s.m_marginPremium)
-      .Bool("replenishBonds", plan.replenishBonds)
-      .Bool("repayMargin", plan.repayMargin)
-      .Bool("sellAtHigh", s.m_sellAtHigh)
-      .Integer("earliestYear", s.m_earliestYear)
-      .str();
-}
-
 std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& rates) {
   const std::string targetText = std::to_string(target) + "%";
   std::string text =
       "Safe withdrawal rates: the highest rate, in steps of 0.01%, with survival of "
       "at least " +
-      targetText + " at that rate and at every lower one\n" + SolvePlanSummary(plan) + "\n";
+      targetText + " at that rate and at every lower one\n" +
+      PlanSummary(plan, PlanSpending::kOmitted) + "\n";
   std::vector<std::vector<std::string>> rows = {
       {"", "start years", "safe rate", "expenses", "survival", "next rate", "survival"}};
   std::string notes;
@@ -132,7 +104,7 @@ std::string SolveJson(const Plan& plan, std::int32_t target, const SafeRates& ra
     horizons.push_back(object.str());
   }
   return JsonObject()
-             .Add("plan", SolvePlanJson(plan))
+             .Add("plan", PlanJson(plan, PlanSpending::kOmitted))
              .Integer("target", target)
              .Add("horizons", JsonArray(horizons))
              .str() +
