@@ -64,22 +64,22 @@ std::int64_t ReadCount(const char*& p) {
 
 // Writes sign, body pieces and padding as printf lays them out: the zero
 // padding goes between the sign and the digits, spaces go outside.
-void WritePadded(BufferWriter& out, const ConversionSpec& spec, char sign, std::int64_t bodyLength,
+void WritePadded(BufferWriter& out, const ConversionSpec& conv, char sign, std::int64_t bodyLength,
                  bool zeroPadAllowed, auto&& writeBody) {
   const std::int64_t length = bodyLength + (sign ? 1 : 0);
-  const std::int64_t padding = spec.width > length ? spec.width - length : 0;
-  const bool zeros = spec.zeroPad && !spec.leftAlign && zeroPadAllowed;
-  if (!spec.leftAlign && !zeros) out.Repeat(' ', padding);
+  const std::int64_t padding = conv.width > length ? conv.width - length : 0;
+  const bool zeros = conv.zeroPad && !conv.leftAlign && zeroPadAllowed;
+  if (!conv.leftAlign && !zeros) out.Repeat(' ', padding);
   if (sign) out.Put(sign);
   if (zeros) out.Repeat('0', padding);
   writeBody();
-  if (spec.leftAlign) out.Repeat(' ', padding);
+  if (conv.leftAlign) out.Repeat(' ', padding);
 }
 
-char SignOf(bool negative, const ConversionSpec& spec) {
+char SignOf(bool negative, const ConversionSpec& conv) {
   if (negative) return '-';
-  if (spec.plusSign) return '+';
-  if (spec.spaceSign) return ' ';
+  if (conv.plusSign) return '+';
+  if (conv.spaceSign) return ' ';
   return '\0';
 }
 
@@ -88,16 +88,16 @@ char SignOf(bool negative, const ConversionSpec& spec) {
 // two decimals (its binary value is exactly the half) and 0.3 becomes
 // 0.29999999999999999 before rounding. A negative value keeps its "-" even
 // when it rounds to zero.
-void FormatFixed(BufferWriter& out, const ConversionSpec& spec, double value, bool upperCase) {
+void FormatFixed(BufferWriter& out, const ConversionSpec& conv, double value, bool upperCase) {
   const bool negative = std::signbit(value);
-  const char sign = SignOf(negative, spec);
+  const char sign = SignOf(negative, conv);
   if (!std::isfinite(value)) {
     const char* word =
         std::isnan(value) ? (upperCase ? "NAN" : "nan") : (upperCase ? "INF" : "inf");
-    WritePadded(out, spec, sign, 3, false, [&] { out.Put(word, 3); });
+    WritePadded(out, conv, sign, 3, false, [&] { out.Put(word, 3); });
     return;
   }
-  const std::int64_t precision = spec.precision < 0 ? 6 : spec.precision;
+  const std::int64_t precision = conv.precision < 0 ? 6 : conv.precision;
 
   // d.dddddddddddddddde±x: 17 significant digits, correctly rounded.
   char expansion[32];
@@ -135,10 +135,10 @@ void FormatFixed(BufferWriter& out, const ConversionSpec& spec, double value, bo
   }
   auto digitAt = [&](std::int64_t i) { return i >= 0 && i < keptLength ? digits[i] : '0'; };
 
-  const bool point = precision > 0 || spec.alternate;
+  const bool point = precision > 0 || conv.alternate;
   const std::int64_t shownIntegerDigits = integerDigits > 0 ? integerDigits : 1;
   const std::int64_t bodyLength = shownIntegerDigits + (point ? 1 + precision : 0);
-  WritePadded(out, spec, sign, bodyLength, true, [&] {
+  WritePadded(out, conv, sign, bodyLength, true, [&] {
     if (integerDigits > 0) {
       for (std::int64_t i = 0; i < integerDigits && !out.Full(); ++i) out.Put(digitAt(i));
     } else {
@@ -149,28 +149,28 @@ void FormatFixed(BufferWriter& out, const ConversionSpec& spec, double value, bo
   });
 }
 
-void FormatInteger(BufferWriter& out, const ConversionSpec& spec, long long value) {
+void FormatInteger(BufferWriter& out, const ConversionSpec& conv, long long value) {
   char digits[24];
   const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                                  : static_cast<unsigned long long>(value);
   const auto converted = std::to_chars(digits, digits + sizeof digits, magnitude);
   std::int64_t length = converted.ptr - digits;
   // printf writes no digit for a zero with precision 0.
-  if (spec.precision == 0 && value == 0) length = 0;
-  const std::int64_t leadingZeros = spec.precision > length ? spec.precision - length : 0;
-  WritePadded(out, spec, SignOf(value < 0, spec), leadingZeros + length, spec.precision < 0, [&] {
+  if (conv.precision == 0 && value == 0) length = 0;
+  const std::int64_t leadingZeros = conv.precision > length ? conv.precision - length : 0;
+  WritePadded(out, conv, SignOf(value < 0, conv), leadingZeros + length, conv.precision < 0, [&] {
     out.Repeat('0', leadingZeros);
     out.Put(digits, static_cast<std::size_t>(length));
   });
 }
 
-void FormatString(BufferWriter& out, const ConversionSpec& spec, const char* text) {
+void FormatString(BufferWriter& out, const ConversionSpec& conv, const char* text) {
   if (text == nullptr) text = "(null)";
   std::size_t length = std::strlen(text);
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < length) {
-    length = static_cast<std::size_t>(spec.precision);
+  if (conv.precision >= 0 && static_cast<std::size_t>(conv.precision) < length) {
+    length = static_cast<std::size_t>(conv.precision);
   }
-  WritePadded(out, spec, '\0', static_cast<std::int64_t>(length), false,
+  WritePadded(out, conv, '\0', static_cast<std::int64_t>(length), false,
               [&] { out.Put(text, length); });
 }
 
@@ -188,38 +188,38 @@ std::string FormatText(const char* format, ...) {
       continue;
     }
     const char* const conversionStart = p++;
-    ConversionSpec spec;
+    ConversionSpec conv;
     for (;; ++p) {
       if (*p == '-') {
-        spec.leftAlign = true;
+        conv.leftAlign = true;
       } else if (*p == '+') {
-        spec.plusSign = true;
+        conv.plusSign = true;
       } else if (*p == ' ') {
-        spec.spaceSign = true;
+        conv.spaceSign = true;
       } else if (*p == '0') {
-        spec.zeroPad = true;
+        conv.zeroPad = true;
       } else if (*p == '#') {
-        spec.alternate = true;
+        conv.alternate = true;
       } else {
         break;
       }
     }
     if (*p == '*') {
       const int width = va_arg(args, int);
-      spec.leftAlign = spec.leftAlign || width < 0;
-      spec.width = width < 0 ? -static_cast<std::int64_t>(width) : width;
+      conv.leftAlign = conv.leftAlign || width < 0;
+      conv.width = width < 0 ? -static_cast<std::int64_t>(width) : width;
       ++p;
     } else {
-      spec.width = ReadCount(p);
+      conv.width = ReadCount(p);
     }
     if (*p == '.') {
       ++p;
       if (*p == '*') {
         const int precision = va_arg(args, int);
-        spec.precision = precision < 0 ? -1 : precision;
+        conv.precision = precision < 0 ? -1 : precision;
         ++p;
       } else {
-        spec.precision = ReadCount(p);
+        conv.precision = ReadCount(p);
       }
     }
     int longs = 0;
@@ -233,17 +233,17 @@ std::string FormatText(const char* format, ...) {
         break;
       case 'd':
       case 'i':
-        FormatInteger(out, spec,
+        FormatInteger(out, conv,
                       longs == 0   ? va_arg(args, int)
                       : longs == 1 ? va_arg(args, long)
                                    : va_arg(args, long long));
         break;
       case 'f':
       case 'F':
-        FormatFixed(out, spec, va_arg(args, double), *p == 'F');
+        FormatFixed(out, conv, va_arg(args, double), *p == 'F');
         break;
       case 's':
-        FormatString(out, spec, va_arg(args, const char*));
+        FormatString(out, conv, va_arg(args, const char*));
         break;
       default:
         // A conversion the calculator never writes: its argument's type is
