@@ -1,10 +1,12 @@
 #include "cli_runner.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,31 @@ CliRun RunCli(const std::vector<std::string>& args) {
   run.out = ReadFile(out.path());
   run.err = ReadFile(err.path());
   return run;
+}
+
+void ExpectSuccess(const CliRun& run) {
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
+  std::vector<std::string> values;
+  std::string needle = "\"";
+  needle.append(key).append("\": ");
+  for (std::size_t at = json.find(needle); at != std::string::npos;
+       at = json.find(needle, at + 1)) {
+    const std::size_t begin = at + needle.size();
+    const std::size_t end = json.find_first_of(",}", begin);
+    values.push_back(json.substr(begin, end - begin));
+  }
+  return values;
+}
+
+double ParseNumber(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(result.ptr, text.data() + text.size()) << "not a number text: " << text;
+  return value;
 }
 
 }  // namespace kestrum::cli_test

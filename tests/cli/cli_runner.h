@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrum::cli_test {
@@ -13,5 +14,15 @@ struct CliRun {
 };
 
 CliRun RunCli(const std::vector<std::string>& args);
+
+// Expects a run that exited 0 and wrote nothing on stderr.
+void ExpectSuccess(const CliRun& run);
+
+// The raw text of every value of "key" in a JSON output, in order.
+std::vector<std::string> JsonValues(const std::string& json, std::string_view key);
+
+// A number text read back as a double; a test failure unless the whole
+// text is one number.
+double ParseNumber(const std::string& text);
 
 }  // namespace kestrum::cli_test

@@ -52,32 +52,6 @@ const char kStartingPlanJson[] =
     "\"bondYears\": 2, \"useMargin\": true, \"marginPremium\": 2, \"replenishBonds\": true, "
     "\"repayMargin\": true, \"sellAtHigh\": false, \"earliestYear\": 1871}, ";
 
-// The raw text of every value of "key" in the output, in order.
-std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
-  std::vector<std::string> values;
-  std::string needle = "\"";
-  needle.append(key).append("\": ");
-  for (std::size_t at = json.find(needle); at != std::string::npos;
-       at = json.find(needle, at + 1)) {
-    const std::size_t begin = at + needle.size();
-    const std::size_t end = json.find_first_of(",}", begin);
-    values.push_back(json.substr(begin, end - begin));
-  }
-  return values;
-}
-
-double ParseNumber(const std::string& text) {
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(result.ptr, text.data() + text.size()) << "not a whole number text: " << text;
-  return value;
-}
-
-void ExpectSuccess(const CliRun& run) {
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "");
-}
-
 TEST(CliGridTest, DefaultIsTheStartingPlansGridAsText) {
   for (const auto& args : {std::vector<std::string>{}, {"grid"}, {"--format", "text"}}) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);

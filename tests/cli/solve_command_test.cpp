@@ -31,32 +31,6 @@ const char kStartingPlanText[] =
     "40 years           87      3.85%    $38.50      100%      3.86%       98%\n"
     "50 years           77      3.85%    $38.50      100%      3.86%       98%\n";
 
-// The raw text of every value of "key" in the output, in order.
-std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
-  std::vector<std::string> values;
-  std::string needle = "\"";
-  needle.append(key).append("\": ");
-  for (std::size_t at = json.find(needle); at != std::string::npos;
-       at = json.find(needle, at + 1)) {
-    const std::size_t begin = at + needle.size();
-    const std::size_t end = json.find_first_of(",}", begin);
-    values.push_back(json.substr(begin, end - begin));
-  }
-  return values;
-}
-
-double ParseNumber(const std::string& text) {
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(result.ptr, text.data() + text.size()) << "not a number text: " << text;
-  return value;
-}
-
-void ExpectSuccess(const CliRun& run) {
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.err, "");
-}
-
 TEST(CliSolveTest, StartingPlanAsText) {
   const CliRun run = RunCli({"solve"});
   ExpectSuccess(run);
