@@ -75,6 +75,13 @@ void ExpectSuccess(const CliRun& run) {
   EXPECT_EQ(run.err, "");
 }
 
+void ExpectRefusal(const std::vector<std::string>& args, const std::string& message) {
+  const CliRun run = RunCli(args);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, message);
+}
+
 std::vector<std::string> JsonValues(const std::string& json, std::string_view key) {
   std::vector<std::string> values;
   std::string needle = "\"";

@@ -18,6 +18,10 @@ CliRun RunCli(const std::vector<std::string>& args);
 // Expects a run that exited 0 and wrote nothing on stderr.
 void ExpectSuccess(const CliRun& run);
 
+// Expects kestrum-cli with args to refuse them as every refusal must: the
+// one-line message on stderr, exit status 2 and nothing on stdout.
+void ExpectRefusal(const std::vector<std::string>& args, const std::string& message);
+
 // The raw text of every value of "key" in a JSON output, in order.
 std::vector<std::string> JsonValues(const std::string& json, std::string_view key);
 

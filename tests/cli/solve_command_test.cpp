@@ -227,10 +227,7 @@ const RefusalCase kRefusals[] = {
 TEST(CliSolveTest, RefusalsAreOneLineExitTwoNothingOnStdout) {
   for (const RefusalCase& c : kRefusals) {
     SCOPED_TRACE(c.name);
-    const CliRun run = RunCli(c.args);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.message);
+    ExpectRefusal(c.args, c.message);
   }
 }
 
