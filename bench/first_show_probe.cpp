@@ -8,7 +8,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "ui/calculator_app.h"
+#include "dialog/calculator_app.h"
 #include "wnd/qt/qt_main.h"
 
 kestrum::CCalculatorApp theApp;

@@ -12,8 +12,8 @@
 #include "engine/market_series.h"
 #include "engine/start_year_sweep.h"
 #include "ratio_reporter.h"
-#include "ui/calculator_settings.h"
-#include "ui/withdrawal_solver.h"
+#include "model/calculator_settings.h"
+#include "model/withdrawal_solver.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 
 #include "res/resource.h"
-#include "ui/calculator_app.h"
-#include "ui/calculator_dlg.h"
-#include "ui/result_column.h"
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "model/result_column.h"
 #include "wnd/qt/qt_window_host.h"
 
 extern char** environ;

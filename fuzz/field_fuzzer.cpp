@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/market_series.h"
-#include "ui/field_harness.h"
-#include "ui/format_text.h"
-#include "ui/result_column.h"
+#include "model/field_harness.h"
+#include "model/format_text.h"
+#include "model/result_column.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "ui/result_column.h"
+#include "model/result_column.h"
 
 namespace kestrum::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "ui/format_text.h"
+#include "model/format_text.h"
 
 namespace kestrum::cli {
 

@@ -4,7 +4,7 @@
 
 #include "engine/market_series.h"
 #include "engine/path_simulation.h"
-#include "ui/format_text.h"
+#include "model/format_text.h"
 
 namespace kestrum::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/market_series.h"
-#include "ui/field_harness.h"
+#include "model/field_harness.h"
 
 namespace kestrum::cli {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "ui/calculator_settings.h"
+#include "model/calculator_settings.h"
 
 namespace kestrum::cli {
 

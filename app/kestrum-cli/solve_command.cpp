@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/market_series.h"
-#include "ui/format_text.h"
-#include "ui/withdrawal_solver.h"
+#include "model/format_text.h"
+#include "model/withdrawal_solver.h"
 
 namespace kestrum::cli {
 namespace {

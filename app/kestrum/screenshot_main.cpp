@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "ui/calculator_app.h"
+#include "dialog/calculator_app.h"
 #include "wnd/qt/qt_main.h"
 
 kestrum::CCalculatorApp theApp;

@@ -11,7 +11,7 @@
 #include "cli_runner.h"
 #include "engine/path_simulation.h"
 #include "res/version_block.h"
-#include "ui/result_column.h"
+#include "model/result_column.h"
 
 namespace kestrum::cli_test {
 namespace {

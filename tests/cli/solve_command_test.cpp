@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli_runner.h"
-#include "ui/calculator_settings.h"
-#include "ui/result_column.h"
-#include "ui/withdrawal_solver.h"
+#include "model/calculator_settings.h"
+#include "model/result_column.h"
+#include "model/withdrawal_solver.h"
 
 namespace kestrum::cli_test {
 namespace {

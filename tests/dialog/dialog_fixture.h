@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "res/resource.h"
-#include "ui/calculator_app.h"
-#include "ui/calculator_dlg.h"
-#include "ui/result_column.h"
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "model/result_column.h"
 #include "wnd/headless_host.h"
 
 namespace kestrum::testing {

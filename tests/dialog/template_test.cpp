@@ -11,7 +11,7 @@
 
 #include "res/resource.h"
 #include "res/resource_data.h"
-#include "ui/result_column.h"
+#include "model/result_column.h"
 #include "wnd/window.h"
 
 namespace kestrum::testing {

@@ -13,9 +13,9 @@
 
 #include "res/resource.h"
 #include "tests/wnd_qt/qt_modal.h"
-#include "ui/calculator_app.h"
-#include "ui/calculator_dlg.h"
-#include "ui/result_column.h"
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "model/result_column.h"
 
 namespace kestrum::testing {
 namespace {

@@ -1,6 +1,6 @@
 // FormatText: the rounding of fixed-point conversions, the other
 // conversions the calculator writes, and the 1023-character cut.
-#include "ui/format_text.h"
+#include "model/format_text.h"
 
 #include <gtest/gtest.h>
 

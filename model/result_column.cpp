@@ -1,10 +1,10 @@
-#include "ui/result_column.h"
+#include "model/result_column.h"
 
 #include <vector>
 
 #include "engine/market_series.h"
 #include "engine/start_year_sweep.h"
-#include "ui/format_text.h"
+#include "model/format_text.h"
 
 namespace kestrum {
 

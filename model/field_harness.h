@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/calculator_settings.h"
+#include "model/calculator_settings.h"
 
 namespace kestrum {
 

@@ -1,4 +1,4 @@
-#include "ui/withdrawal_solver.h"
+#include "model/withdrawal_solver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/calculator_settings.h"
-#include "ui/result_column.h"
+#include "model/calculator_settings.h"
+#include "model/result_column.h"
 
 namespace kestrum {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/calculator_settings.h"
+#include "model/calculator_settings.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
 

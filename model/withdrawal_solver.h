@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/calculator_settings.h"
-#include "ui/result_column.h"
+#include "model/calculator_settings.h"
+#include "model/result_column.h"
 
 namespace kestrum {
 

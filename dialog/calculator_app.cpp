@@ -1,6 +1,6 @@
-#include "ui/calculator_app.h"
+#include "dialog/calculator_app.h"
 
-#include "ui/calculator_dlg.h"
+#include "dialog/calculator_dlg.h"
 
 namespace kestrum {
 

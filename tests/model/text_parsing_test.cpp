@@ -1,5 +1,5 @@
 // Reading field texts as atof and atoi read plain decimal text.
-#include "ui/text_parsing.h"
+#include "model/text_parsing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/text_parsing.h"
+#include "model/text_parsing.h"
 
 #include <charconv>
 #include <cstddef>

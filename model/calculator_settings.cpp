@@ -1,10 +1,10 @@
-#include "ui/calculator_settings.h"
+#include "model/calculator_settings.h"
 
 #include <cmath>
 
 #include "engine/market_series.h"
-#include "ui/format_text.h"
-#include "ui/text_parsing.h"
+#include "model/format_text.h"
+#include "model/text_parsing.h"
 
 namespace kestrum {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/field_harness.h"
+#include "model/field_harness.h"
 
 namespace kestrum {
 namespace {

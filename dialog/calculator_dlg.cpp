@@ -1,7 +1,7 @@
-#include "ui/calculator_dlg.h"
+#include "dialog/calculator_dlg.h"
 
 #include "res/resource.h"
-#include "ui/result_column.h"
+#include "model/result_column.h"
 #include "wnd/paint_dc.h"
 #include "wnd/win_app.h"
 

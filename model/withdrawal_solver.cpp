@@ -1,4 +1,4 @@
-#include "ui/withdrawal_solver.h"
+#include "model/withdrawal_solver.h"
 
 #include <algorithm>
 #include <span>

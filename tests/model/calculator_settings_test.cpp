@@ -1,7 +1,7 @@
 // The calculator's input rules, driven through the windowless harness the
 // way the dialog drives them: acceptance, the lock rules and their cascade
 // with its recalculation counts, and the opening sequence.
-#include "ui/calculator_settings.h"
+#include "model/calculator_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/field_harness.h"
+#include "model/field_harness.h"
 
 namespace kestrum {
 

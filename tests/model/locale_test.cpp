@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/field_harness.h"
-#include "ui/format_text.h"
-#include "ui/text_parsing.h"
+#include "model/field_harness.h"
+#include "model/format_text.h"
+#include "model/text_parsing.h"
 
 namespace kestrum {
 namespace {

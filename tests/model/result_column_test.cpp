@@ -1,13 +1,13 @@
 // The results grid's texts: the starting plan's fifty cells, and columns
 // left blank by a late earliest year.
-#include "ui/result_column.h"
+#include "model/result_column.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "ui/field_harness.h"
+#include "model/field_harness.h"
 
 namespace kestrum {
 namespace {

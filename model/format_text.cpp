@@ -1,4 +1,4 @@
-#include "ui/format_text.h"
+#include "model/format_text.h"
 
 #include <charconv>
 #include <cmath>
