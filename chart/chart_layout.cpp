@@ -1,0 +1,120 @@
+#include "chart/chart_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/chart_scale.h"
+
+namespace kestrum::chart {
+namespace {
+
+constexpr int kMoneyTickTarget = 6;
+constexpr int kYearTickTarget = 6;
+constexpr double kPad = 6;
+
+double DistanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double lengthSquared = dx * dx + dy * dy;
+  double t = lengthSquared > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+Color LineColor(bool failed, bool bold) {
+  if (failed) return kFailedColor;
+  return bold ? kSurvivedBoldColor : kSurvivedColor;
+}
+
+ChartLayout::ChartLayout(const ChartPaths& paths, int width, int height, TextMetrics metrics)
+    : m_paths(paths), m_width(width), m_height(height), m_title(ChartTitle(paths)) {
+  // The money range covers every finite point and zero, so that the zero
+  // line is always on the chart.
+  m_low = 0;
+  m_high = 0;
+  for (const double v : paths.shown) {
+    if (!std::isfinite(v)) continue;
+    m_low = std::min(m_low, v);
+    m_high = std::max(m_high, v);
+  }
+  const AxisTicks money = RoundTicks(m_low, m_high, kMoneyTickTarget);
+  m_low = money.values.front();
+  m_high = money.values.back();
+  const int horizon = std::max(paths.horizon, 1);
+  const AxisTicks years = RoundTicks(0, horizon, kYearTickTarget);
+
+  std::size_t widestLabel = 0;
+  for (const double v : money.values) {
+    const std::string label = MoneyLabel(v, money.step);
+    widestLabel = std::max(widestLabel, label.size());
+    m_moneyTicks.push_back({v, 0, label});
+  }
+  const double lineHeight = metrics.lineHeight;
+  m_titleOrigin = {kPad, kPad};
+  m_plot.left = kPad + static_cast<double>(widestLabel) * metrics.charWidth + kPad;
+  m_plot.top = kPad + lineHeight + kPad;
+  m_plot.right = std::max(m_plot.left + 1, width - kPad - metrics.charWidth);
+  m_plot.bottom = std::max(m_plot.top + 1, height - kPad - lineHeight - kPad);
+  for (Tick& t : m_moneyTicks) t.pixel = Y(t.value);
+  for (const double v : years.values) {
+    if (v > horizon) break;
+    m_yearTicks.push_back({v, X(v), std::to_string(static_cast<int>(v))});
+  }
+}
+
+double ChartLayout::X(double years) const {
+  const int horizon = std::max(m_paths.horizon, 1);
+  return m_plot.left + years / horizon * m_plot.Width();
+}
+
+double ChartLayout::Y(double value) const {
+  return m_plot.bottom - (value - m_low) / (m_high - m_low) * m_plot.Height();
+}
+
+std::vector<Point> ChartLayout::Line(std::int32_t path) const {
+  std::vector<Point> points;
+  points.reserve(static_cast<std::size_t>(m_paths.horizon + 1));
+  for (int k = 0; k <= m_paths.horizon; ++k) {
+    const double v = m_paths.Shown(path, k);
+    points.push_back(std::isfinite(v) ? Point{X(k), Y(v)}
+                                      : Point{std::numeric_limits<double>::quiet_NaN(),
+                                              std::numeric_limits<double>::quiet_NaN()});
+  }
+  return points;
+}
+
+std::optional<Hit> ChartLayout::HitTest(double x, double y, double tolerance) const {
+  if (x < m_plot.left - tolerance || x > m_plot.right + tolerance || y < m_plot.top - tolerance ||
+      y > m_plot.bottom + tolerance) {
+    return std::nullopt;
+  }
+  const Point p{x, y};
+  std::optional<Hit> best;
+  double bestDistance = tolerance;
+  // Failed lines are drawn over the others, so they are tried last and win
+  // at an equal distance.
+  for (const bool failed : {false, true}) {
+    for (int i = 0; i < m_paths.PathCount(); ++i) {
+      if (m_paths.Failed(i) != failed) continue;
+      const std::vector<Point> line = Line(i);
+      for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        if (std::isnan(line[k].x) || std::isnan(line[k + 1].x)) continue;
+        const double d = DistanceToSegment(p, line[k], line[k + 1]);
+        if (d <= bestDistance) {
+          bestDistance = d;
+          best = Hit{i, 0};
+        }
+      }
+    }
+  }
+  if (best) {
+    const int horizon = std::max(m_paths.horizon, 1);
+    const double years = (x - m_plot.left) / m_plot.Width() * horizon;
+    best->years = std::clamp(static_cast<int>(std::lround(years)), 0, m_paths.horizon);
+  }
+  return best;
+}
+
+}  // namespace kestrum::chart

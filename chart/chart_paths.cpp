@@ -1,0 +1,47 @@
+#include "chart/chart_paths.h"
+
+#include "engine/market_series.h"
+
+namespace kestrum::chart {
+
+std::int32_t ChartPaths::SurvivalPercent() const {
+  if (PathCount() == 0) return 0;
+  return static_cast<std::int32_t>((static_cast<std::int64_t>(survivors) * 100) / PathCount());
+}
+
+ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishBonds,
+                             bool repayMargin, std::int32_t horizon, bool realDollars) {
+  ChartPaths paths;
+  paths.horizon = horizon;
+  paths.realDollars = realDollars;
+  SweepYearlyNetWorths(settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+                       YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
+                       settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
+                       paths.nominal);
+  const int n = paths.nominal.pathCount;
+  paths.shown.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(horizon + 1));
+  for (int i = 0; i < n; ++i) {
+    const int start = YearToIndex(paths.StartYear(i));
+    for (int k = 0; k <= horizon; ++k) {
+      const double value = paths.nominal.At(i, k);
+      paths.shown[static_cast<std::size_t>(i) * static_cast<std::size_t>(horizon + 1) +
+                  static_cast<std::size_t>(k)] =
+          realDollars ? (value * kConsumerPrice[start]) / kConsumerPrice[start + k] : value;
+    }
+    if (!paths.Failed(i)) ++paths.survivors;
+  }
+  return paths;
+}
+
+std::string ChartTitle(const ChartPaths& paths) {
+  const std::string horizon =
+      std::to_string(paths.horizon) + (paths.horizon == 1 ? " year: " : " years: ");
+  if (paths.PathCount() == 0) {
+    return horizon + "no start year from " + std::to_string(paths.nominal.firstStartYear);
+  }
+  return horizon + std::to_string(paths.survivors) + " of " + std::to_string(paths.PathCount()) +
+         (paths.PathCount() == 1 ? " start year lasted (" : " start years lasted (") +
+         std::to_string(paths.SurvivalPercent()) + "%)";
+}
+
+}  // namespace kestrum::chart

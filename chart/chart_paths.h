@@ -1,0 +1,49 @@
+// What the chart of every start year shows, before any geometry: each
+// start year's net worth at the start and the end of every year of one
+// horizon, in the grid's dollars or in the dollars of its start year, and
+// which start years ran out of money.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/yearly_net_worth.h"
+#include "model/calculator_settings.h"
+
+namespace kestrum::chart {
+
+struct ChartPaths {
+  std::int32_t horizon = 0;
+  bool realDollars = false;
+  // The sweep's nominal figures, as the grid's column reads them.
+  YearlyNetWorths nominal;
+  // Path-major, what the chart draws: path i after k years is at
+  // i * (horizon + 1) + k.
+  std::vector<double> shown;
+  std::int32_t survivors = 0;
+
+  std::int32_t PathCount() const { return nominal.pathCount; }
+  std::int32_t StartYear(std::int32_t path) const { return nominal.StartYear(path); }
+  double Shown(std::int32_t path, std::int32_t years) const {
+    return shown[static_cast<std::size_t>(path) * static_cast<std::size_t>(horizon + 1) +
+                 static_cast<std::size_t>(years)];
+  }
+  // The nominal net worth at the end of the horizon: the sweep's outcome.
+  double FinalValue(std::int32_t path) const { return nominal.At(path, horizon); }
+  // Ran out of money: the grid's survival counts it as not lasting.
+  bool Failed(std::int32_t path) const { return !(FinalValue(path) >= 0.0); }
+  // The grid's survival percentage: survivors * 100 / n, rounded down.
+  std::int32_t SurvivalPercent() const;
+};
+
+// Every admissible start year of the horizon, from the settings' earliest
+// year and the two rebalancing boxes, as the grid's sweep sees them. In
+// start-year dollars each point is value * CPI(start) / CPI(that year).
+ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishBonds,
+                             bool repayMargin, std::int32_t horizon, bool realDollars);
+
+// "30 years: 82 of 97 start years lasted (84%)", or why there is no line.
+std::string ChartTitle(const ChartPaths& paths);
+
+}  // namespace kestrum::chart

@@ -1,0 +1,111 @@
+// What the chart shows against what the grid shows: the same start years,
+// the same final values to the bit, the same count of failures.
+#include "chart/chart_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/market_series.h"
+#include "engine/path_simulation.h"
+#include "engine/start_year_sweep.h"
+#include "model/result_column.h"
+
+namespace kestrum::chart {
+namespace {
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+struct Plan {
+  const char* name;
+  CalculatorSettings settings;
+  bool replenishBonds = true;
+  bool repayMargin = true;
+};
+
+std::vector<Plan> Plans() {
+  std::vector<Plan> plans;
+  plans.push_back({"starting plan", {}});
+  plans.back().settings.m_annualExpenses = 50;
+  CalculatorSettings spender;
+  spender.m_initialFunds = 100000;
+  spender.m_annualExpenses = 7000;
+  spender.m_useMargin = false;
+  plans.push_back({"spending 7% without margin", spender});
+  spender.m_sellAtHigh = true;
+  plans.push_back({"spending 7% selling at highs", spender, false, true});
+  CalculatorSettings late = plans.front().settings;
+  late.m_earliestYear = 1960;
+  plans.push_back({"from 1960", late});
+  return plans;
+}
+
+TEST(ChartPaths, FinalValuesAndFailuresAreTheGrids) {
+  for (const Plan& plan : Plans()) {
+    for (int horizon = kFirstHorizon; horizon <= 50; horizon += kHorizonStep) {
+      SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years");
+      const CalculatorSettings& s = plan.settings;
+      std::vector<PathOutcome> outcomes;
+      const int survival =
+          SweepStartYears(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
+                          YearToIndex(s.m_earliestYear), horizon, s.m_useMargin, s.m_marginPremium,
+                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh, outcomes);
+      const ChartPaths paths =
+          ComputeChartPaths(s, plan.replenishBonds, plan.repayMargin, horizon, false);
+      ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
+      std::map<int, double> finals;
+      int failed = 0;
+      for (int i = 0; i < paths.PathCount(); ++i) {
+        finals[paths.StartYear(i)] = paths.FinalValue(i);
+        EXPECT_EQ(Bits(paths.Shown(i, horizon)), Bits(paths.FinalValue(i)));
+        EXPECT_EQ(paths.Shown(i, 0), s.m_initialFunds);
+        failed += paths.Failed(i) ? 1 : 0;
+      }
+      int belowZero = 0;
+      for (const PathOutcome& o : outcomes) {
+        EXPECT_EQ(Bits(finals.at(o.startYear)), Bits(o.finalValue)) << o.startYear;
+        belowZero += o.finalValue < 0 ? 1 : 0;
+      }
+      EXPECT_EQ(failed, belowZero);
+      EXPECT_EQ(paths.survivors, paths.PathCount() - failed);
+      if (paths.PathCount() > 0) {
+        EXPECT_EQ(paths.SurvivalPercent(), survival);
+        EXPECT_EQ(ChartTitle(paths), std::to_string(horizon) +
+                                         " years: " + std::to_string(paths.survivors) + " of " +
+                                         std::to_string(paths.PathCount()) +
+                                         " start years lasted (" + std::to_string(survival) + "%)");
+      } else {
+        EXPECT_EQ(ChartTitle(paths), std::to_string(horizon) + " years: no start year from " +
+                                         std::to_string(s.m_earliestYear));
+      }
+    }
+  }
+}
+
+// In start-year dollars every point is divided by the price level's growth
+// since the start year; the nominal figures and the outcome stay.
+TEST(ChartPaths, StartYearDollarsDivideByThePriceLevel) {
+  for (const Plan& plan : Plans()) {
+    SCOPED_TRACE(plan.name);
+    const ChartPaths nominal = ComputeChartPaths(plan.settings, true, true, 30, false);
+    const ChartPaths real = ComputeChartPaths(plan.settings, true, true, 30, true);
+    ASSERT_EQ(real.PathCount(), nominal.PathCount());
+    EXPECT_EQ(real.survivors, nominal.survivors);
+    for (int i = 0; i < real.PathCount(); ++i) {
+      const int start = YearToIndex(real.StartYear(i));
+      for (int k = 0; k <= 30; ++k) {
+        const double expected =
+            (nominal.Shown(i, k) * kConsumerPrice[start]) / kConsumerPrice[start + k];
+        ASSERT_EQ(Bits(real.Shown(i, k)), Bits(expected)) << real.StartYear(i) << " +" << k;
+      }
+      EXPECT_EQ(Bits(real.FinalValue(i)), Bits(nominal.FinalValue(i)));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrum::chart
