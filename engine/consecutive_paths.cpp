@@ -186,19 +186,18 @@ HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_
   const V debtAndSpending = hn::Add(b.marginDebt, b.expenses);
   const M ceiling = hn::And(hn::Ge(debtAndSpending, halfBefore), hn::Gt(b.stocks, zero));
   const V excess = hn::Sub(debtAndSpending, halfBefore);
-  const V sale = hn::Add(excess, excess);
-  const V sold = hn::IfThenElseZero(ceiling, sale);
-  b.stocks = hn::Sub(b.stocks, sold);
-  b.marginDebt = hn::Sub(b.marginDebt, sold);
+  b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(ceiling, hn::Add(excess, excess)));
   const V halfStocks = hn::Mul(b.stocks, half);
+  b.marginDebt = hn::IfThenElse(ceiling, hn::Sub(halfStocks, b.expenses), b.marginDebt);
 
   // From the bonds, else borrowed, else sold.
   const M fromBonds = hn::Ge(b.bonds, b.expenses);
   const V shortfall = hn::Sub(b.expenses, b.bonds);
   M keepStocks = fromBonds;
   if (rules.useMargin) {
-    const V debtAfter = hn::Sub(hn::Add(b.marginDebt, b.expenses), b.bonds);
-    const M borrow = hn::AndNot(hn::Or(fromBonds, y.sellSignal), hn::Le(debtAfter, halfStocks));
+    // As WithinHalfStocks.
+    const M within = hn::Le(hn::Sub(b.marginDebt, b.bonds), hn::Sub(halfStocks, b.expenses));
+    const M borrow = hn::AndNot(hn::Or(fromBonds, y.sellSignal), within);
     b.marginDebt = hn::IfThenElse(borrow, hn::Add(b.marginDebt, shortfall), b.marginDebt);
     keepStocks = hn::Or(fromBonds, borrow);
   }

@@ -44,18 +44,29 @@ constexpr double NetWorth(const PathState& s) { return (s.stocks + s.bonds) - s.
 // The ceiling sells stock to repay debt until debt plus this year's spending
 // is half the holding. The sale raises exactly what it repays (twice the
 // excess over the half), so it moves money between balances and never
-// changes the net worth. Returns half the holding as it then stands, the
-// limit for this year's borrowing.
+// changes the net worth. The debt is then set from the reduced half rather
+// than lowered by the sale: equal in exact arithmetic, but it leaves debt
+// plus spending on the half to the last bit, so the borrowing test that
+// follows meets an exact tie instead of one decided by rounding, which
+// would depend on the size of the amounts. Returns half the holding as it
+// then stands, the limit for this year's borrowing.
 constexpr double ApplyHalfStockCeiling(PathState& s) {
   double halfStocks = s.stocks * 0.5;
   if (s.marginDebt + s.expenses >= halfStocks && s.stocks > 0) {
     const double excess = (s.marginDebt + s.expenses) - halfStocks;
-    const double sale = excess + excess;
-    s.stocks = s.stocks - sale;
-    s.marginDebt = s.marginDebt - sale;
+    s.stocks = s.stocks - (excess + excess);
     halfStocks = s.stocks * 0.5;
+    s.marginDebt = halfStocks - s.expenses;
   }
   return halfStocks;
+}
+
+// A shortfall may be borrowed while the debt after it stays within half the
+// holding. Written as debt - bonds <= half - spending, the side the ceiling
+// has just set, so that a debt the ceiling left on the limit ties exactly
+// and borrows.
+constexpr bool WithinHalfStocks(const PathState& s, double halfStocks) {
+  return s.marginDebt - s.bonds <= halfStocks - s.expenses;
 }
 
 // What year d contributes whatever the balances are. The yearly step and
@@ -121,7 +132,7 @@ constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
     s.bonds = s.bonds - s.expenses;
   } else {
     const double shortfall = s.expenses - s.bonds;
-    if (plan.useMargin && !sellSignal && (s.marginDebt + s.expenses) - s.bonds <= halfStocks) {
+    if (plan.useMargin && !sellSignal && WithinHalfStocks(s, halfStocks)) {
       s.marginDebt = s.marginDebt + shortfall;
     } else {
       s.stocks = s.stocks - shortfall;

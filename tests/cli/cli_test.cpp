@@ -4,48 +4,56 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli_runner.h"
 #include "engine/path_simulation.h"
-#include "res/version_block.h"
 #include "model/result_column.h"
+#include "res/version_block.h"
+#include "tests/fixtures/starting_grid.h"
 
 namespace kestrum::cli_test {
 namespace {
 
-// The starting plan's grid as the dialog shows it.
-const char kStartingGridText[] =
-    "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds, margin at 2% over the "
-    "one-year rate, replenish bonds, repay margin, sell signal \"Funds keep pace with spending\", "
-    "start years from 1871\n"
-    "\n"
-    "          10 years  20 years  30 years  40 years  50 years\n"
-    "Survival      100%       92%       84%       88%       87%\n"
-    "Maximum      $4115     $9907    $18597    $46318   $143328\n"
-    "95%          $3020     $7058    $12968    $32292    $91801\n"
-    "90%          $2846     $5836    $11148    $30218    $65929\n"
-    "75%          $2210     $2792     $6685    $18069    $40791\n"
-    "Median       $1381     $1744     $3204     $6579    $10014\n"
-    "25%           $979     $1036     $1637     $2978     $3569\n"
-    "10%           $688      $122     $-645    $-1059    $-2610\n"
-    "5%            $491     $-290    $-1205    $-1539    $-3042\n"
-    "Minimum       $356     $-769    $-2528    $-1980    $-3336\n";
+// The starting plan's grid as text: its plan line, then the dialog's
+// texts under right-aligned headings.
+std::string StartingGridText() {
+  std::string text =
+      "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds, margin at 2% over "
+      "the one-year rate, replenish bonds, repay margin, sell signal \"Funds keep pace with "
+      "spending\", start years from 1871\n"
+      "\n"
+      "          10 years  20 years  30 years  40 years  50 years\n";
+  char line[128];
+  for (int row = 0; row < kResultRowCount; ++row) {
+    std::snprintf(line, sizeof line, "%-8s", kResultRowLabels[row]);
+    text += line;
+    for (const auto& column : fixtures::kStartingGrid) {
+      std::snprintf(line, sizeof line, "%10.*s", static_cast<int>(column[row].size()),
+                    column[row].data());
+      text += line;
+    }
+    text += '\n';
+  }
+  return text;
+}
 
-const char kStartingGridCsv[] =
-    "row,10 years,20 years,30 years,40 years,50 years\n"
-    "Survival,100%,92%,84%,88%,87%\n"
-    "Maximum,$4115,$9907,$18597,$46318,$143328\n"
-    "95%,$3020,$7058,$12968,$32292,$91801\n"
-    "90%,$2846,$5836,$11148,$30218,$65929\n"
-    "75%,$2210,$2792,$6685,$18069,$40791\n"
-    "Median,$1381,$1744,$3204,$6579,$10014\n"
-    "25%,$979,$1036,$1637,$2978,$3569\n"
-    "10%,$688,$122,$-645,$-1059,$-2610\n"
-    "5%,$491,$-290,$-1205,$-1539,$-3042\n"
-    "Minimum,$356,$-769,$-2528,$-1980,$-3336\n";
+// The same texts as comma-separated values.
+std::string StartingGridCsv() {
+  std::string csv = "row,10 years,20 years,30 years,40 years,50 years\n";
+  for (int row = 0; row < kResultRowCount; ++row) {
+    csv += kResultRowLabels[row];
+    for (const auto& column : fixtures::kStartingGrid) {
+      csv += ',';
+      csv += column[row];
+    }
+    csv += '\n';
+  }
+  return csv;
+}
 
 const char kStartingPlanJson[] =
     "{\"plan\": {\"initialFunds\": 1000, \"withdrawalRate\": 5, \"annualExpenses\": 50, "
@@ -57,14 +65,14 @@ TEST(CliGridTest, DefaultIsTheStartingPlansGridAsText) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
     const CliRun run = RunCli(args);
     ExpectSuccess(run);
-    EXPECT_EQ(run.out, kStartingGridText);
+    EXPECT_EQ(run.out, StartingGridText());
   }
 }
 
 TEST(CliGridTest, CsvHasTheDialogsTexts) {
   const CliRun run = RunCli({"--format", "csv"});
   ExpectSuccess(run);
-  EXPECT_EQ(run.out, kStartingGridCsv);
+  EXPECT_EQ(run.out, StartingGridCsv());
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
@@ -211,7 +219,7 @@ TEST(CliGridTest, ExpensesGiveTheRate) {
       RunCli({"--funds", "1000", "--expenses", "50", "--bond-years", "2", "--margin-premium", "2",
               "--trigger", "keep-pace", "--earliest", "1871"});
   ExpectSuccess(same);
-  EXPECT_EQ(same.out, kStartingGridText);
+  EXPECT_EQ(same.out, StartingGridText());
 }
 
 TEST(CliGridTest, RateGivesTheExpenses) {

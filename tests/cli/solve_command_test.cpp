@@ -25,11 +25,11 @@ const char kStartingPlanText[] =
     "from 1871\n"
     "\n"
     "          start years  safe rate  expenses  survival  next rate  survival\n"
-    "10 years          117      7.01%    $70.10      100%      7.02%       99%\n"
-    "20 years          107      3.84%    $38.40      100%      3.85%       99%\n"
-    "30 years           97      3.37%    $33.70      100%      3.38%       98%\n"
-    "40 years           87      3.85%    $38.50      100%      3.86%       98%\n"
-    "50 years           77      3.85%    $38.50      100%      3.86%       98%\n";
+    "10 years          117      7.12%    $71.20      100%      7.13%       99%\n"
+    "20 years          107      3.83%    $38.30      100%      3.84%       99%\n"
+    "30 years           97      3.39%    $33.90      100%      3.40%       98%\n"
+    "40 years           87      3.87%    $38.70      100%      3.88%       98%\n"
+    "50 years           77      3.87%    $38.70      100%      3.88%       98%\n";
 
 TEST(CliSolveTest, StartingPlanAsText) {
   const CliRun run = RunCli({"solve"});
@@ -137,11 +137,11 @@ TEST(CliSolveTest, CsvOneLinePerHorizon) {
   EXPECT_EQ(run.out,
             "years,startYears,safeRate,annualExpenses,survivalPercent,nextRate,"
             "nextSurvivalPercent\n"
-            "10,117,7.01,70.10000000000001,100,7.02,99\n"
-            "20,107,3.84,38.4,100,3.85,99\n"
-            "30,97,3.37,33.7,100,3.38,98\n"
-            "40,87,3.85,38.5,100,3.86,98\n"
-            "50,77,3.85,38.5,100,3.86,98\n");
+            "10,117,7.12,71.2,100,7.13,99\n"
+            "20,107,3.83,38.300000000000004,100,3.84,99\n"
+            "30,97,3.39,33.9,100,3.4,98\n"
+            "40,87,3.87,38.7,100,3.88,98\n"
+            "50,77,3.87,38.7,100,3.88,98\n");
 }
 
 // Horizons without start years say so: null in JSON, empty in CSV, a note

@@ -9,24 +9,23 @@
 #include <vector>
 
 #include "tests/dialog/dialog_fixture.h"
+#include "tests/fixtures/starting_grid.h"
 
 namespace kestrum::testing {
 namespace {
 
 using Grid = std::array<std::string, kCellCount>;
 
-// The starting plan's grid, column by column (10 to 50 years), each column
-// top to bottom: funds 1000, expenses 50, 2 years in bonds, margin at 2
-// over the one-year rate, bonds replenished, margin repaid, the keep-pace
-// signal, start years from 1871. Figures from the engine's worked sweep.
-const Grid kStartingGrid = {
-    "100%",   "$4115",  "$3020",  "$2846",  "$2210",  "$1381",   "$979",   "$688",   "$491",
-    "$356",   "92%",    "$9907",  "$7058",  "$5836",  "$2792",   "$1744",  "$1036",  "$122",
-    "$-290",  "$-769",  "84%",    "$18597", "$12968", "$11148",  "$6685",  "$3204",  "$1637",
-    "$-645",  "$-1205", "$-2528", "88%",    "$46318", "$32292",  "$30218", "$18069", "$6579",
-    "$2978",  "$-1059", "$-1539", "$-1980", "87%",    "$143328", "$91801", "$65929", "$40791",
-    "$10014", "$3569",  "$-2610", "$-3042", "$-3336",
-};
+// The starting plan's grid in the order of the result cells: column by
+// column, each top to bottom.
+Grid StartingGrid() {
+  Grid grid;
+  std::size_t i = 0;
+  for (const auto& column : fixtures::kStartingGrid) {
+    for (std::string_view text : column) grid[i++] = std::string(text);
+  }
+  return grid;
+}
 
 const int kInputIds[] = {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES,
                          IDC_BOND_YEARS,    IDC_MARGIN_PREMIUM,  IDC_EARLIEST_YEAR};
@@ -70,7 +69,7 @@ TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
           EXPECT_EQ(r.replenishBonds, i == 4);
           EXPECT_EQ(r.repayMargin, i == 4);
         }
-        EXPECT_EQ(ShownGrid(hDlg), kStartingGrid);
+        EXPECT_EQ(ShownGrid(hDlg), StartingGrid());
 
         // The start-up writes, in order, including the rate's nested one.
         const std::vector<FieldWrite> expectedWrites = {

@@ -11,11 +11,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "res/resource.h"
-#include "tests/wnd_qt/qt_modal.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
+#include "res/resource.h"
+#include "tests/fixtures/starting_grid.h"
+#include "tests/wnd_qt/qt_modal.h"
 
 namespace kestrum::testing {
 namespace {
@@ -95,8 +96,9 @@ TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
     EXPECT_TRUE(Widget<QRadioButton>(IDC_KEEP_PACE)->isChecked());
     EXPECT_FALSE(Widget<QRadioButton>(IDC_PRICE_HIGH)->isChecked());
     EXPECT_FALSE(Widget<QCheckBox>(IDC_LOCK_FUNDS)->isChecked());
-    EXPECT_EQ(Widget<QLabel>(IDC_SURVIVAL_20)->text(), QStringLiteral("92%"));
-    EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->text(), QStringLiteral("$-3336"));
+    EXPECT_EQ(Widget<QLabel>(IDC_SURVIVAL_20)->text().toStdString(), fixtures::kStartingGrid[1][0]);
+    EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->text().toStdString(),
+              fixtures::kStartingGrid[4][9]);
     EXPECT_TRUE(Widget<QLabel>(IDC_RESULT_50_MIN)->alignment() & Qt::AlignRight);
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
   });

@@ -8,22 +8,10 @@
 #include <string>
 
 #include "model/field_harness.h"
+#include "tests/fixtures/starting_grid.h"
 
 namespace kestrum {
 namespace {
-
-// The grid after start-up: funds 1000, expenses 50, two years of expenses
-// in bonds, margin at 2 points over the one-year rate, bonds replenished,
-// margin repaid, the keep-pace signal, start years from 1871; the stock
-// sale of the half-stock ceiling raises exactly what it repays.
-const ResultColumn kStartingGrid[kHorizonCount] = {
-    {"100%", "$4115", "$3020", "$2846", "$2210", "$1381", "$979", "$688", "$491", "$356"},
-    {"92%", "$9907", "$7058", "$5836", "$2792", "$1744", "$1036", "$122", "$-290", "$-769"},
-    {"84%", "$18597", "$12968", "$11148", "$6685", "$3204", "$1637", "$-645", "$-1205", "$-2528"},
-    {"88%", "$46318", "$32292", "$30218", "$18069", "$6579", "$2978", "$-1059", "$-1539", "$-1980"},
-    {"87%", "$143328", "$91801", "$65929", "$40791", "$10014", "$3569", "$-2610", "$-3042",
-     "$-3336"},
-};
 
 CalculatorSettings StartingPlan() {
   FieldHarness calc;
@@ -39,7 +27,7 @@ TEST(ResultColumnTest, StartingPlanGrid) {
     const ResultColumn column = FormatResultColumn(plan, HorizonOf(k), true, true);
     for (int row = 0; row < kResultRowCount; ++row) {
       SCOPED_TRACE(std::to_string(HorizonOf(k)) + " years, " + kResultRowLabels[row]);
-      EXPECT_EQ(column[row], kStartingGrid[k][row]);
+      EXPECT_EQ(column[row], fixtures::kStartingGrid[k][row]);
     }
   }
 }
@@ -62,10 +50,10 @@ TEST(ResultColumnTest, TheLastRecalculationOfStartUpShowsTheStartingGrid) {
   });
   calc.StartUp();
   ASSERT_EQ(firstColumns.size(), 5u);
-  EXPECT_EQ(firstColumns.back(), kStartingGrid[1][0]);
+  EXPECT_EQ(firstColumns.back(), fixtures::kStartingGrid[1][0]);
   // The earlier runs had both rebalancing boxes clear, which changes the
   // 20-year survival: the hook really saw those states.
-  EXPECT_NE(firstColumns.front(), kStartingGrid[1][0]);
+  EXPECT_NE(firstColumns.front(), fixtures::kStartingGrid[1][0]);
 }
 
 TEST(ResultColumnTest, LateEarliestYearsBlankTheLongColumns) {
