@@ -1,25 +1,63 @@
 // CDC and CPaintDC: drawing on a window, between the host's BeginPaint and
-// EndPaint.
+// EndPaint, with pens, polylines, filled rectangles and text. The DC draws
+// on the host's target for the window; without one (the headless host)
+// the drawing calls do nothing.
 #pragma once
 
+#include <string_view>
+
+#include "wnd/draw_target.h"
 #include "wnd/wnd.h"
 
 namespace kestrum::wnd {
 
+class CPen {
+ public:
+  CPen() = default;
+  CPen(int nPenStyle, int nWidth, COLORREF crColor) : m_spec{nPenStyle, nWidth, crColor} {}
+  const PenSpec& Spec() const { return m_spec; }
+
+ private:
+  PenSpec m_spec;
+};
+
 class CDC {
  public:
+  CDC() = default;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+
   HDC GetSafeHdc() const { return m_hDC; }
   BOOL DrawIcon(int x, int y, HICON hIcon) { return wnd::DrawIcon(m_hDC, x, y, hIcon); }
 
+  // Returns the pen it replaces (the DC's own black pen at first).
+  CPen* SelectObject(CPen* pPen);
+  POINT MoveTo(int x, int y);
+  BOOL LineTo(int x, int y);
+  BOOL Polyline(const POINT* lpPoints, int nCount);
+  void FillSolidRect(const RECT& rect, COLORREF color);
+  COLORREF SetTextColor(COLORREF color);
+  UINT SetTextAlign(UINT nFlags);
+  BOOL TextOut(int x, int y, std::string_view text);
+  SIZE GetTextExtent(std::string_view text) const;
+  // Describes the next shape to targets that keep shapes as elements.
+  void TagNextShape(const ShapeTag& tag);
+
  protected:
   HDC m_hDC = nullptr;
+  CDrawTarget* m_pTarget = nullptr;
+
+ private:
+  CPen m_defaultPen;
+  CPen* m_pPen = &m_defaultPen;
+  POINT m_position;
+  COLORREF m_textColor = 0;
+  UINT m_textAlign = TA_LEFT | TA_TOP;
 };
 
 class CPaintDC : public CDC {
  public:
   explicit CPaintDC(CWnd* pWnd);
-  CPaintDC(const CPaintDC&) = delete;
-  CPaintDC& operator=(const CPaintDC&) = delete;
   ~CPaintDC();
 
  private:

@@ -8,6 +8,8 @@
 
 namespace kestrum::wnd {
 
+class CDrawTarget;
+
 struct MSG {
   HWND hwnd = nullptr;
   UINT message = 0;
@@ -49,6 +51,9 @@ class CWindowHost {
   virtual void EndPaint(HWND hWnd, HDC hDC) = 0;
   virtual void EraseIconBackground(HWND hWnd, HDC hDC) = 0;
   virtual void DrawIcon(HDC hDC, int x, int y, HICON hIcon) = 0;
+  // What a DC between BeginPaint and EndPaint draws on; null for a host
+  // that shows nothing, whose DCs then draw nothing.
+  virtual CDrawTarget* GetDrawTarget(HDC) { return nullptr; }
 
   // Sees every message sent, before it is delivered.
   virtual void OnMessageSent(const MSG& msg) = 0;

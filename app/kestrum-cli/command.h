@@ -21,6 +21,9 @@ class Command {
   // The complete output in the given format, or why the command's own
   // options were refused. Writes nothing itself.
   virtual Checked<std::string> Run(const Plan& plan, OutputFormat format) const = 0;
+
+  // The file the output goes to; empty or "-" for standard output.
+  virtual std::string OutputFile() const { return {}; }
 };
 
 }  // namespace kestrum::cli

@@ -1,10 +1,14 @@
 // kestrum-cli: the calculator's plan from a terminal or a script, over the
 // same model and engine as the window.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "chart_command.h"
 #include "command.h"
 #include "grid_command.h"
 #include "output_writers.h"
@@ -20,6 +24,27 @@ constexpr int kRefused = 2;
 int Refuse(const std::string& message) {
   std::cerr << "kestrum-cli: " << message << "\n";
   return kRefused;
+}
+
+// Writes the whole text beside the file first and then puts it in the
+// file's place, so that a failed write leaves no half-written file.
+int WriteFile(const std::string& file, const std::string& text) {
+  const std::string part = file + ".part";
+  std::FILE* out = std::fopen(part.c_str(), "wb");
+  if (!out) return Refuse("--output: cannot write \"" + file + "\": " + std::strerror(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const int saved = errno;
+  if (std::fclose(out) != 0 || !written) {
+    std::remove(part.c_str());
+    return Refuse("--output: cannot write \"" + file + "\": " + std::strerror(saved));
+  }
+  std::error_code error;
+  std::filesystem::rename(part, file, error);
+  if (error) {
+    std::remove(part.c_str());
+    return Refuse("--output: cannot write \"" + file + "\": " + error.message());
+  }
+  return 0;
 }
 
 }  // namespace
@@ -44,7 +69,8 @@ int main(int argc, char** argv) {
   GridCommand grid(app);
   PathCommand path(app);
   SolveCommand solve(app);
-  const Command* const commands[] = {&grid, &path, &solve};
+  ChartCommand chart(app);
+  const Command* const commands[] = {&grid, &path, &solve, &chart};
 
   try {
     app.parse(argc, argv);
@@ -68,6 +94,8 @@ int main(int argc, char** argv) {
   if (auto* refusal = std::get_if<Refusal>(&output)) return Refuse(refusal->message);
 
   const std::string& text = std::get<std::string>(output);
+  const std::string file = command->OutputFile();
+  if (!file.empty() && file != "-") return WriteFile(file, text);
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     return Refuse("cannot write the output");
   }

@@ -1,0 +1,135 @@
+#include "chart/chart_painter.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "wnd/svg_dc.h"
+
+namespace kestrum::chart {
+namespace {
+
+int Pixel(double v) { return static_cast<int>(std::lround(v)); }
+
+std::string ShortestNumber(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+// A line is broken where a point has no place on the chart.
+void DrawLine(wnd::CDC& dc, const std::vector<Point>& line, const wnd::ShapeTag& tag) {
+  std::vector<wnd::POINT> run;
+  auto flush = [&] {
+    if (run.size() >= 2) {
+      dc.TagNextShape(tag);
+      dc.Polyline(run.data(), static_cast<int>(run.size()));
+    }
+    run.clear();
+  };
+  for (const Point& p : line) {
+    if (std::isnan(p.x) || std::isnan(p.y)) {
+      flush();
+    } else {
+      run.push_back({Pixel(p.x), Pixel(p.y)});
+    }
+  }
+  flush();
+}
+
+void DrawPath(wnd::CDC& dc, const ChartPaths& paths, const ChartLayout& layout, int path,
+              bool bold) {
+  const bool failed = paths.Failed(path);
+  wnd::CPen pen(wnd::PS_SOLID, bold ? kBoldLineWidth : kLineWidth,
+                ToColorRef(LineColor(failed, bold)));
+  wnd::CPen* old = dc.SelectObject(&pen);
+  const wnd::ShapeTag tag{failed ? "path failed" : "path survived",
+                          {{"start-year", std::to_string(paths.StartYear(path))},
+                           {"final-value", ShortestNumber(paths.FinalValue(path))}}};
+  DrawLine(dc, layout.Line(path), tag);
+  dc.SelectObject(old);
+}
+
+}  // namespace
+
+wnd::COLORREF ToColorRef(Color color) { return wnd::RGB(color.r, color.g, color.b); }
+
+TextMetrics MeasureText(const wnd::CDC& dc) {
+  // The labels are digits, "$", "." and a unit letter.
+  constexpr std::string_view kSample = "$0123456789.kM";
+  const wnd::SIZE extent = dc.GetTextExtent(kSample);
+  TextMetrics metrics;
+  if (extent.cx > 0) {
+    metrics.charWidth =
+        (extent.cx + static_cast<int>(kSample.size()) - 1) / static_cast<int>(kSample.size());
+  }
+  if (extent.cy > 0) metrics.lineHeight = extent.cy;
+  return metrics;
+}
+
+void PaintChart(wnd::CDC& dc, const ChartPaths& paths, const ChartLayout& layout,
+                ChartEmphasis emphasis) {
+  dc.FillSolidRect({0, 0, layout.Width(), layout.Height()}, ToColorRef(kBackgroundColor));
+  const Rect& plot = layout.Plot();
+  const int left = Pixel(plot.left), right = Pixel(plot.right);
+  const int top = Pixel(plot.top), bottom = Pixel(plot.bottom);
+
+  wnd::CPen grid(wnd::PS_SOLID, 1, ToColorRef(kGridLineColor));
+  wnd::CPen* old = dc.SelectObject(&grid);
+  for (const Tick& t : layout.MoneyTicks()) {
+    dc.MoveTo(left, Pixel(t.pixel));
+    dc.LineTo(right, Pixel(t.pixel));
+  }
+  for (const Tick& t : layout.YearTicks()) {
+    dc.MoveTo(Pixel(t.pixel), top);
+    dc.LineTo(Pixel(t.pixel), bottom);
+  }
+  wnd::CPen axis(wnd::PS_SOLID, 1, ToColorRef(kAxisColor));
+  dc.SelectObject(&axis);
+  dc.MoveTo(left, top);
+  dc.LineTo(left, bottom);
+  dc.LineTo(right, bottom);
+
+  dc.SetTextColor(ToColorRef(kTextColor));
+  const int lineHeight = MeasureText(dc).lineHeight;
+  dc.SetTextAlign(wnd::TA_RIGHT | wnd::TA_TOP);
+  for (const Tick& t : layout.MoneyTicks()) {
+    dc.TextOut(left - 4, Pixel(t.pixel) - lineHeight / 2, t.label);
+  }
+  dc.SetTextAlign(wnd::TA_CENTER | wnd::TA_TOP);
+  for (const Tick& t : layout.YearTicks()) dc.TextOut(Pixel(t.pixel), bottom + 3, t.label);
+
+  wnd::CPen zero(wnd::PS_SOLID, 1, ToColorRef(kZeroLineColor));
+  dc.SelectObject(&zero);
+  dc.TagNextShape({"zero-line", {}});
+  dc.MoveTo(left, Pixel(layout.ZeroY()));
+  dc.LineTo(right, Pixel(layout.ZeroY()));
+  dc.SelectObject(old);
+
+  // Lasting start years first, the failed ones over them, the emphasised
+  // ones over all.
+  for (const bool failed : {false, true}) {
+    for (int i = 0; i < paths.PathCount(); ++i) {
+      if (paths.Failed(i) == failed && i != emphasis.hovered && i != emphasis.selected) {
+        DrawPath(dc, paths, layout, i, false);
+      }
+    }
+  }
+  for (const int i : {emphasis.hovered, emphasis.selected}) {
+    if (i >= 0 && i < paths.PathCount()) DrawPath(dc, paths, layout, i, true);
+  }
+
+  dc.SetTextAlign(wnd::TA_LEFT | wnd::TA_TOP);
+  const Point title = layout.TitleOrigin();
+  dc.TagNextShape({"title", {}});
+  dc.TextOut(Pixel(title.x), Pixel(title.y), layout.Title());
+}
+
+std::string ChartSvg(const ChartPaths& paths, int width, int height) {
+  wnd::CSvgDC dc(width, height);
+  const ChartLayout layout(paths, width, height, MeasureText(dc));
+  PaintChart(dc, paths, layout);
+  return dc.GetSvgText();
+}
+
+}  // namespace kestrum::chart

@@ -1,0 +1,174 @@
+// kestrum-cli chart: an SVG document that an XML reader accepts, with one
+// line element per start year of the horizon, as many of them failed as
+// the sweep's outcomes below zero, each carrying its start year and its
+// final value to the bit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QString>
+#include <QXmlStreamReader>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "engine/start_year_sweep.h"
+#include "model/calculator_settings.h"
+
+namespace kestrum::cli_test {
+namespace {
+
+struct PathElement {
+  std::string classes;
+  int startYear = 0;
+  double finalValue = 0;
+};
+
+struct Chart {
+  std::vector<PathElement> paths;
+  std::string title;
+};
+
+// Reads the document with Qt's XML reader: a document it cannot read fails
+// the test.
+Chart ReadChart(const std::string& svg) {
+  Chart chart;
+  QXmlStreamReader xml(QString::fromStdString(svg));
+  bool inTitle = false;
+  int roots = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      if (xml.name() == QStringLiteral("svg")) ++roots;
+      const auto attributes = xml.attributes();
+      const std::string classes = attributes.value("class").toString().toStdString();
+      inTitle = classes == "title";
+      if (classes.rfind("path ", 0) == 0) {
+        EXPECT_EQ(xml.name(), QStringLiteral("polyline"));
+        chart.paths.push_back(
+            {classes, attributes.value("data-start-year").toInt(),
+             ParseNumber(attributes.value("data-final-value").toString().toStdString())});
+      }
+    } else if (xml.isCharacters() && inTitle) {
+      chart.title += xml.text().toString().toStdString();
+    } else if (xml.isEndElement()) {
+      inTitle = false;
+    }
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(roots, 1);
+  return chart;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> planArgs;
+  CalculatorSettings settings;
+};
+
+std::vector<Case> Cases() {
+  CalculatorSettings starting;
+  starting.m_annualExpenses = 50;
+  CalculatorSettings spender;
+  spender.m_initialFunds = 100000;
+  spender.m_annualExpenses = 7000;
+  spender.m_useMargin = false;
+  CalculatorSettings late = starting;
+  late.m_earliestYear = 1950;
+  return {{"starting plan", {}, starting},
+          {"spending 7% without margin",
+           {"--funds", "100000", "--expenses", "7000", "--no-margin"},
+           spender},
+          {"from 1950", {"--earliest", "1950"}, late}};
+}
+
+TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
+  for (const Case& c : Cases()) {
+    for (const int horizon : {10, 20, 30, 40, 50}) {
+      for (const bool real : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(horizon) + " years" +
+                     (real ? ", real" : ""));
+        std::vector<std::string> args = c.planArgs;
+        args.insert(args.end(), {"chart", "--horizon", std::to_string(horizon), "--output", "-"});
+        if (real) args.push_back("--real");
+        const CliRun run = RunCli(args);
+        ExpectSuccess(run);
+        const Chart chart = ReadChart(run.out);
+
+        const CalculatorSettings& s = c.settings;
+        std::vector<PathOutcome> outcomes;
+        const int survival = SweepStartYears(
+            s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, YearToIndex(s.m_earliestYear),
+            horizon, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+        ASSERT_EQ(chart.paths.size(), outcomes.size());
+        std::map<int, double> finals;
+        int failed = 0;
+        for (const PathElement& p : chart.paths) {
+          finals[p.startYear] = p.finalValue;
+          EXPECT_TRUE(p.classes == "path failed" || p.classes == "path survived") << p.classes;
+          if (p.classes == "path failed") {
+            ++failed;
+            EXPECT_LT(p.finalValue, 0) << p.startYear;
+          }
+        }
+        int belowZero = 0;
+        for (const PathOutcome& o : outcomes) {
+          ASSERT_TRUE(finals.count(o.startYear)) << o.startYear;
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(finals[o.startYear]),
+                    std::bit_cast<std::uint64_t>(o.finalValue))
+              << o.startYear;
+          belowZero += o.finalValue < 0 ? 1 : 0;
+        }
+        EXPECT_EQ(failed, belowZero);
+        const int n = static_cast<int>(outcomes.size());
+        const std::string expectedTitle =
+            n == 0
+                ? std::to_string(horizon) + " years: no start year from 1950"
+                : std::to_string(horizon) + " years: " + std::to_string(n - failed) + " of " +
+                      std::to_string(n) + " start years lasted (" + std::to_string(survival) + "%)";
+        EXPECT_EQ(chart.title, expectedTitle);
+      }
+    }
+  }
+}
+
+TEST(CliChartTest, WritesTheFileItNames) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("kestrum_chart_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "paths.svg";
+  const CliRun toFile = RunCli({"chart", "--horizon", "40", "--output", file.string()});
+  ExpectSuccess(toFile);
+  EXPECT_EQ(toFile.out, "");
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream written;
+  written << in.rdbuf();
+  const CliRun toStdout = RunCli({"chart", "--horizon", "40", "--output", "-"});
+  EXPECT_EQ(written.str(), toStdout.out);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliChartTest, RefusesBadValuesAndWritesNothing) {
+  ExpectRefusal({"chart", "--horizon", "25", "--output", "-"},
+                "kestrum-cli: --horizon: \"25\" must be 10, 20, 30, 40 or 50\n");
+  ExpectRefusal({"chart", "--horizon", "3O", "--output", "-"},
+                "kestrum-cli: --horizon: \"3O\" is not a number\n");
+  ExpectRefusal({"chart"}, "kestrum-cli: --output is required\n");
+  ExpectRefusal({"chart", "--output", ""}, "kestrum-cli: --output: \"\" names no file\n");
+  ExpectRefusal({"--funds", "0", "chart", "--output", "-"},
+                "kestrum-cli: --funds: \"0\" must be above 0\n");
+  const std::string missing = "/nonexistent-kestrum-dir/paths.svg";
+  ExpectRefusal({"chart", "--output", missing}, "kestrum-cli: --output: cannot write \"" + missing +
+                                                    "\": No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace kestrum::cli_test
