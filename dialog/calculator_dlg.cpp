@@ -1,7 +1,7 @@
 #include "dialog/calculator_dlg.h"
 
-#include "res/resource.h"
 #include "model/result_column.h"
+#include "res/resource.h"
 #include "wnd/paint_dc.h"
 #include "wnd/win_app.h"
 
@@ -56,21 +56,7 @@ wnd::BOOL CCalculatorDlg::OnInitDialog() {
   SetIcon(m_hIcon, wnd::TRUE);
   SetIcon(m_hIcon, wnd::FALSE);
 
-  // Each write raises the field's change at once, so every text is
-  // formatted from the settings as the earlier writes have left them: the
-  // rate's write recomputes the expenses before they are written.
-  m_editInitialFunds.SetWindowText(FieldText(m_settings, InputField::InitialFunds).c_str());
-  m_editWithdrawalRate.SetWindowText(FieldText(m_settings, InputField::WithdrawalRate).c_str());
-  m_editAnnualExpenses.SetWindowText(FieldText(m_settings, InputField::AnnualExpenses).c_str());
-  m_editBondYears.SetWindowText(FieldText(m_settings, InputField::BondYears).c_str());
-  m_checkUseMargin.SetCheck(BST_CHECKED);
-  m_editMarginPremium.SetWindowText(FieldText(m_settings, InputField::MarginPremium).c_str());
-  m_editEarliestYear.SetWindowText(FieldText(m_settings, InputField::EarliestYear).c_str());
-  m_radioKeepPace.SetCheck(BST_CHECKED);
-  m_checkReplenishBonds.SetCheck(BST_CHECKED);
-  m_checkRepayMargin.SetCheck(BST_CHECKED);
-
-  RecalculateResults();
+  RunOpeningSequence(m_settings, *this);
   return wnd::TRUE;
 }
 
@@ -175,6 +161,23 @@ void CCalculatorDlg::WriteFieldText(InputField field, const std::string& text) {
 }
 
 void CCalculatorDlg::Recalculate() { RecalculateResults(); }
+
+void CCalculatorDlg::CheckOpeningBox(OpeningBox box) {
+  switch (box) {
+    case OpeningBox::UseMargin:
+      m_checkUseMargin.SetCheck(BST_CHECKED);
+      return;
+    case OpeningBox::KeepPace:
+      m_radioKeepPace.SetCheck(BST_CHECKED);
+      return;
+    case OpeningBox::ReplenishBonds:
+      m_checkReplenishBonds.SetCheck(BST_CHECKED);
+      return;
+    case OpeningBox::RepayMargin:
+      m_checkRepayMargin.SetCheck(BST_CHECKED);
+      return;
+  }
+}
 
 wnd::CEdit& CCalculatorDlg::EditOf(InputField field) {
   switch (field) {

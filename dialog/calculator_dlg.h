@@ -8,12 +8,13 @@
 #include <string>
 
 #include "model/calculator_settings.h"
+#include "model/opening_sequence.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
 
 namespace kestrum {
 
-class CCalculatorDlg : public wnd::CDialog, public FieldChangeHost {
+class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
  public:
   explicit CCalculatorDlg(wnd::CWnd* pParent = nullptr);
   ~CCalculatorDlg() override;
@@ -47,6 +48,8 @@ class CCalculatorDlg : public wnd::CDialog, public FieldChangeHost {
   bool IsExpensesLocked() const override;
   void WriteFieldText(InputField field, const std::string& text) override;
   void Recalculate() override;
+  // Sets a box's check as the program does (OpeningHost).
+  void CheckOpeningBox(OpeningBox box) override;
 
   DECLARE_MESSAGE_MAP()
 

@@ -7,22 +7,6 @@ std::size_t IndexOf(InputField field) { return static_cast<std::size_t>(field); 
 
 }  // namespace
 
-void FieldHarness::StartUp() {
-  // Each text is formatted from the settings as they stand when it is
-  // written, so the expenses get the $50 that the rate's change left.
-  WriteFieldText(InputField::InitialFunds, FieldText(m_settings, InputField::InitialFunds));
-  WriteFieldText(InputField::WithdrawalRate, FieldText(m_settings, InputField::WithdrawalRate));
-  WriteFieldText(InputField::AnnualExpenses, FieldText(m_settings, InputField::AnnualExpenses));
-  WriteFieldText(InputField::BondYears, FieldText(m_settings, InputField::BondYears));
-  m_useMarginBox = true;  // set without a click: the value is already true
-  WriteFieldText(InputField::MarginPremium, FieldText(m_settings, InputField::MarginPremium));
-  WriteFieldText(InputField::EarliestYear, FieldText(m_settings, InputField::EarliestYear));
-  m_keepPaceRadio = true;
-  m_replenishBox = true;
-  m_repayBox = true;
-  Recalculate();
-}
-
 void FieldHarness::TypeText(InputField field, std::string_view text) {
   m_texts[IndexOf(field)] = text;
   ApplyFieldChange(m_settings, *this, field, text);
@@ -72,6 +56,24 @@ void FieldHarness::WriteFieldText(InputField field, const std::string& text) {
   // An edit answers every write, even of an unchanged text, with a change
   // that runs before the write returns.
   ApplyFieldChange(m_settings, *this, field, text);
+}
+
+// Set without a click: the settings already hold what the boxes show.
+void FieldHarness::CheckOpeningBox(OpeningBox box) {
+  switch (box) {
+    case OpeningBox::UseMargin:
+      m_useMarginBox = true;
+      break;
+    case OpeningBox::KeepPace:
+      m_keepPaceRadio = true;
+      break;
+    case OpeningBox::ReplenishBonds:
+      m_replenishBox = true;
+      break;
+    case OpeningBox::RepayMargin:
+      m_repayBox = true;
+      break;
+  }
 }
 
 void FieldHarness::Recalculate() {

@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "model/calculator_settings.h"
+#include "model/opening_sequence.h"
 
 namespace kestrum {
 
 inline constexpr std::size_t kInputFieldCount = 6;
 
-class FieldHarness : public FieldChangeHost {
+class FieldHarness : public OpeningHost {
  public:
   // What one recalculation ran on: the settings and the two rebalancing
   // boxes, which live only in the boxes.
@@ -37,10 +38,8 @@ class FieldHarness : public FieldChangeHost {
 
   FieldHarness() = default;
 
-  // The opening sequence: every field gets its text from the defaults, one
-  // after another, with the boxes set where the dialog sets them, then one
-  // recalculation of its own.
-  void StartUp();
+  // The opening sequence, as the dialog runs it.
+  void StartUp() { RunOpeningSequence(m_settings, *this); }
 
   // The user replaces the field's whole text (a paste, or one keystroke
   // that leaves this text).
@@ -79,6 +78,9 @@ class FieldHarness : public FieldChangeHost {
   bool IsExpensesLocked() const override { return m_lockExpenses; }
   void WriteFieldText(InputField field, const std::string& text) override;
   void Recalculate() override;
+
+  // OpeningHost
+  void CheckOpeningBox(OpeningBox box) override;
 
  private:
   CalculatorSettings m_settings;

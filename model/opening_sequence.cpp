@@ -1,0 +1,31 @@
+#include "model/opening_sequence.h"
+
+#include <variant>
+
+namespace kestrum {
+namespace {
+
+using OpeningStep = std::variant<InputField, OpeningBox>;
+
+// In the order the window's controls get their first state.
+constexpr OpeningStep kOpeningSteps[] = {
+    InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
+    InputField::BondYears,    OpeningBox::UseMargin,      InputField::MarginPremium,
+    InputField::EarliestYear, OpeningBox::KeepPace,       OpeningBox::ReplenishBonds,
+    OpeningBox::RepayMargin,
+};
+
+}  // namespace
+
+void RunOpeningSequence(const CalculatorSettings& settings, OpeningHost& host) {
+  for (const OpeningStep& step : kOpeningSteps) {
+    if (const InputField* field = std::get_if<InputField>(&step)) {
+      host.WriteFieldText(*field, FieldText(settings, *field));
+    } else {
+      host.CheckOpeningBox(std::get<OpeningBox>(step));
+    }
+  }
+  host.Recalculate();
+}
+
+}  // namespace kestrum
