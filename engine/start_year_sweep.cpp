@@ -5,6 +5,7 @@
 
 #include "consecutive_paths.h"
 #include "path_simulation.h"
+#include "precondition.h"
 
 namespace kestrum {
 
@@ -12,6 +13,7 @@ std::int32_t SweepStartYears(double initialFunds, double bondYears, double annua
                              std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
                              double marginPremium, bool replenishBonds, bool repayMargin,
                              bool sellAtHigh, std::vector<PathOutcome>& outcomes) {
+  KESTRUM_PRECONDITION(earliestIndex >= 0);
   // Paths of no year at all do nothing worth vectorizing.
   if (horizon < 1) {
     return SweepStartYearsReference(initialFunds, bondYears, annualExpenses, earliestIndex, horizon,
@@ -39,6 +41,7 @@ std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, dou
                                       bool useMargin, double marginPremium, bool replenishBonds,
                                       bool repayMargin, bool sellAtHigh,
                                       std::vector<PathOutcome>& outcomes) {
+  KESTRUM_PRECONDITION(earliestIndex >= 0);
   outcomes.clear();
   for (std::int32_t d = earliestIndex; d < kLastReadableIndex + 1 - horizon; ++d) {
     const double finalValue =
@@ -58,12 +61,9 @@ std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes) {
   });
   std::sort(outcomes.begin(), numbers,
             [](const PathOutcome& a, const PathOutcome& b) { return a.finalValue < b.finalValue; });
-  if (outcomes.empty()) return 0;
-  std::int64_t survivors = 0;
-  for (const PathOutcome& outcome : outcomes) {
-    if (outcome.finalValue >= 0.0) ++survivors;
-  }
-  return static_cast<std::int32_t>((survivors * 100) / static_cast<std::int64_t>(outcomes.size()));
+  const auto survivors = std::count_if(outcomes.begin(), outcomes.end(),
+                                       [](const PathOutcome& o) { return Survives(o.finalValue); });
+  return SurvivalPercent(survivors, static_cast<std::int64_t>(outcomes.size()));
 }
 
 double OutcomePercentile(const std::vector<PathOutcome>& outcomes, std::uint32_t percent) {

@@ -20,6 +20,9 @@ constexpr int AdmissibleStartCount(int earliestIndex, int horizon) {
   return count > 0 ? count : 0;
 }
 
+// Precondition, checked in every build: earliestIndex >= 0 (a start
+// before the first data year would read before the series).
+//
 // Replaces outcomes by one record per admissible start year, sorted
 // ascending by finalValue, and returns the percentage (rounded down) of
 // records that ended at zero or above; 0 when there are none. The start
@@ -42,6 +45,14 @@ std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, dou
 // The outcome at index floor((n - 1) * percent / 100) of a sorted, non-empty
 // list; no interpolation.
 double OutcomePercentile(const std::vector<PathOutcome>& outcomes, std::uint32_t percent);
+
+// A start year survives when it ends at zero or above; NaN does not.
+constexpr bool Survives(double finalValue) { return finalValue >= 0.0; }
+
+// The share of survivors, rounded down; 0 of none.
+constexpr std::int32_t SurvivalPercent(std::int64_t survivors, std::int64_t count) {
+  return count > 0 ? static_cast<std::int32_t>((survivors * 100) / count) : 0;
+}
 
 // Sorts by finalValue and counts survivors; shared by every way of filling
 // the list so that all of them order and count alike.

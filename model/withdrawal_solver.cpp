@@ -46,13 +46,11 @@ SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds
 
     for (int c = 0; c < count; ++c) {
       SafeRate& rate = rates[horizonOf[c]];
-      // Counted as SortAndCountSurvival counts: zero survives, NaN does not.
+      // Counted by the sweep's rule; the order of the values does not
+      // matter for a count, so they are not sorted.
       const double* finalValues = netWorths + static_cast<std::size_t>(c) * pathCount;
-      std::int64_t survivors = 0;
-      for (int i = 0; i < rate.startYears; ++i) {
-        if (finalValues[i] >= 0.0) ++survivors;
-      }
-      const auto survival = static_cast<std::int32_t>((survivors * 100) / rate.startYears);
+      const auto survivors = std::count_if(finalValues, finalValues + rate.startYears, Survives);
+      const std::int32_t survival = SurvivalPercent(survivors, rate.startYears);
       if (survival >= targetPercent) {
         rate.safeStep = step;
         rate.safeSurvival = survival;

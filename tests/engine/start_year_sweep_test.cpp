@@ -154,6 +154,16 @@ TEST(SweepStartYears, NoAdmissibleStartYear) {
   }
 }
 
+// A start before the series would fill more records than there are start
+// years: both sweeps stop loudly instead.
+TEST(SweepStartYearsDeathTest, EarliestIndexBeforeTheSeriesStops) {
+  std::vector<PathOutcome> outcomes;
+  EXPECT_DEATH(SweepStartYears(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+               "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH(SweepStartYearsReference(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+               "precondition failed: earliestIndex >= 0");
+}
+
 TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {
   EXPECT_EQ(AdmissibleStartCount(0, 10), 117);
   EXPECT_EQ(AdmissibleStartCount(0, 20), 107);
