@@ -23,6 +23,7 @@ struct DialogItemTemplate {
   const char* idName;
   std::int16_t x, y, cx, cy;  // dialog units
   const char* text;
+  const char* tip = nullptr;  // the tooltip, where the template gives one
 };
 
 struct DialogFontTemplate {

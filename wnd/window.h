@@ -32,6 +32,7 @@ class Window {
   int checkState = BST_UNCHECKED;
   bool iconic = false;
   const char* family = "";              // the template's name for the kind of control
+  const char* tip = nullptr;            // the template's tooltip, or none
   RECT dialogUnits;                     // as the template gives it
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG

@@ -2,6 +2,7 @@
 // mouse events, asserting on what the widgets show.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -44,6 +45,13 @@ Grid ModelGrid(const CalculatorSettings& s) {
     for (int row = 0; row < kResultRowCount; ++row) grid[k * kResultRowCount + row] = column[row];
   }
   return grid;
+}
+
+int CellIndexOf(int id) {
+  for (int i = 0; i < kCellCount; ++i) {
+    if (kResultCellIds[i] == id) return i;
+  }
+  return -1;
 }
 
 class CalculatorWindowTest : public ::testing::Test {
@@ -149,6 +157,44 @@ TEST_F(CalculatorWindowTest, TypingFundsWithExpensesLockedStopsAfterTheFirstKey)
     EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1666.67%");
     EXPECT_EQ(ShownGrid(), afterFirstKey);
     EXPECT_EQ(dlg.GetSettings().m_initialFunds, 5000 / 1666.67);
+  });
+}
+
+TEST_F(CalculatorWindowTest, ScreenReadersGetNamesRolesTooltipsAndTheCellsTexts) {
+  Run([&] {
+    const auto accessible = [&](int id) {
+      return QAccessible::queryAccessibleInterface(
+          host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
+    };
+    QAccessibleInterface* funds = accessible(IDC_INITIAL_FUNDS);
+    ASSERT_NE(funds, nullptr);
+    EXPECT_EQ(funds->role(), QAccessible::EditableText);
+    EXPECT_EQ(funds->text(QAccessible::Name), QStringLiteral("Initial funds"));
+    QAccessibleInterface* useMargin = accessible(IDC_USE_MARGIN);
+    EXPECT_EQ(useMargin->role(), QAccessible::CheckBox);
+    EXPECT_EQ(useMargin->text(QAccessible::Name),
+              QStringLiteral("Use margin to pay expenses when bonds are exhausted"));
+    // The tooltip shows on hover and is read out as the description.
+    QWidget* bondYears = Edit(IDC_BOND_YEARS);
+    EXPECT_FALSE(bondYears->toolTip().isEmpty());
+    EXPECT_EQ(accessible(IDC_BOND_YEARS)->text(QAccessible::Description), bondYears->toolTip());
+
+    QLineEdit* edit = Edit(IDC_INITIAL_FUNDS);
+    EmptyAndFocus(edit);
+    QTest::keyClicks(edit, "2000");
+    const Grid grid = ModelGrid(StartingPlan(2000, 5, 100));
+    QAccessibleInterface* median = accessible(IDC_RESULT_10_50);
+    ASSERT_NE(median, nullptr);
+    EXPECT_EQ(median->role(), QAccessible::Cell);
+    EXPECT_EQ(median->text(QAccessible::Name), QStringLiteral("Median, 10 years"));
+    const QString shown = QString::fromStdString(grid[CellIndexOf(IDC_RESULT_10_50)]);
+    EXPECT_EQ(median->text(QAccessible::Value), shown);
+    ASSERT_NE(median->textInterface(), nullptr);
+    EXPECT_EQ(median->textInterface()->text(0, median->textInterface()->characterCount()), shown);
+    ASSERT_NE(median->valueInterface(), nullptr);
+    EXPECT_EQ(median->valueInterface()->currentValue().toDouble(), shown.mid(1).toDouble());
+    EXPECT_EQ(accessible(IDC_SURVIVAL_50)->text(QAccessible::Name),
+              QStringLiteral("Survival, 50 years"));
   });
 }
 

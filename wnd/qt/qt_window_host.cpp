@@ -15,6 +15,7 @@
 
 #include "wnd/qt/dialog_font.h"
 #include "wnd/qt/dialog_widget.h"
+#include "wnd/qt/qt_accessibility.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -76,7 +77,7 @@ QIcon MakeIcon(const HICON (&icons)[2]) {
 
 }  // namespace
 
-CQtWindowHost::CQtWindowHost() : m_previous(AfxSetWindowHost(this)) {}
+CQtWindowHost::CQtWindowHost() : m_previous(AfxSetWindowHost(this)) { InstallAccessibleFactory(); }
 
 CQtWindowHost::~CQtWindowHost() { AfxSetWindowHost(m_previous); }
 
@@ -122,6 +123,7 @@ void CQtWindowHost::OnDialogCreated(HWND hDlg) {
     widget->setEnabled(child->IsEnabled());
     widget->setVisible(child->IsVisible());
     widget->installEventFilter(dialog);
+    ShowAccessibility(child.get(), widget);
     m_widgets[child.get()] = widget;
     m_windows[widget] = child.get();
     created.push_back(widget);
@@ -163,7 +165,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
     case WindowKind::Dialog:
       break;
   }
-  auto* label = new QLabel(ToQString(hWnd->text), parent);
+  auto* label = new CLayerLabel(ToQString(hWnd->text), parent, GetAccessibleRole(hWnd));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(StaticAlignment(hWnd->style));
   // Static texts wrap at word boundaries within their box, as on Windows.
@@ -180,7 +182,9 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
     const QSignalBlocker blocker(edit);
     edit->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (label->text() == text) return;
     label->setText(text);
+    AnnounceTextChange(label);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
   } else {

@@ -1,0 +1,48 @@
+// What a screen reader and a tooltip are told about a dialog's controls,
+// worked out from the dialog's own control table as a dialog manager does:
+// an edit is named by the label just before it in template order, a button
+// by its own text, a readout (a static the program writes) by the labels
+// that head its row and its column. Hosts only apply the results.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "wnd/win_types.h"
+
+namespace kestrum::wnd {
+
+enum class AccessibleRole {
+  Dialog,
+  Edit,
+  CheckBox,
+  RadioButton,
+  PushButton,
+  Label,
+  Cell,          // a readout: its text is its value
+  RowHeader,     // a label that heads a readout's row
+  ColumnHeader,  // a label that heads a readout's column
+};
+
+AccessibleRole GetAccessibleRole(HWND hWnd);
+
+// Edits: the text of the label just before them in template order, if that
+// control is a label. Buttons: their own text; a button with none takes the
+// label that starts at its right edge on the same line, as the template
+// sets a separate text beside it. Readouts: "<row>, <column>" from their
+// headings. Labels and dialogs: their text. Mnemonic ampersands are taken
+// out as Windows does.
+std::string GetAccessibleName(HWND hWnd);
+
+// A control's own tip, or else that of the label that names it; a label's
+// own tip, or else that of the control it names. Empty when there is none.
+std::string GetToolTipText(HWND hWnd);
+
+// The number a readout's text shows, for hosts that also give a figure as a
+// number: "$-926" reads -926, "98%" reads 98; none in "" or "n/a".
+std::optional<double> NumberShownIn(const std::string& text);
+
+// "&Funds" reads "Funds", "&&" reads "&".
+std::string StripMnemonic(const std::string& text);
+
+}  // namespace kestrum::wnd

@@ -1,0 +1,113 @@
+#include "wnd/qt/qt_accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace kestrum::wnd::qt {
+namespace {
+
+QString ToQString(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A grid cell: named by its headings, its text the value. The text is also
+// offered as read-only text, which is how AT-SPI readers read a label, and
+// as a number, so that a change reaches AT-SPI as a value change.
+class CCellAccessible final : public QAccessibleWidget,
+                              public QAccessibleTextInterface,
+                              public QAccessibleValueInterface {
+ public:
+  explicit CCellAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Cell) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return Text();
+    return QAccessibleWidget::text(t);
+  }
+  void* interface_cast(QAccessible::InterfaceType t) override {
+    switch (t) {
+      case QAccessible::TextInterface:
+        return static_cast<QAccessibleTextInterface*>(this);
+      case QAccessible::ValueInterface:
+        return static_cast<QAccessibleValueInterface*>(this);
+      default:
+        return QAccessibleWidget::interface_cast(t);
+    }
+  }
+
+  // Read-only text with no selection and no caret.
+  void selection(int, int* startOffset, int* endOffset) const override {
+    *startOffset = *endOffset = 0;
+  }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int startOffset, int endOffset) const override {
+    return Text().mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(Text().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+
+  // The figure as a number; none for an empty cell.
+  QVariant currentValue() const override {
+    const std::optional<double> number = NumberShownIn(Text().toStdString());
+    return number ? QVariant(*number) : QVariant();
+  }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return {}; }
+  QVariant minimumValue() const override { return {}; }
+  QVariant minimumStepSize() const override { return {}; }
+
+ private:
+  QString Text() const { return static_cast<QLabel*>(widget())->text(); }
+};
+
+QAccessibleInterface* LayerAccessibleFactory(const QString&, QObject* object) {
+  auto* label = dynamic_cast<CLayerLabel*>(object);
+  if (!label) return nullptr;
+  switch (label->Role()) {
+    case AccessibleRole::Cell:
+      return new CCellAccessible(label);
+    case AccessibleRole::RowHeader:
+      return new QAccessibleWidget(label, QAccessible::RowHeader);
+    case AccessibleRole::ColumnHeader:
+      return new QAccessibleWidget(label, QAccessible::ColumnHeader);
+    default:
+      return nullptr;  // Qt's own label
+  }
+}
+
+}  // namespace
+
+void InstallAccessibleFactory() {
+  static const bool installed = [] {
+    QAccessible::installFactory(&LayerAccessibleFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+void ShowAccessibility(HWND hWnd, QWidget* widget) {
+  widget->setAccessibleName(ToQString(GetAccessibleName(hWnd)));
+  // Qt also gives the tooltip to screen readers as the description.
+  const std::string tip = GetToolTipText(hWnd);
+  if (!tip.empty()) widget->setToolTip(ToQString(tip));
+}
+
+void AnnounceTextChange(QLabel* label) {
+  auto* layerLabel = dynamic_cast<CLayerLabel*>(label);
+  if (!layerLabel || layerLabel->Role() != AccessibleRole::Cell) return;
+  QAccessibleValueChangeEvent event(label, label->text());
+  QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace kestrum::wnd::qt
