@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/dialog/dialog_fixture.h"
+#include "tests/fixtures/cascade_cases.h"
 #include "tests/fixtures/starting_grid.h"
 
 namespace kestrum::testing {
@@ -103,148 +105,44 @@ TEST_F(CalculatorDialogTest, EveryRecalculationReadsRepayThenReplenishPerHorizon
   });
 }
 
-struct CascadeCase {
-  const char* name;
-  bool lockFunds;
-  bool lockExpenses;
-  int edited;
-  const char* typed;
-  double funds, rate, expenses;      // the settings after the change
-  std::vector<FieldWrite> rewrites;  // in order
-  std::size_t recalculations;
-};
-
-// Each starts from funds 1000, rate 5, expenses 50; cited examples where
-// the rules' text gives them.
-const CascadeCase kCascades[] = {
-    {"FundsGivesExpenses",
-     false,
-     false,
-     IDC_INITIAL_FUNDS,
-     "2000",
-     2000,
-     5,
-     100,
-     {{IDC_ANNUAL_EXPENSES, "$100"}},
-     1},
-    {"FundsWithExpensesLockedRoundTrip",
-     false,
-     true,
-     IDC_INITIAL_FUNDS,
-     "2000",
-     2000,
-     2.5,
-     50,
-     {{IDC_WITHDRAWAL_RATE, "2.50%"}, {IDC_INITIAL_FUNDS, "$2000"}},
-     2},
-    {"FundsWithBothLockedMovesByRounding",
-     true,
-     true,
-     IDC_INITIAL_FUNDS,
-     "3000",
-     2994.011976047904,
-     1.67,
-     50,
-     {{IDC_WITHDRAWAL_RATE, "1.67%"}, {IDC_INITIAL_FUNDS, "$2994"}},
-     2},
-    {"FundsWithExpensesLockedRateShowsZero",
-     false,
-     true,
-     IDC_INITIAL_FUNDS,
-     "2000000",
-     2000000,
-     0.0025,
-     50,
-     {{IDC_WITHDRAWAL_RATE, "0.00%"}},
-     1},
-    {"ExpensesGiveFunds",
-     false,
-     false,
-     IDC_ANNUAL_EXPENSES,
-     "100",
-     2000,
-     5,
-     100,
-     {{IDC_INITIAL_FUNDS, "$2000"}},
-     1},
-    {"ExpensesWithFundsLocked",
-     true,
-     false,
-     IDC_ANNUAL_EXPENSES,
-     "33.333",
-     1000,
-     3.33,
-     33.3,
-     {{IDC_WITHDRAWAL_RATE, "3.33%"}, {IDC_ANNUAL_EXPENSES, "$33"}},
-     2},
-    {"ExpensesWithBothLocked",
-     true,
-     true,
-     IDC_ANNUAL_EXPENSES,
-     "0.06",
-     600,
-     0.01,
-     0.06,
-     {{IDC_WITHDRAWAL_RATE, "0.01%"}, {IDC_INITIAL_FUNDS, "$600"}},
-     2},
-    {"ExpensesWithFundsLockedRateShowsZero",
-     true,
-     false,
-     IDC_ANNUAL_EXPENSES,
-     "0.04",
-     1000,
-     0.004,
-     0.04,
-     {{IDC_WITHDRAWAL_RATE, "0.00%"}},
-     1},
-    {"RateGivesExpenses",
-     true,
-     false,
-     IDC_WITHDRAWAL_RATE,
-     "4",
-     1000,
-     4,
-     40,
-     {{IDC_ANNUAL_EXPENSES, "$40"}},
-     1},
-    {"RateWithExpensesLockedGivesFunds",
-     false,
-     true,
-     IDC_WITHDRAWAL_RATE,
-     "4",
-     1250,
-     4,
-     50,
-     {{IDC_INITIAL_FUNDS, "$1250"}},
-     1},
-    {"RateWithBothLockedGivesFunds",
-     true,
-     true,
-     IDC_WITHDRAWAL_RATE,
-     "4",
-     1250,
-     4,
-     50,
-     {{IDC_INITIAL_FUNDS, "$1250"}},
-     1},
-};
+int IdOf(InputField field) {
+  switch (field) {
+    case InputField::InitialFunds:
+      return IDC_INITIAL_FUNDS;
+    case InputField::WithdrawalRate:
+      return IDC_WITHDRAWAL_RATE;
+    case InputField::AnnualExpenses:
+      return IDC_ANNUAL_EXPENSES;
+    case InputField::BondYears:
+      return IDC_BOND_YEARS;
+    case InputField::MarginPremium:
+      return IDC_MARGIN_PREMIUM;
+    case InputField::EarliestYear:
+      break;
+  }
+  return IDC_EARLIEST_YEAR;
+}
 
 class CascadeTest : public CalculatorDialogTest,
-                    public ::testing::WithParamInterface<CascadeCase> {};
+                    public ::testing::WithParamInterface<fixtures::CascadeCase> {};
 
+// The model's cascade table through the real dialog: the rewrites go
+// through SetWindowText and come back as nested changes.
 TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
-  const CascadeCase& c = GetParam();
+  const fixtures::CascadeCase& c = GetParam();
+  std::vector<FieldWrite> expectedWrites;
+  for (const fixtures::Rewrite& w : c.writes) expectedWrites.push_back({IdOf(w.field), w.text});
   WhileOpen([&](wnd::HWND hDlg) {
     if (c.lockFunds) Click(hDlg, IDC_LOCK_FUNDS);
     if (c.lockExpenses) Click(hDlg, IDC_LOCK_EXPENSES);
     host.Clear();
-    Type(hDlg, c.edited, c.typed);
+    Type(hDlg, IdOf(c.edited), c.text);
 
     const CalculatorSettings& s = dlg.GetSettings();
-    EXPECT_DOUBLE_EQ(s.m_initialFunds, c.funds);
-    EXPECT_DOUBLE_EQ(s.m_withdrawalRate, c.rate);
-    EXPECT_DOUBLE_EQ(s.m_annualExpenses, c.expenses);
-    EXPECT_EQ(host.fieldWrites, c.rewrites);
+    EXPECT_EQ(s.m_initialFunds, c.funds);
+    EXPECT_EQ(s.m_withdrawalRate, c.rate);
+    EXPECT_EQ(s.m_annualExpenses, c.expenses);
+    EXPECT_EQ(host.fieldWrites, expectedWrites);
     ASSERT_EQ(host.recalculations.size(), c.recalculations);
     // With two, the inner (from the rate's change) and the outer ran on the
     // same values; both wrote the whole grid.
@@ -256,11 +154,11 @@ TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
     EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_10), tenYears[0]);
     EXPECT_EQ(Text(hDlg, IDC_RESULT_10_MIN), tenYears[9]);
     // The field written last shows its rewrite.
-    EXPECT_EQ(Text(hDlg, c.rewrites.back().id), c.rewrites.back().text);
+    EXPECT_EQ(Text(hDlg, expectedWrites.back().id), expectedWrites.back().text);
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CascadeTest, ::testing::ValuesIn(kCascades),
+INSTANTIATE_TEST_SUITE_P(LockRules, CascadeTest, ::testing::ValuesIn(fixtures::CascadeCases()),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(CalculatorDialogTest, TheExactFundsOfTheRoundTripAreStored) {
@@ -278,6 +176,8 @@ struct RejectCase {
   int field;
   const char* text;
 };
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 const RejectCase kRejected[] = {
     {"FundsWithDollar", IDC_INITIAL_FUNDS, "$2000"},
@@ -446,15 +346,13 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
         }
       }
     }
-    // From 1947 the 50-year column holds one start year: one money text in
-    // all nine value cells, and a survival of all or nothing.
+    // From 1947 the 50-year column holds one start year, which ends with
+    // $140,180: its figure in all nine value cells, and all survive.
     Type(hDlg, IDC_EARLIEST_YEAR, "1947");
     const Grid grid = ShownGrid(hDlg);
     const int first = 4 * kResultRowCount;
-    for (int row = 2; row < kResultRowCount; ++row) {
-      EXPECT_EQ(grid[first + row], grid[first + 1]);
-    }
-    EXPECT_TRUE(grid[first] == "100%" || grid[first] == "0%") << grid[first];
+    EXPECT_EQ(grid[first], "100%");
+    for (int row = 1; row < kResultRowCount; ++row) EXPECT_EQ(grid[first + row], "$140180") << row;
   });
 }
 
@@ -478,6 +376,8 @@ struct EndCase {
   void (*end)(wnd::HWND hDlg);
   wnd::INT_PTR result;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 const EndCase kEnds[] = {
     {"EnterInTheFundsEdit", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_RETURN); }, wnd::IDOK},

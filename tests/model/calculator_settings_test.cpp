@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/field_harness.h"
+#include "tests/fixtures/cascade_cases.h"
 
 namespace kestrum {
 
@@ -101,228 +102,43 @@ class StartedCalculatorTest : public ::testing::Test {
   CalculatorSettings before;
 };
 
-struct CascadeCase {
-  const char* name;
-  InputField edited;
-  const char* text;
-  bool lockFunds;
-  bool lockExpenses;
-  double funds;
-  double rate;
-  double expenses;
-  std::vector<Write> writes;
-  std::size_t recalculations;
-};
+class CascadeTest : public ::testing::TestWithParam<fixtures::CascadeCase> {};
 
-// One case per row of the cascade (both states where a box does not
-// matter), with the worked examples; the expected values follow the rule
-// as written, product first and * 0.01.
-const std::vector<CascadeCase>& CascadeCases() {
-  static const std::vector<CascadeCase> cases = {
-      // Funds change, expenses box clear: the expenses give way.
-      {"FundsRecomputeExpenses",
-       InputField::InitialFunds,
-       "2000",
-       false,
-       false,
-       2000,
-       5,
-       (5.0 * 2000) * 0.01,
-       {{InputField::AnnualExpenses, "$100"}},
-       1},
-      {"FundsRecomputeExpensesFundsBoxIgnored",
-       InputField::InitialFunds,
-       "2000",
-       true,
-       false,
-       2000,
-       5,
-       (5.0 * 2000) * 0.01,
-       {{InputField::AnnualExpenses, "$100"}},
-       1},
-      // Expenses box checked: the rate gives way, and its read-back moves the funds.
-      {"FundsLockedExpensesRecomputeRate",
-       InputField::InitialFunds,
-       "2000",
-       false,
-       true,
-       2000,
-       2.5,
-       50,
-       {{InputField::WithdrawalRate, "2.50%"}, {InputField::InitialFunds, "$2000"}},
-       2},
-      {"FundsToThreeThousandRoundTheRate",
-       InputField::InitialFunds,
-       "3000",
-       false,
-       true,
-       2994.011976047904,
-       1.67,
-       50,
-       {{InputField::WithdrawalRate, "1.67%"}, {InputField::InitialFunds, "$2994"}},
-       2},
-      {"FundsToThreeThousandBothBoxes",
-       InputField::InitialFunds,
-       "3000",
-       true,
-       true,
-       (50.0 * 100) / 1.67,
-       1.67,
-       50,
-       {{InputField::WithdrawalRate, "1.67%"}, {InputField::InitialFunds, "$2994"}},
-       2},
-      // A rate below 0.005 shows as 0.00%, is rejected when it comes back
-      // and stays unrounded.
-      {"FundsLockedExpensesTinyRate",
-       InputField::InitialFunds,
-       "2000000",
-       false,
-       true,
-       2000000,
-       (50.0 * 100) / 2000000,
-       50,
-       {{InputField::WithdrawalRate, "0.00%"}},
-       1},
-      // Expenses change, funds box clear: the funds give way.
-      {"ExpensesRecomputeFunds",
-       InputField::AnnualExpenses,
-       "100",
-       false,
-       false,
-       (100.0 * 100) / 5,
-       5,
-       100,
-       {{InputField::InitialFunds, "$2000"}},
-       1},
-      {"ExpensesRecomputeFundsExpensesBoxIgnored",
-       InputField::AnnualExpenses,
-       "100",
-       false,
-       true,
-       (100.0 * 100) / 5,
-       5,
-       100,
-       {{InputField::InitialFunds, "$2000"}},
-       1},
-      // Funds box checked: the rate gives way; its read-back recomputes the
-      // expenses the user is typing in.
-      {"ExpensesLockedFundsRoundTheRate",
-       InputField::AnnualExpenses,
-       "33.333",
-       true,
-       false,
-       1000,
-       3.33,
-       (1000 * 3.33) * 0.01,
-       {{InputField::WithdrawalRate, "3.33%"}, {InputField::AnnualExpenses, "$33"}},
-       2},
-      // Both boxes: the rate's read-back rewrites the locked funds.
-      {"ExpensesBothLockedMoveTheFunds",
-       InputField::AnnualExpenses,
-       "0.06",
-       true,
-       true,
-       600,
-       0.01,
-       0.06,
-       {{InputField::WithdrawalRate, "0.01%"}, {InputField::InitialFunds, "$600"}},
-       2},
-      {"ExpensesLockedFundsTinyRate",
-       InputField::AnnualExpenses,
-       "0.04",
-       true,
-       false,
-       1000,
-       (0.04 * 100) / 1000,
-       0.04,
-       {{InputField::WithdrawalRate, "0.00%"}},
-       1},
-      {"ExpensesBothLockedTinyRate",
-       InputField::AnnualExpenses,
-       "0.04",
-       true,
-       true,
-       1000,
-       (0.04 * 100) / 1000,
-       0.04,
-       {{InputField::WithdrawalRate, "0.00%"}},
-       1},
-      // Rate change: the expenses box alone decides.
-      {"RateRecomputesExpenses",
-       InputField::WithdrawalRate,
-       "4",
-       false,
-       false,
-       1000,
-       4,
-       (1000 * 4.0) * 0.01,
-       {{InputField::AnnualExpenses, "$40"}},
-       1},
-      {"RateRecomputesExpensesFundsBoxIgnored",
-       InputField::WithdrawalRate,
-       "4",
-       true,
-       false,
-       1000,
-       4,
-       (1000 * 4.0) * 0.01,
-       {{InputField::AnnualExpenses, "$40"}},
-       1},
-      {"RateLockedExpensesRecomputesFunds",
-       InputField::WithdrawalRate,
-       "4",
-       false,
-       true,
-       (50.0 * 100) / 4,
-       4,
-       50,
-       {{InputField::InitialFunds, "$1250"}},
-       1},
-      {"RateBothLockedRecomputesFunds",
-       InputField::WithdrawalRate,
-       "4",
-       true,
-       true,
-       (50.0 * 100) / 4,
-       4,
-       50,
-       {{InputField::InitialFunds, "$1250"}},
-       1},
-  };
-  return cases;
-}
-
-TEST_F(StartedCalculatorTest, CascadeOfEveryLockCombination) {
+TEST_P(CascadeTest, RewritesAndRecalculatesOnTheFinalValues) {
+  const fixtures::CascadeCase& c = GetParam();
+  std::vector<Write> expectedWrites;
+  for (const fixtures::Rewrite& w : c.writes) expectedWrites.push_back({w.field, w.text});
   for (const bool lockRate : {false, true}) {
-    for (const CascadeCase& c : CascadeCases()) {
-      SCOPED_TRACE(std::string(c.name) + (lockRate ? " with the rate box" : ""));
-      FieldHarness h;
-      h.StartUp();
-      h.ClearLog();
-      if (c.lockFunds) h.ClickLockFunds();
-      if (c.lockExpenses) h.ClickLockExpenses();
-      if (lockRate) h.ClickLockRate();  // consulted by no rule
-      ASSERT_TRUE(h.Recalculations().empty());
+    SCOPED_TRACE(lockRate ? "with the rate box" : "without the rate box");
+    FieldHarness h;
+    h.StartUp();
+    h.ClearLog();
+    if (c.lockFunds) h.ClickLockFunds();
+    if (c.lockExpenses) h.ClickLockExpenses();
+    if (lockRate) h.ClickLockRate();  // consulted by no rule
+    ASSERT_TRUE(h.Recalculations().empty());
 
-      h.TypeText(c.edited, c.text);
+    h.TypeText(c.edited, c.text);
 
-      const CalculatorSettings& s = h.Settings();
-      EXPECT_EQ(s.m_initialFunds, c.funds);
-      EXPECT_EQ(s.m_withdrawalRate, c.rate);
-      EXPECT_EQ(s.m_annualExpenses, c.expenses);
-      EXPECT_EQ(h.Writes(), c.writes);
-      ASSERT_EQ(h.Recalculations().size(), c.recalculations);
-      // Inner and outer recalculations all run on the final values.
-      for (const auto& run : h.Recalculations()) EXPECT_TRUE(SameSettings(run.settings, s));
-      // The last rewrite stands in its field.
-      EXPECT_EQ(h.Text(c.writes.back().field), c.writes.back().text);
-    }
+    const CalculatorSettings& s = h.Settings();
+    EXPECT_EQ(s.m_initialFunds, c.funds);
+    EXPECT_EQ(s.m_withdrawalRate, c.rate);
+    EXPECT_EQ(s.m_annualExpenses, c.expenses);
+    EXPECT_EQ(h.Writes(), expectedWrites);
+    ASSERT_EQ(h.Recalculations().size(), c.recalculations);
+    // Inner and outer recalculations all run on the final values.
+    for (const auto& run : h.Recalculations()) EXPECT_TRUE(SameSettings(run.settings, s));
+    // The last rewrite stands in its field.
+    EXPECT_EQ(h.Text(c.writes.back().field), c.writes.back().text);
   }
 }
 
-TEST_F(StartedCalculatorTest, WorkedExamplesOfTheRateReadBack) {
-  // Funds 3000 with the expenses locked: 5000 / 3000 shows as 1.67%, and the
-  // funds become 5000 / 1.67.
+INSTANTIATE_TEST_SUITE_P(LockRules, CascadeTest, ::testing::ValuesIn(fixtures::CascadeCases()),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST_F(StartedCalculatorTest, TheRateReadBackMovesTheLockedFunds) {
+  // Funds 3000 with the expenses of 50 locked: (50 * 100) / 3000 shows as
+  // 1.67%, and the funds become (50 * 100) / 1.67.
   calc.ClickLockExpenses();
   calc.TypeText(InputField::InitialFunds, "3000");
   EXPECT_EQ(calc.Settings().m_initialFunds, 2994.011976047904);
