@@ -15,8 +15,8 @@ inline constexpr int kLastReadableIndex = kDataYearCount - 2;
 constexpr int YearToIndex(int year) { return year - kFirstDataYear; }
 constexpr int IndexToYear(int index) { return index + kFirstDataYear; }
 
-// Literals are written exactly as the source table prints them, so every
-// entry is the double nearest that decimal.
+// Literals are written with the decimals of the published annual history,
+// so every entry is the double nearest that decimal.
 // Stock price index level, index points.
 inline constexpr double kStockPrice[kDataYearCount] = {
     /* 1871 */ 4.44,   4.86,   5.11,   4.66,   4.54,   4.46,   3.55,   3.25,

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,6 @@
 #include "cli_runner.h"
 #include "engine/path_simulation.h"
 #include "model/result_column.h"
-#include "res/version_block.h"
 #include "tests/fixtures/starting_grid.h"
 
 namespace kestrum::cli_test {
@@ -229,14 +229,14 @@ TEST(CliGridTest, RateGivesTheExpenses) {
             (1.67 * 2994.011976047904) * 0.01);
 }
 
-// Case 3 of the path simulation: every option on, the price-high signal,
-// 100,000 of funds and 5,000 of expenses from 1871 for ten years.
-const std::vector<std::string> kCaseThree = {"path", "--start",   "1871",   "--horizon",
-                                             "10",   "--funds",   "100000", "--expenses",
-                                             "5000", "--trigger", "high"};
+// Every option on, the price-high signal, 100,000 of funds and 5,000 of
+// expenses from 1871 for ten years: top-ups, borrowing and a repayment.
+const std::vector<std::string> kEveryOptionPath = {"path", "--start",   "1871",   "--horizon",
+                                                   "10",   "--funds",   "100000", "--expenses",
+                                                   "5000", "--trigger", "high"};
 
 TEST(CliPathTest, TextTraceOfEveryYear) {
-  const CliRun run = RunCli(kCaseThree);
+  const CliRun run = RunCli(kEveryOptionPath);
   ExpectSuccess(run);
   const char expected[] =
       "Path from 1871 over 10 years\n"
@@ -267,7 +267,7 @@ TEST(CliPathTest, JsonFinalValueIsSimulatePathsToTheBit) {
     double expected;
   };
   const Case cases[] = {
-      {"CaseThree",
+      {"EveryOptionPath",
        {"--funds", "100000", "--expenses", "5000", "--trigger", "high"},
        SimulatePath(100000, 2, 5000, 0, 10, true, 2, true, true, true)},
       {"StartingPlanDefaults", {}, SimulatePath(1000, 2, 50, 0, 10, true, 2, true, true, false)},
@@ -424,12 +424,21 @@ TEST(CliRefusalTest, OneLineOnStderrExitTwoNothingOnStdout) {
   }
 }
 
+// A value of res/version_block.txt, read as a person reads the file.
+std::string VersionBlockValue(const std::string& key) {
+  std::ifstream file(KESTRUM_VERSION_BLOCK_PATH);
+  for (std::string line; std::getline(file, line);) {
+    if (line.rfind(key + " = ", 0) == 0) return line.substr(key.size() + 3);
+  }
+  ADD_FAILURE() << key << " is not in the version block";
+  return {};
+}
+
 TEST(CliTest, VersionIsTheVersionBlocksNameAndVersion) {
   const CliRun run = RunCli({"--version"});
   ExpectSuccess(run);
-  EXPECT_EQ(run.out, std::string(version_block::kInternalName) + " " +
-                         version_block::kProductVersion + "\n");
-  EXPECT_EQ(run.out, "kestrum 1.0.0.1\n");
+  EXPECT_EQ(run.out,
+            VersionBlockValue("InternalName") + " " + VersionBlockValue("ProductVersion") + "\n");
 }
 
 TEST(CliTest, HelpListsCommandsAndOptions) {

@@ -13,7 +13,7 @@ TEST(MarketSeries, YearsMapToIndexes) {
   EXPECT_EQ(kLastReadableIndex, YearToIndex(1997));
 }
 
-// Spot values against the source table, one per series end and extreme, so a
+// Spot values against the published history, one per series end and extreme, so a
 // shifted or mistyped row shows up.
 TEST(MarketSeries, SpotValues) {
   EXPECT_EQ(kStockPrice[YearToIndex(1871)], 4.44);

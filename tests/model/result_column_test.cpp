@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "model/field_harness.h"
@@ -81,11 +80,10 @@ TEST(ResultColumnTest, OneStartYearShowsOneFigureEverywhere) {
   plan.m_earliestYear = 1947;
   const ResultFigures figures = SweepResultFigures(plan, 50, true, true);
   EXPECT_EQ(figures.startYears, 1);
+  // The one path, 1947 to 1996, ends with $140,180: a survivor.
   const ResultColumn column = FormatResultFigures(figures);
-  EXPECT_TRUE(column[0] == "100%" || column[0] == "0%");
-  const std::set<std::string> values(column.begin() + 1, column.end());
-  EXPECT_EQ(values.size(), 1u);
-  EXPECT_EQ(column[1].front(), '$');
+  EXPECT_EQ(column[0], "100%");
+  for (std::size_t row = 1; row < column.size(); ++row) EXPECT_EQ(column[row], "$140180") << row;
 }
 
 TEST(ResultColumnTest, SurvivalRunsFromNoneToAll) {
@@ -98,7 +96,8 @@ TEST(ResultColumnTest, SurvivalRunsFromNoneToAll) {
   EXPECT_EQ(FormatResultColumn(plan, 50, true, true)[0], "100%");
 }
 
-TEST(ResultColumnTest, FiguresAreOrderedAndFormattedAsMoney) {
+// Maximum first, minimum last; no start years leave every text empty.
+TEST(ResultColumnTest, FiguresRunFromTheMaximumDownAndNoneGiveEmptyTexts) {
   const ResultFigures figures = SweepResultFigures(StartingPlan(), 30, true, true);
   for (std::size_t i = 1; i < figures.finalValues.size(); ++i) {
     EXPECT_GE(figures.finalValues[i - 1], figures.finalValues[i]) << "row " << i;

@@ -3,6 +3,7 @@
 // and the geometry arithmetic of dialog units.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ struct EndCase {
   INT_PTR result;
   int exchanges;  // the opening exchange, plus OnOK's
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 const EndCase kEndCases[] = {
     {"Enter", [](HWND h) { user::PressKey(h, VK_RETURN); }, IDOK, 2},

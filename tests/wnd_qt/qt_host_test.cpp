@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
+#include <ostream>
 
 #include "tests/wnd/test_dialog.h"
 #include "tests/wnd_qt/qt_modal.h"
@@ -163,6 +164,8 @@ struct QtEndCase {
   void (*end)(QWidget* window, QWidget* edit);
   INT_PTR result;
 };
+
+void PrintTo(const QtEndCase& c, std::ostream* os) { *os << c.name; }
 
 const QtEndCase kQtEndCases[] = {
     {"EnterInAnEdit", [](QWidget*, QWidget* e) { QTest::keyClick(e, Qt::Key_Return); }, IDOK},
