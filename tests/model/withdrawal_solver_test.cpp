@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -141,6 +142,37 @@ TEST(SolveSafeRates, ALowerTargetNeverLowersTheRate) {
       EXPECT_GE(rates[h].safeStep, previous[h].safeStep) << target << " " << rates[h].years;
     }
     previous = rates;
+  }
+}
+
+// The safe rates of the starting plan, which a separate model of the
+// yearly rules also gives, and the same at every size of the funds: the
+// rates are shares of the funds, and the rules compare money with money.
+TEST(SolveSafeRates, TheStartingPlanAtEverySize) {
+  struct Target {
+    std::int32_t percent;
+    std::array<std::int32_t, kHorizonCount> safeSteps;
+  };
+  const Target kTargets[] = {
+      {100, {712, 383, 339, 387, 387}},
+      {95, {779, 470, 435, 458, 444}},
+      {90, {844, 514, 477, 491, 484}},
+  };
+  for (double funds : {1000.0, 3000.0, 100000.0, 777777.0, 1000000.0}) {
+    CalculatorSettings plan;
+    plan.m_initialFunds = funds;
+    plan.m_bondYears = 2;
+    plan.m_useMargin = true;
+    plan.m_marginPremium = 2;
+    plan.m_earliestYear = 1871;
+    plan.m_sellAtHigh = false;
+    for (const Target& target : kTargets) {
+      SCOPED_TRACE("funds " + std::to_string(funds) + ", target " + std::to_string(target.percent));
+      const SafeRates rates = SolveSafeRates(plan, true, true, target.percent);
+      for (int h = 0; h < kHorizonCount; ++h) {
+        EXPECT_EQ(rates[h].safeStep, target.safeSteps[h]) << rates[h].years << " years";
+      }
+    }
   }
 }
 
