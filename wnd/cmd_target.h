@@ -34,7 +34,11 @@ bool DispatchMessageEntries(T* pTarget, const MessageMapEntry<T> (&entries)[N], 
                             UINT nCode, int nID, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   for (const MessageMapEntry<T>& entry : entries) {
     if (entry.message != message) continue;
-    if (message == WM_COMMAND && (entry.nCode != nCode || entry.nID != nID)) continue;
+    // WM_COMMAND carries 16-bit IDs: IDC_STATIC (-1) and the framework's
+    // commands from 0xE000 (ID_HELP) compare as the same 16 bits.
+    if (message == WM_COMMAND && (entry.nCode != nCode || ((entry.nID ^ nID) & 0xFFFF) != 0)) {
+      continue;
+    }
     *pResult = std::visit(
         [&](auto handler) -> LRESULT {
           using Handler = decltype(handler);

@@ -67,6 +67,12 @@ BOOL CDialog::OnInitDialog() {
   return TRUE;
 }
 
+BOOL CDialog::OnCmdMsg(int nID, UINT nCode) {
+  if (CWnd::OnCmdMsg(nID, nCode)) return TRUE;
+  CWinApp* app = AfxGetApp();
+  return app && app->OnCmdMsg(nID, nCode);
+}
+
 void CDialog::OnOK() {
   if (!UpdateData(TRUE)) return;
   EndDialog(IDOK);

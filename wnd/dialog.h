@@ -41,6 +41,10 @@ class CDialog : public CWnd {
 
   virtual BOOL OnInitDialog();
 
+  // A command the dialog's map does not handle goes on to the application,
+  // as in a dialog-based program: F1's ID_HELP reaches CWinApp::OnHelp.
+  BOOL OnCmdMsg(int nID, UINT nCode) override;
+
  protected:
   virtual void OnOK();
   virtual void OnCancel();

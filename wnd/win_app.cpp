@@ -1,6 +1,7 @@
 #include "wnd/win_app.h"
 
 #include "res/version_block.h"
+#include "wnd/help_dlg.h"
 #include "wnd/window.h"
 
 namespace kestrum::wnd {
@@ -25,7 +26,13 @@ int CWinApp::ExitInstance() { return 0; }
 
 HICON CWinApp::LoadIcon(int nIDResource) const { return wnd::LoadIcon(nIDResource); }
 
-void CWinApp::OnHelp() {}
+void CWinApp::OnHelp() {
+  if (m_bInHelp) return;
+  m_bInHelp = true;
+  CHelpDlg dlg(m_pMainWnd);
+  dlg.DoModal();
+  m_bInHelp = false;
+}
 
 CWinApp* AfxGetApp() { return g_app; }
 

@@ -21,8 +21,9 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance();
 
   HICON LoadIcon(int nIDResource) const;
-  // The framework's help command. The program has no help file, so it
-  // shows nothing.
+  // The framework's help command: opens the help window on the program's
+  // help text, modal over the main window. While it is open, F1 in it does
+  // nothing more.
   void OnHelp();
 
   const char* m_pszAppName;
@@ -30,6 +31,7 @@ class CWinApp : public CCmdTarget {
 
  private:
   CWinApp* m_pPrevious;
+  bool m_bInHelp = false;
 };
 
 // The application object, or null before one exists.

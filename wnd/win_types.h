@@ -103,6 +103,7 @@ inline constexpr int SW_RESTORE = 9;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_F1 = 0x70;
 
 // Window styles.
 inline constexpr DWORD WS_POPUP = 0x80000000;

@@ -440,6 +440,11 @@ bool PressKey(HWND hDlg, UINT vk, bool shift) {
     case VK_ESCAPE:
       SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return true;
+    case VK_F1:
+      // Help: the command goes to the dialog, which passes it on to the
+      // application when it has no handler of its own.
+      SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
+      return true;
     default:
       return false;
   }

@@ -99,7 +99,8 @@ void Click(HWND hButton);
 // A click into a control that takes the focus.
 void Focus(HWND hWnd);
 // A key the dialog manager answers: Tab and Shift+Tab move the focus
-// between tab stops, Enter ends with IDOK, Esc with IDCANCEL. Returns
+// between tab stops, Enter ends with IDOK, Esc with IDCANCEL, F1 sends the
+// help command ID_HELP. Returns
 // whether the key was the dialog manager's.
 bool PressKey(HWND hDlg, UINT vk, bool shift = false);
 // The close box.

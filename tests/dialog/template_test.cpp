@@ -3,15 +3,16 @@
 // cells the grid writes, and the icon's two 16-colour images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/result_column.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
-#include "model/result_column.h"
 #include "wnd/window.h"
 
 namespace kestrum::testing {
@@ -105,6 +106,31 @@ TEST(Template, EveryGridCellIsARightAlignedStaticWithAPlaceholder) {
     }
   }
   EXPECT_EQ(seen.size(), 50u);
+}
+
+// The help text's counts of start years are the engine's: from 1871 each
+// column holds the start years whose horizon ends within the history.
+TEST(HelpText, ItsStartYearsPerHorizonAreTheSweeps) {
+  const CalculatorSettings plan;  // earliest year 1871
+  std::string counts;
+  int lastStart[kHorizonCount] = {};
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int horizon = kFirstHorizon + kHorizonStep * k;
+    const int startYears = SweepResultFigures(plan, horizon, true, true).startYears;
+    lastStart[k] = plan.m_earliestYear + startYears - 1;
+    counts += (k == 0 ? "" : k + 1 == kHorizonCount ? " and " : ", ") + std::to_string(startYears);
+  }
+  const std::string text = res::kHelpText;
+  const auto says = [&](const std::string& phrase) {
+    // The text wraps its lines anywhere a space stands.
+    std::string flat = text;
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    return flat.find(phrase) != std::string::npos;
+  };
+  EXPECT_TRUE(says("from 1871 the columns hold " + counts + " start years")) << counts;
+  EXPECT_TRUE(says("the 50-year column only those from 1871 to " + std::to_string(lastStart[4])));
+  EXPECT_TRUE(says("it leaves out, " + std::to_string(lastStart[4] + 1) + " to " +
+                   std::to_string(lastStart[2])));
 }
 
 // The 16 colours of the classic palette; transparency is the mask.

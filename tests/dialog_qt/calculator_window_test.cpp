@@ -11,6 +11,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
@@ -18,6 +21,7 @@
 #include "res/resource.h"
 #include "tests/fixtures/starting_grid.h"
 #include "tests/wnd_qt/qt_modal.h"
+#include "wnd/help_dlg.h"
 
 namespace kestrum::testing {
 namespace {
@@ -195,6 +199,76 @@ TEST_F(CalculatorWindowTest, ScreenReadersGetNamesRolesTooltipsAndTheCellsTexts)
     EXPECT_EQ(median->valueInterface()->currentValue().toDouble(), shown.mid(1).toDouble());
     EXPECT_EQ(accessible(IDC_SURVIVAL_50)->text(QAccessible::Name),
               QStringLiteral("Survival, 50 years"));
+  });
+}
+
+// The README's section "Reading the results", as its Markdown source has it.
+std::string ReadmeSection(const std::string& heading) {
+  std::ifstream readme(KESTRUM_README);
+  std::string line;
+  std::ostringstream section;
+  bool inside = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      if (inside) break;
+      inside = line == "## " + heading;
+      continue;
+    }
+    if (inside) section << line << '\n';
+  }
+  return section.str();
+}
+
+// Opens the help window with F1 in the funds field; `inHelp` runs while it
+// is open and must close it.
+void PressF1(QLineEdit* field, const std::function<void()>& inHelp) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    ran = true;
+    inHelp();
+  });
+  QTest::keyClick(field, Qt::Key_F1);
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
+  Run([&] {
+    const HWND hMain = host.ActiveDialog();
+    QPointer<QWidget> help;
+    PressF1(Edit(IDC_INITIAL_FUNDS), [&] {
+      const HWND hHelp = host.ActiveDialog();
+      ASSERT_NE(hHelp, hMain);
+      help = host.WidgetOf(hHelp);
+      ASSERT_TRUE(help);
+      EXPECT_TRUE(help->isVisible());
+      EXPECT_EQ(help->windowTitle(), QStringLiteral("How to read the results"));
+      auto* text = qobject_cast<QLabel*>(host.WidgetOf(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)));
+      ASSERT_NE(text, nullptr);
+      // The window shows the README's section, line wrapping aside.
+      const std::string section = ReadmeSection("Reading the results");
+      ASSERT_NE(section.find("117, 107, 97, 87 and 77"), std::string::npos);
+      EXPECT_EQ(text->text().toStdString(), wnd::HelpWindowText(section));
+      QTest::keyClick(help, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(help.isNull());
+    EXPECT_EQ(host.ActiveDialog(), hMain);
+    EXPECT_TRUE(host.WidgetOf(hMain)->isVisible());
+  });
+}
+
+TEST_F(CalculatorWindowTest, TheHelpWindowsCloseBoxClosesOnlyIt) {
+  Run([&] {
+    const HWND hMain = host.ActiveDialog();
+    PressF1(Edit(IDC_BOND_YEARS), [&] {
+      ASSERT_NE(host.ActiveDialog(), hMain);
+      host.WidgetOf(host.ActiveDialog())->close();
+    });
+    EXPECT_EQ(host.ActiveDialog(), hMain);
+    // The calculator goes on taking keys.
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    EmptyAndFocus(funds);
+    QTest::keyClicks(funds, "2000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");
   });
 }
 

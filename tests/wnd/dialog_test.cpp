@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "res/resource.h"
+#include "res/resource_data.h"
 #include "tests/wnd/test_dialog.h"
 #include "wnd/headless_host.h"
+#include "wnd/help_dlg.h"
 #include "wnd/paint_dc.h"
 #include "wnd/win_app.h"
 
@@ -259,6 +262,92 @@ TEST(App, TheMainWindowPointerIsClearedWhenTheDialogEnds) {
   });
   dlg.DoModal();
   EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// An application whose map sends the help command to the framework's
+// handler, as the calculator's does.
+class CHelpApp : public CWinApp {
+ public:
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
+ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
+END_MESSAGE_MAP()
+
+// F1 in the dialog opens the help window over it; each way of closing the
+// help window leaves the dialog open.
+class HelpTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HelpTest, F1OpensTheHelpWindowAndItClosesAlone) {
+  const std::string way = GetParam();
+  CHeadlessHost host;
+  CHelpApp app;
+  CTestDlg dlg;
+  app.m_pMainWnd = &dlg;
+  HWND hMain = nullptr;
+  HWND hHelp = nullptr;
+  bool stillOpen = false;
+  host.SetModalScript([&](HWND h) {
+    if (!hMain) {
+      hMain = h;
+      user::Focus(GetDlgItem(h, kIdEditB));
+      EXPECT_TRUE(user::PressKey(h, VK_F1));
+      // Back from the help window's modal loop: this dialog runs on.
+      EXPECT_EQ(host.ModalLoopsRun(), 2);
+      stillOpen = h->IsVisible() && GetDlgItem(h, kIdEditA) != nullptr;
+      user::PressKey(h, VK_ESCAPE);
+      return;
+    }
+    hHelp = h;
+    EXPECT_EQ(h->text, "How to read the results");
+    EXPECT_EQ(h->parent, hMain);
+    EXPECT_TRUE(h->IsVisible());
+    EXPECT_EQ(GetWindowText(GetDlgItem(h, IDC_HELP_TEXT)), HelpWindowText(res::kHelpText));
+    // F1 in the help window opens no second one.
+    user::PressKey(h, VK_F1);
+    EXPECT_EQ(host.ModalLoopsRun(), 2);
+    if (way == "Escape") user::PressKey(h, VK_ESCAPE);
+    if (way == "CloseBox") user::Close(h);
+    if (way == "Enter") user::PressKey(h, VK_RETURN);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_NE(hHelp, nullptr);
+  EXPECT_TRUE(stillOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HelpTest, ::testing::Values("Escape", "CloseBox", "Enter"),
+                         [](const auto& param) { return std::string(param.param); });
+
+TEST(Help, WithoutAHelpEntryF1DoesNothing) {
+  CHeadlessHost host;
+  CTestApp app;  // its map has no help entry
+  CTestDlg dlg;
+  host.SetModalScript([&](HWND h) {
+    user::PressKey(h, VK_F1);
+    EXPECT_EQ(host.ModalLoopsRun(), 1);
+    user::PressKey(h, VK_ESCAPE);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST(HelpWindowText, JoinsWrappedLinesAndKeepsParagraphsAndItems) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"wrapped paragraph", "one two\nthree\n", "one two three"},
+      {"two paragraphs", "one\n\ntwo\n", "one\n\ntwo"},
+      {"blank lines at both ends", "\n\none\n\n\n", "one"},
+      {"items after a line", "Options:\n- a: x\n- b: y\n", "Options:\n- a: x\n- b: y"},
+      {"an item wrapped", "- a: x\n  y\n- b\n", "- a: x y\n- b"},
+      {"a dash inside a line", "one\nx - y\n", "one x - y"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HelpWindowText(c.text), c.shown) << c.name;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "res/resource.h"
 #include "res/resource_data.h"
+#include "wnd/help_dlg.h"
 #include "wnd/qt/dialog_font.h"
 #include "wnd/window.h"
 
@@ -101,6 +102,27 @@ TEST(DialogFont, EveryTextFitsItsBox) {
         }
       }
     }
+  }
+}
+
+// The help window shows its whole text without scrolling, at every size.
+TEST(DialogFont, TheHelpTextFitsTheHelpWindow) {
+  const res::DialogTemplate& help = *FindDialogTemplate(IDD_HELP);
+  ASSERT_EQ(help.items.size(), 1u);
+  const res::DialogItemTemplate& item = help.items[0];
+  const QString text = QString::fromLatin1(HelpWindowText(res::kHelpText).c_str());
+  for (int pixels = 11; pixels <= 16; ++pixels) {
+    SCOPED_TRACE(std::to_string(pixels) + " px");
+    QFont font = DialogFont(help.font);
+    font.setPixelSize(pixels);
+    const SIZE units = DialogBaseUnits(font);
+    RECT box{item.x, item.y, item.x + item.cx, item.y + item.cy};
+    MapDialogRect(units, &box);
+    const QRect needed =
+        QFontMetrics(font).boundingRect(QRect(0, 0, box.Width(), 100000), Qt::TextWordWrap, text);
+    EXPECT_LE(needed.height(), box.Height());
+    // Nor is the box much taller than the text: no long empty tail.
+    EXPECT_GE(needed.height(), box.Height() * 3 / 4);
   }
 }
 

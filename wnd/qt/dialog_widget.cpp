@@ -35,6 +35,8 @@ bool CDialogWidget::HandleKey(QKeyEvent* event) {
       return user::PressKey(m_hDlg, VK_RETURN);
     case Qt::Key_Escape:
       return user::PressKey(m_hDlg, VK_ESCAPE);
+    case Qt::Key_F1:
+      return user::PressKey(m_hDlg, VK_F1);
     default:
       return false;
   }

@@ -1,6 +1,6 @@
 // The top-level widget of a dialog. It stands in for the dialog manager on
 // the Qt side: every key press in the dialog passes its filter, so Tab,
-// Enter and Esc reach the layer from any control; the close box asks the
+// Enter, Esc and F1 reach the layer from any control; the close box asks the
 // layer to close; painting and minimizing are reported to the layer.
 #pragma once
 

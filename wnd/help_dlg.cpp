@@ -1,0 +1,46 @@
+#include "wnd/help_dlg.h"
+
+#include "res/resource.h"
+#include "res/resource_data.h"
+
+namespace kestrum::wnd {
+
+std::string HelpWindowText(std::string_view text) {
+  std::string shown;
+  bool paragraphEnded = false;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+      paragraphEnded = !shown.empty();
+      continue;
+    }
+    const bool continued = first > 0;  // an item's indented second line
+    line.remove_prefix(first);
+    if (!shown.empty()) {
+      if (paragraphEnded) {
+        shown += "\n\n";
+      } else if (line.substr(0, 2) == "- " && !continued) {
+        shown += '\n';
+      } else {
+        shown += ' ';
+      }
+    }
+    shown += line;
+    paragraphEnded = false;
+  }
+  return shown;
+}
+
+CHelpDlg::CHelpDlg(CWnd* pParentWnd) : CDialog(IDD_HELP, pParentWnd) {}
+
+BOOL CHelpDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  wnd::SetWindowText(wnd::GetDlgItem(m_hWnd, IDC_HELP_TEXT),
+                     HelpWindowText(res::kHelpText).c_str());
+  return TRUE;
+}
+
+}  // namespace kestrum::wnd

@@ -1,0 +1,25 @@
+// CHelpDlg: the help window that F1 opens, "How to read the results". A
+// modal dialog from the template IDD_HELP whose one label shows the
+// program's help text; Esc or its close box closes it. Part of the layer,
+// so that every host shows it as it shows any dialog.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "wnd/dialog.h"
+
+namespace kestrum::wnd {
+
+// The help text as the window shows it: the lines of a paragraph joined by
+// spaces, paragraphs apart by a blank line, and each "- " item on a line of
+// its own (the text file wraps its lines as the README does).
+std::string HelpWindowText(std::string_view text);
+
+class CHelpDlg : public CDialog {
+ public:
+  explicit CHelpDlg(CWnd* pParentWnd = nullptr);
+  BOOL OnInitDialog() override;
+};
+
+}  // namespace kestrum::wnd
