@@ -4,6 +4,7 @@
 
 #include "engine/market_series.h"
 #include "engine/path_simulation.h"
+#include "engine/path_trace.h"
 #include "model/format_text.h"
 
 namespace kestrum::cli {
@@ -12,31 +13,22 @@ namespace {
 // The last year that a path can start and still be read through its end.
 constexpr int kLastStartYear(int horizon) { return IndexToYear(kLastReadableIndex) - horizon; }
 
-// One simulated year: its sell signal, then the balances after the year's
-// markets and the spending of the year after.
-struct TracedYear {
-  int year;
-  bool sellSignal;
-  PathState after;
-};
-
 struct Trace {
   std::vector<TracedYear> years;
   double finalValue;
 };
 
-Trace TracePath(const Plan& plan, int startYear, int horizon) {
+Trace TracePlanPath(const Plan& plan, int startYear, int horizon) {
   const CalculatorSettings& s = plan.settings;
   const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
                           plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
-  PathState state = StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses);
-  Trace trace;
   const int startIndex = YearToIndex(startYear);
-  for (int d = startIndex; d < startIndex + horizon; ++d) {
-    const bool sellSignal = SimulateYear(state, pathPlan, d);
-    trace.years.push_back({IndexToYear(d), sellSignal, state});
-  }
-  trace.finalValue = NetWorth(state);
+  Trace trace{
+      TracePath(s.m_initialFunds, s.m_annualExpenses, pathPlan, startIndex, startIndex + horizon),
+      0};
+  trace.finalValue = trace.years.empty()
+                         ? NetWorth(StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses))
+                         : NetWorth(trace.years.back().after);
   return trace;
 }
 
@@ -120,7 +112,7 @@ Checked<std::string> PathCommand::Run(const Plan& plan, OutputFormat format) con
                            std::to_string(years) + (years == 1 ? " year" : " years"));
   }
 
-  const Trace trace = TracePath(plan, startYear, years);
+  const Trace trace = TracePlanPath(plan, startYear, years);
   switch (format) {
     case OutputFormat::Text:
       return PathText(plan, startYear, years, trace);
