@@ -130,6 +130,7 @@ AccessibleRole GetAccessibleRole(HWND hWnd) {
           return AccessibleRole::PushButton;
       }
     case WindowKind::Static:
+    case WindowKind::Custom:
       break;
   }
   if (IsReadout(*hWnd)) return AccessibleRole::Cell;
@@ -165,6 +166,7 @@ std::string GetAccessibleName(HWND hWnd) {
     case WindowKind::Static:
       return StripMnemonic(hWnd->text);
     case WindowKind::Dialog:
+    case WindowKind::Custom:
       break;
   }
   return hWnd->text;

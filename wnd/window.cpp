@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "res/resource_data.h"
+#include "wnd/pointer_messages.h"
 #include "wnd/window_host.h"
 #include "wnd/wnd.h"
 
@@ -151,6 +152,23 @@ LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A custom control's own CWnd answers what it draws and how it takes the
+// mouse; unanswered, it paints nothing and its context menu goes up.
+LRESULT CustomProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      DeviceContext dc{hWnd};
+      g_host->BeginPaint(hWnd, &dc);
+      g_host->EndPaint(hWnd, &dc);
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      return SendMessage(hWnd->parent, message, wParam, lParam);
+    default:
+      return TextProc(hWnd, message, wParam, lParam);
+  }
+}
+
 std::unique_ptr<Window> MakeControl(const res::DialogItemTemplate& item, HWND hDlg,
                                     SIZE baseUnits) {
   auto control = std::make_unique<Window>();
@@ -227,6 +245,8 @@ LRESULT CallDefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WindowKind::Static:
       // Writing a static text raises nothing.
       return TextProc(hWnd, message, wParam, lParam);
+    case WindowKind::Custom:
+      return CustomProc(hWnd, message, wParam, lParam);
   }
   return 0;
 }

@@ -15,7 +15,10 @@ namespace kestrum::wnd {
 
 class CWnd;
 
-enum class WindowKind { Dialog, Button, Edit, Static };
+// Custom: a control of the program's own, such as a chart, whose CWnd
+// answers its messages; by default it paints nothing and passes its
+// context menu to its parent.
+enum class WindowKind { Dialog, Button, Edit, Static, Custom };
 
 class DeviceContext {
  public:

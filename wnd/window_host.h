@@ -55,6 +55,11 @@ class CWindowHost {
   // that shows nothing, whose DCs then draw nothing.
   virtual CDrawTarget* GetDrawTarget(HDC) { return nullptr; }
 
+  // A control created after the dialog was shown to the host.
+  virtual void OnChildCreated(HWND) {}
+  // The window's look changed in a way only its painting shows.
+  virtual void InvalidateWindow(HWND) {}
+
   // Sees every message sent, before it is delivered.
   virtual void OnMessageSent(const MSG& msg) = 0;
 

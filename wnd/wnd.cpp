@@ -1,5 +1,8 @@
 #include "wnd/wnd.h"
 
+#include <cstring>
+
+#include "wnd/child_window.h"
 #include "wnd/dialog.h"
 
 namespace kestrum::wnd {
@@ -68,6 +71,20 @@ CWnd* CWnd::SetFocus() {
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
   return reinterpret_cast<HICON>(
       SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+}
+
+void CWnd::Invalidate() { InvalidateRect(m_hWnd); }
+
+BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+                  const RECT& rect, CWnd* pParentWnd, int nID) {
+  if (m_hWnd || !pParentWnd || !lpszClassName) return FALSE;
+  WindowKind kind = WindowKind::Custom;
+  if (std::strcmp(lpszClassName, "Button") == 0) kind = WindowKind::Button;
+  if (std::strcmp(lpszClassName, "Edit") == 0) kind = WindowKind::Edit;
+  if (std::strcmp(lpszClassName, "Static") == 0) kind = WindowKind::Static;
+  const HWND hWnd = CreateChildWindow(pParentWnd->m_hWnd, kind, lpszClassName, dwStyle, rect, nID,
+                                      lpszWindowName);
+  return SubclassWindow(hWnd);
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {

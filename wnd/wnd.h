@@ -39,6 +39,13 @@ class CWnd : public CCmdTarget {
   BOOL IsWindowEnabled() const;
   CWnd* SetFocus();
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+  void Invalidate();
+
+  // Creates a control of the parent dialog at run time (rect in its client
+  // area's pixels) and binds this object to it. The class is "Button",
+  // "Edit" or "Static", or any other name for a custom control.
+  BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
+              const RECT& rect, CWnd* pParentWnd, int nID);
 
   // Exchanges data between the window and the object's members.
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE);

@@ -82,6 +82,7 @@ TEST(QtHost, BuildsOneWidgetPerControlInTemplateOrder) {
           }
           break;
         case WindowKind::Dialog:
+        case WindowKind::Custom:
           ADD_FAILURE();
       }
     }

@@ -1,8 +1,11 @@
 #include "wnd/qt/dialog_widget.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
+#include "wnd/child_window.h"
 #include "wnd/qt/qt_window_host.h"
 
 namespace kestrum::wnd::qt {
@@ -54,10 +57,23 @@ void CDialogWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDialogWidget::paintEvent(QPaintEvent*) {
-  CDialogWidget* outer = m_host.m_painting;
+  QWidget* outer = m_host.m_painting;
   m_host.m_painting = this;
   SendMessage(m_hDlg, WM_PAINT);
   m_host.m_painting = outer;
+}
+
+void CDialogWidget::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  const QPoint p = event->position().toPoint();
+  user::LeftButtonDown(m_hDlg, p.x(), p.y());
+}
+
+void CDialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  user::ContextMenu(m_hDlg, event->pos().x(), event->pos().y());
 }
 
 void CDialogWidget::changeEvent(QEvent* event) {

@@ -8,14 +8,18 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
 
+#include "wnd/pointer_messages.h"
+#include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_font.h"
 #include "wnd/qt/dialog_widget.h"
 #include "wnd/qt/qt_accessibility.h"
+#include "wnd/qt/qt_draw_target.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -117,26 +121,52 @@ void CQtWindowHost::OnDialogCreated(HWND hDlg) {
 
   std::vector<QWidget*> created;
   created.reserve(hDlg->children.size());
-  for (const auto& child : hDlg->children) {
-    QWidget* widget = MakeControlWidget(child.get(), dialog);
-    widget->setGeometry(ToQRect(child->rect));
-    widget->setEnabled(child->IsEnabled());
-    widget->setVisible(child->IsVisible());
-    widget->installEventFilter(dialog);
-    ShowAccessibility(child.get(), widget);
-    m_widgets[child.get()] = widget;
-    m_windows[widget] = child.get();
-    created.push_back(widget);
-  }
+  for (const auto& child : hDlg->children) created.push_back(AddControlWidget(child.get(), dialog));
   // The first control in the template is on top of the z-order.
   std::for_each(created.rbegin(), created.rend(), [](QWidget* w) { w->raise(); });
+}
+
+QWidget* CQtWindowHost::AddControlWidget(HWND hWnd, CDialogWidget* dialog) {
+  QWidget* widget = MakeControlWidget(hWnd, dialog);
+  widget->setGeometry(ToQRect(hWnd->rect));
+  widget->setEnabled(hWnd->IsEnabled());
+  widget->setVisible(hWnd->IsVisible());
+  widget->installEventFilter(dialog);
+  ShowAccessibility(hWnd, widget);
+  m_widgets[hWnd] = widget;
+  m_windows[widget] = hWnd;
+  return widget;
+}
+
+void CQtWindowHost::OnChildCreated(HWND hWnd) {
+  auto* dialog = static_cast<CDialogWidget*>(WidgetOf(hWnd->parent));
+  if (!dialog) return;
+  // Created last, so at the bottom of the z-order.
+  AddControlWidget(hWnd, dialog)->lower();
+}
+
+void CQtWindowHost::InvalidateWindow(HWND hWnd) {
+  if (QWidget* widget = WidgetOf(hWnd)) widget->update();
 }
 
 QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
   const bool tabStop = (hWnd->style & WS_TABSTOP) != 0;
   const Qt::FocusPolicy focus = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
   switch (hWnd->kind) {
+    case WindowKind::Custom: {
+      auto* control = new CCustomControlWidget(hWnd, *this, parent);
+      control->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
+      return control;
+    }
     case WindowKind::Edit: {
+      if (hWnd->style & ES_MULTILINE) {
+        auto* text = new QPlainTextEdit(ToQString(hWnd->text), parent);
+        text->setReadOnly((hWnd->style & ES_READONLY) != 0);
+        text->setFrameShape((hWnd->style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
+        text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        text->setFocusPolicy(focus);
+        return text;
+      }
       auto* edit = new QLineEdit(ToQString(hWnd->text), parent);
       edit->setFrame((hWnd->style & WS_BORDER) != 0);
       edit->setFocusPolicy(focus);
@@ -181,6 +211,8 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
     if (edit->text() == text) return;
     const QSignalBlocker blocker(edit);
     edit->setText(text);
+  } else if (auto* list = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (list->toPlainText() != text) list->setPlainText(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() == text) return;
     label->setText(text);
@@ -290,10 +322,19 @@ void CQtWindowHost::BeginPaint(HWND hWnd, HDC hDC) {
 }
 
 void CQtWindowHost::EndPaint(HWND, HDC hDC) {
+  m_targets.erase(hDC);
   const auto it = m_painters.find(hDC);
   if (it == m_painters.end()) return;
   delete it->second;
   m_painters.erase(it);
+}
+
+CDrawTarget* CQtWindowHost::GetDrawTarget(HDC hDC) {
+  const auto it = m_painters.find(hDC);
+  if (it == m_painters.end()) return nullptr;
+  auto& target = m_targets[hDC];
+  if (!target) target = std::make_unique<CQtDrawTarget>(*it->second);
+  return target.get();
 }
 
 void CQtWindowHost::EraseIconBackground(HWND hWnd, HDC hDC) {

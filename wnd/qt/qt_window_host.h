@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,7 @@ class QPainter;
 namespace kestrum::wnd::qt {
 
 class CDialogWidget;
+class CQtDrawTarget;
 
 class CQtWindowHost final : public CWindowHost {
  public:
@@ -50,11 +52,16 @@ class CQtWindowHost final : public CWindowHost {
   void EndPaint(HWND hWnd, HDC hDC) override;
   void EraseIconBackground(HWND hWnd, HDC hDC) override;
   void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
+  CDrawTarget* GetDrawTarget(HDC hDC) override;
+  void OnChildCreated(HWND hWnd) override;
+  void InvalidateWindow(HWND hWnd) override;
   void OnMessageSent(const MSG&) override {}
 
  private:
   friend class CDialogWidget;
+  friend class CCustomControlWidget;
   QWidget* MakeControlWidget(HWND hWnd, QWidget* parent);
+  QWidget* AddControlWidget(HWND hWnd, CDialogWidget* dialog);
   void ShowText(HWND hWnd, QWidget* widget);
   void ShowCheck(HWND hWnd, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
@@ -65,7 +72,8 @@ class CQtWindowHost final : public CWindowHost {
   std::vector<HWND> m_dialogs;
   std::unordered_map<HWND, QEventLoop*> m_loops;
   std::unordered_map<HDC, QPainter*> m_painters;
-  CDialogWidget* m_painting = nullptr;  // inside its paintEvent
+  std::unordered_map<HDC, std::unique_ptr<CQtDrawTarget>> m_targets;
+  QWidget* m_painting = nullptr;  // inside its paintEvent
 };
 
 }  // namespace kestrum::wnd::qt

@@ -1,0 +1,25 @@
+// The window layer's drawing primitives on a QPainter: what a CPaintDC
+// draws while Qt paints a widget, and what an image of a window is drawn
+// with.
+#pragma once
+
+#include <QPainter>
+
+#include "wnd/draw_target.h"
+
+namespace kestrum::wnd::qt {
+
+class CQtDrawTarget final : public CDrawTarget {
+ public:
+  explicit CQtDrawTarget(QPainter& painter);
+
+  void Polyline(const POINT* points, int count, const PenSpec& pen) override;
+  void FillRect(const RECT& rect, COLORREF color) override;
+  void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
+  SIZE GetTextExtent(std::string_view text) override;
+
+ private:
+  QPainter& m_painter;
+};
+
+}  // namespace kestrum::wnd::qt
