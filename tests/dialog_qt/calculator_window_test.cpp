@@ -199,6 +199,17 @@ TEST_F(CalculatorWindowTest, ScreenReadersGetNamesRolesTooltipsAndTheCellsTexts)
     EXPECT_EQ(median->valueInterface()->currentValue().toDouble(), shown.mid(1).toDouble());
     EXPECT_EQ(accessible(IDC_SURVIVAL_50)->text(QAccessible::Name),
               QStringLiteral("Survival, 50 years"));
+    // The layer keeps the radio group, yet they are radio buttons to Qt's
+    // accessibility, and pressing one is a click.
+    QAccessibleInterface* priceHigh = accessible(IDC_PRICE_HIGH);
+    EXPECT_EQ(priceHigh->role(), QAccessible::RadioButton);
+    EXPECT_FALSE(priceHigh->state().checked);
+    EXPECT_TRUE(accessible(IDC_KEEP_PACE)->state().checked);
+    ASSERT_NE(priceHigh->actionInterface(), nullptr);
+    priceHigh->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(priceHigh->state().checked);
+    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
+    EXPECT_FALSE(accessible(IDC_KEEP_PACE)->state().checked);
   });
 }
 
@@ -269,6 +280,22 @@ TEST_F(CalculatorWindowTest, TheHelpWindowsCloseBoxClosesOnlyIt) {
     EmptyAndFocus(funds);
     QTest::keyClicks(funds, "2000");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");
+  });
+}
+
+// A screen reader or voice control sets a field's text through the
+// accessibility interface, with no key pressed: the calculator takes it as
+// the user's edit.
+TEST_F(CalculatorWindowTest, AFieldSetThroughAccessibilityIsAUsersEdit) {
+  Run([&] {
+    QAccessibleInterface* expenses =
+        QAccessible::queryAccessibleInterface(Edit(IDC_ANNUAL_EXPENSES));
+    ASSERT_NE(expenses->editableTextInterface(), nullptr);
+    expenses->editableTextInterface()->replaceText(0, expenses->textInterface()->characterCount(),
+                                                   QStringLiteral("150"));
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "150");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3000");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(3000, 5, 150)));
   });
 }
 

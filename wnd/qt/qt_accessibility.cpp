@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QRadioButton>
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -71,7 +72,37 @@ class CCellAccessible final : public QAccessibleWidget,
   QString Text() const { return static_cast<QLabel*>(widget())->text(); }
 };
 
+// A radio button of the layer. The layer keeps the group, so Qt's own
+// exclusivity is off, and Qt would call such a button a check box.
+class CRadioAccessible final : public QAccessibleWidget {
+ public:
+  explicit CRadioAccessible(QRadioButton* radio)
+      : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = true;
+    s.checked = Radio()->isChecked();
+    return s;
+  }
+  QStringList actionNames() const override {
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& actionName) override {
+    // A press is a click: the layer selects the button and notifies.
+    if (actionName == pressAction()) {
+      Radio()->click();
+    } else {
+      QAccessibleWidget::doAction(actionName);
+    }
+  }
+
+ private:
+  QRadioButton* Radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
 QAccessibleInterface* LayerAccessibleFactory(const QString&, QObject* object) {
+  if (auto* radio = qobject_cast<QRadioButton*>(object)) return new CRadioAccessible(radio);
   auto* label = dynamic_cast<CLayerLabel*>(object);
   if (!label) return nullptr;
   switch (label->Role()) {

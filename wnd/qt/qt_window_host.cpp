@@ -170,8 +170,11 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       auto* edit = new QLineEdit(ToQString(hWnd->text), parent);
       edit->setFrame((hWnd->style & WS_BORDER) != 0);
       edit->setFocusPolicy(focus);
-      // User edits only: the layer's own writes come through ShowText.
-      QObject::connect(edit, &QLineEdit::textEdited, edit, [hWnd](const QString& text) {
+      // Every change but the layer's own writes, which ShowText makes with
+      // the signals blocked: keystrokes, and a screen reader's or voice
+      // control's edit through the accessibility interface, which sets the
+      // text without textEdited.
+      QObject::connect(edit, &QLineEdit::textChanged, edit, [hWnd](const QString& text) {
         user::EditText(hWnd, text.toLatin1().toStdString());
       });
       return edit;

@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""What a screen reader finds in the running kestrum.
+
+Starts kestrum on its own Xvfb display and D-Bus session with Qt's
+accessibility on, and reads its accessible tree over AT-SPI (pyatspi), as
+Orca would: the names and roles of the controls, the texts of the fifty
+cells, and what changes when a person types into the funds field, sets a
+field's text through the accessibility interface, or presses F1 and Esc.
+The grid's expected texts come from kestrum-cli, over the same model.
+
+usage: screen_reader_test.py KESTRUM KESTRUM_CLI
+"""
+
+import csv
+import io
+import os
+import subprocess
+import sys
+import time
+
+HORIZONS = ["10 years", "20 years", "30 years", "40 years", "50 years"]
+ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"]
+EDITS = [
+    "Initial funds",
+    "Withdrawal rate",
+    "Annual Expenses",
+    "Number of years of expenses to keep in bonds",
+    "Cost of margin over treasury bonds",
+    "Earliest year to use",
+]
+XK_F1 = 0xFFBE
+ESCAPE_KEYCODE = 9  # in the X server's default keymap
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def start_display():
+    """An Xvfb of its own: -displayfd picks a free display without a race."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as pipe:
+        display = pipe.readline().strip()
+    if not display:
+        sys.exit("screen_reader_test: Xvfb did not start")
+    return xvfb, ":" + display
+
+
+def outer(argv):
+    xvfb, display = start_display()
+    try:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("QT_QPA_PLATFORM", None)
+        # A session bus of its own; the accessibility bus starts on it.
+        return subprocess.call(
+            ["dbus-run-session", "--", sys.executable, argv[0], "--inner"] + argv[1:], env=env)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+
+class Reader:
+    def __init__(self, pyatspi, glib):
+        self.pyatspi = pyatspi
+        self.context = glib.MainContext.default()
+
+    def pump(self, seconds, until=lambda: False):
+        """Lets AT-SPI events arrive; stops early once `until` holds."""
+        end = time.time() + seconds
+        while time.time() < end:
+            while self.context.iteration(False):
+                pass
+            if until():
+                return True
+            time.sleep(0.02)
+        return until()
+
+    def application(self, pid):
+        found = []
+
+        def look():
+            for app in self.pyatspi.Registry.getDesktop(0):
+                if app is not None and app.get_process_id() == pid and app.childCount > 0:
+                    found.append(app)
+                    return True
+            return False
+
+        self.pump(20, look)
+        return found[0] if found else None
+
+    def windows(self, app):
+        return [w for w in app if w is not None]
+
+
+def text_of(node):
+    t = node.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def controls(window):
+    return [c for c in window if c is not None]
+
+
+def by(window, role, name):
+    matches = [c for c in controls(window) if c.getRoleName() == role and c.name == name]
+    return matches[0] if len(matches) == 1 else None
+
+
+def grid_of(cli, *options):
+    out = subprocess.run([cli, "--format", "csv", *options], check=True, capture_output=True,
+                         text=True).stdout
+    rows = list(csv.reader(io.StringIO(out)))
+    return {"%s, %s" % (r[0], rows[0][i]): r[i] for r in rows[1:] for i in range(1, len(r))}
+
+
+def cells_of(window):
+    return {c.name: text_of(c) for c in controls(window) if c.getRoleName() == "table cell"}
+
+
+def inner(kestrum, cli):
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import GLib
+    import pyatspi
+
+    reader = Reader(pyatspi, GLib)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    proc = subprocess.Popen([kestrum], env=env)
+    try:
+        app = reader.application(proc.pid)
+        if not check(app is not None, "kestrum shows up on the accessibility bus"):
+            return
+        window = reader.windows(app)[0]
+        check(window.name == "Varnholt calculator", "the window is named by its caption")
+
+        # Every edit is named after its label.
+        edits = [c for c in controls(window) if c.getRoleName() == "text"]
+        check(sorted(e.name for e in edits) == sorted(EDITS),
+              "the six edits are named after their labels: %s" % [e.name for e in edits])
+        bonds = by(window, "text", "Number of years of expenses to keep in bonds")
+        check(bonds is not None and len(bonds.description) > 40,
+              "the bond years edit explains itself (its tooltip is its description)")
+        radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button")
+        check(radios == ["Funds keep pace with spending", "Price is at 5 year high"],
+              "the two sell signals are radio buttons with their texts: %s" % radios)
+        boxes = [c.name for c in controls(window) if c.getRoleName() == "check box"]
+        check("Use margin to pay expenses when bonds are exhausted" in boxes and
+              "Replenish bonds" in boxes and "Repay margin" in boxes and boxes.count("Lock") == 3,
+              "the check boxes are named by their texts: %s" % boxes)
+
+        # Every result cell is named "<row>, <horizon>", under its headings.
+        expected = grid_of(cli)
+        check(cells_of(window) == expected,
+              "the fifty cells are named by row and horizon and read the starting grid")
+        headers = sorted(c.name for c in controls(window) if c.getRoleName() == "table column header")
+        check(headers == HORIZONS, "the horizons are column headers: %s" % headers)
+        row_headers = {c.name: c for c in controls(window) if c.getRoleName() == "table row header"}
+        check(sorted(row_headers) == sorted(ROWS), "the rows have row headers: %s" % sorted(row_headers))
+        check(all(len(h.description) > 40 for h in row_headers.values()),
+              "every row header explains its row")
+
+        # Typing 2000 into the funds field, as a person at the keyboard.
+        median = by(window, "table cell", "Median, 10 years")
+        changed = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: changed.append(e.source.name if e.source else None),
+            "object:property-change:accessible-value")
+        funds = by(window, "text", "Initial funds")
+        check(funds.queryComponent().grabFocus(), "the funds field takes the focus")
+        reader.pump(2, lambda: funds.getState().contains(pyatspi.STATE_FOCUSED))
+        funds.queryEditableText().deleteText(0, funds.queryText().characterCount)
+        pyatspi.Registry.generateKeyboardEvent(0, "2000", pyatspi.KEY_STRING)
+        after = grid_of(cli, "--funds", "2000")
+        reader.pump(10, lambda: text_of(funds) == "2000" and cells_of(window) == after)
+        check(text_of(funds) == "2000", "the funds field reads 2000: %r" % text_of(funds))
+        check(text_of(median) == after["Median, 10 years"],
+              "the Median, 10 years cell's value is the grid's text %s: %r"
+              % (after["Median, 10 years"], text_of(median)))
+        check(cells_of(window) == after, "every cell reads the grid of funds 2000")
+        reader.pump(1)
+        check("Median, 10 years" in changed, "the cell's change came as a value change")
+
+        # A field set through the accessibility interface is a user's edit.
+        expenses = by(window, "text", "Annual Expenses")
+        expenses.queryEditableText().setTextContents("150")
+        reader.pump(5, lambda: text_of(funds) == "$3000")
+        check(text_of(funds) == "$3000",
+              "setting the expenses to 150 over AT-SPI recomputes the funds: %r" % text_of(funds))
+
+        # F1 opens the help window, Esc closes it.
+        pyatspi.Registry.generateKeyboardEvent(XK_F1, None, pyatspi.KEY_SYM)
+        reader.pump(10, lambda: len(reader.windows(app)) == 2)
+        names = [w.name for w in reader.windows(app)]
+        if check("How to read the results" in names, "F1 opens the help window: %s" % names):
+            help_window = [w for w in reader.windows(app) if w.name == "How to read the results"][0]
+            texts = [c.name for c in controls(help_window)]
+            check(len(texts) == 1 and "117, 107, 97, 87 and 77" in texts[0],
+                  "the help window reads the help text")
+            # The press alone: Qt's accessibility bridge holds each key event
+            # until the registry has seen it, and loses (leaks) one whose
+            # window is gone by then, as the release's would be.
+            pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_PRESS)
+            reader.pump(10, lambda: len(reader.windows(app)) == 1)
+            pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_RELEASE)
+            check([w.name for w in reader.windows(app)] == ["Varnholt calculator"],
+                  "Esc closes the help window and leaves the calculator")
+
+        # Esc ends the calculator; again the press alone, as the program ends.
+        funds.queryComponent().grabFocus()
+        reader.pump(1)
+        pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_PRESS)
+        try:
+            code = proc.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            code = None
+        check(code == 0, "Esc ends kestrum with exit status 0: %s" % code)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[1] == "--inner":
+        inner(*argv[2:4])
+        if failures:
+            print("%d checks failed" % len(failures))
+            return 1
+        return 0
+    if len(argv) != 3:
+        sys.exit(__doc__)
+    return outer(argv)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
