@@ -54,7 +54,8 @@ ChartLayout::ChartLayout(const ChartPaths& paths, int width, int height, TextMet
   const double lineHeight = metrics.lineHeight;
   m_titleOrigin = {kPad, kPad};
   m_plot.left = kPad + static_cast<double>(widestLabel) * metrics.charWidth + kPad;
-  m_plot.top = kPad + lineHeight + kPad;
+  // Below the title, with room for half the top tick's label above it.
+  m_plot.top = kPad + lineHeight + lineHeight / 2 + kPad;
   m_plot.right = std::max(m_plot.left + 1, width - kPad - metrics.charWidth);
   m_plot.bottom = std::max(m_plot.top + 1, height - kPad - lineHeight - kPad);
   for (Tick& t : m_moneyTicks) t.pixel = Y(t.value);

@@ -3,6 +3,7 @@
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/paint_dc.h"
+#include "wnd/pointer_messages.h"
 #include "wnd/win_app.h"
 
 namespace kestrum {
@@ -24,6 +25,14 @@ ON_BN_CLICKED(IDC_REPAY_MARGIN, &CCalculatorDlg::OnRebalanceOption)
 ON_EN_CHANGE(IDC_EARLIEST_YEAR, &CCalculatorDlg::OnChangeEarliestYear)
 ON_BN_CLICKED(IDC_PRICE_HIGH, &CCalculatorDlg::OnPriceHigh)
 ON_BN_CLICKED(IDC_KEEP_PACE, &CCalculatorDlg::OnKeepPace)
+ON_BN_CLICKED(IDC_CHART_HORIZON_10, &CCalculatorDlg::OnChartHorizon)
+ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 1, &CCalculatorDlg::OnChartHorizon)
+ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 2, &CCalculatorDlg::OnChartHorizon)
+ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 3, &CCalculatorDlg::OnChartHorizon)
+ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 4, &CCalculatorDlg::OnChartHorizon)
+ON_BN_CLICKED(IDC_REAL_DOLLARS, &CCalculatorDlg::OnRealDollars)
+ON_CONTROL(CChartPane::CPN_SELCHANGE, IDC_CHART, &CCalculatorDlg::OnChartSelChange)
+ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
 END_MESSAGE_MAP()
 
 CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)
@@ -55,6 +64,7 @@ wnd::BOOL CCalculatorDlg::OnInitDialog() {
   wnd::CDialog::OnInitDialog();
   SetIcon(m_hIcon, wnd::TRUE);
   SetIcon(m_hIcon, wnd::FALSE);
+  CreateChartPane();
 
   RunOpeningSequence(m_settings, *this);
   return wnd::TRUE;
@@ -63,6 +73,10 @@ wnd::BOOL CCalculatorDlg::OnInitDialog() {
 void CCalculatorDlg::OnPaint() {
   if (!IsIconic()) {
     wnd::CDialog::OnPaint();
+    // The charted horizon's column of the grid, marked behind its texts.
+    wnd::CPaintDC dc(this);
+    const int column = (m_chartPane.GetHorizon() - kFirstHorizon) / kHorizonStep;
+    dc.FillSolidRect(GridColumnRect(column), wnd::RGB(0xDC, 0xE6, 0xF4));
     return;
   }
   wnd::CPaintDC dc(this);
@@ -127,11 +141,13 @@ void CCalculatorDlg::OnKeepPace() {
 
 void CCalculatorDlg::RecalculateResults() {
   constexpr int kLastHorizon = kFirstHorizon + kHorizonStep * (kHorizonCount - 1);
+  bool repayMargin = false;
+  bool replenishBonds = false;
   for (int horizon = kFirstHorizon; horizon <= kLastHorizon; horizon += kHorizonStep) {
     // The boxes are read again for every horizon; nothing changes them
     // during a run.
-    const bool repayMargin = m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED;
-    const bool replenishBonds = m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    repayMargin = m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED;
+    replenishBonds = m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED;
     const ResultColumn column =
         FormatResultColumn(m_settings, horizon, replenishBonds, repayMargin);
     const int firstCell = (horizon - kFirstHorizon) / kHorizonStep * kResultRowCount;
@@ -139,6 +155,10 @@ void CCalculatorDlg::RecalculateResults() {
       SetResultText(kResultCellIds[firstCell + row], column[static_cast<std::size_t>(row)]);
     }
   }
+  // The chart from the same settings and the boxes as the grid read them.
+  m_chartReplenishBonds = replenishBonds;
+  m_chartRepayMargin = repayMargin;
+  m_chartPane.SetPlan(m_settings, replenishBonds, repayMargin);
 }
 
 void CCalculatorDlg::SetResultText(std::int32_t id, const std::string& text) {

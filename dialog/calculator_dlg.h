@@ -1,18 +1,26 @@
 // CCalculatorDlg, the calculator's only window: the plan's inputs above,
 // the results grid of five horizons by ten figures below. Each edit and
 // click goes through the message map to a handler that reads the control,
-// applies the change by the model's rules and recalculates the grid.
+// applies the change by the model's rules and recalculates the grid. On
+// its right, the chart pane shows every start year's path of one horizon.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
 #include "model/opening_sequence.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
 
 namespace kestrum {
+
+// The chart pane's controls, created at run time beside the template's.
+inline constexpr int IDC_CHART = 1100;
+inline constexpr int IDC_CHART_HORIZON_10 = 1101;  // to 1105 for 50 years
+inline constexpr int IDC_REAL_DOLLARS = 1106;
+inline constexpr int IDC_PATH_LIST = 1107;
 
 class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
  public:
@@ -39,6 +47,12 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnPriceHigh();
   void OnKeepPace();
 
+  // The chart pane's handlers.
+  void OnChartHorizon();
+  void OnRealDollars();
+  void OnChartSelChange();
+  wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
+
   // Fills all fifty cells from the settings and the two rebalancing boxes.
   void RecalculateResults();
   void SetResultText(std::int32_t id, const std::string& text);
@@ -57,6 +71,13 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // Reads the edit's whole text and applies it as the field's change.
   void ApplyEditChange(const wnd::CEdit& edit, InputField field);
   wnd::CEdit& EditOf(InputField field);
+  // Creates the pane's controls right of the template's and widens the
+  // dialog to hold them.
+  void CreateChartPane();
+  // Charts the horizon, checks its button and marks its grid column.
+  void ShowChartHorizon(std::int32_t horizon);
+  wnd::RECT GridColumnRect(int column) const;
+  void ShowPathList();
 
   wnd::CButton m_radioPriceHigh;
   wnd::CButton m_radioKeepPace;
@@ -72,6 +93,13 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CEdit m_editInitialFunds;
   wnd::CEdit m_editAnnualExpenses;
   wnd::CEdit m_editBondYears;
+  CChartPane m_chartPane;
+  wnd::CStatic m_labelChartYears;
+  wnd::CButton m_radioChartHorizon[5];
+  wnd::CButton m_checkRealDollars;
+  wnd::CEdit m_editPathList;
+  bool m_chartReplenishBonds = true;
+  bool m_chartRepayMargin = true;
   wnd::HICON m_hIcon;
   CalculatorSettings m_settings;
 };

@@ -127,5 +127,7 @@ class CCmdTarget {
   {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
 #define ON_EN_CHANGE(id, memberFxn) \
   {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::EN_CHANGE, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
+#define ON_CONTROL(wNotifyCode, id, memberFxn) \
+  {::kestrum::wnd::WM_COMMAND, wNotifyCode, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},
 #define ON_BN_CLICKED(id, memberFxn) \
   {::kestrum::wnd::WM_COMMAND, ::kestrum::wnd::BN_CLICKED, id, KESTRUM_AFX_VOID_HANDLER(memberFxn)},

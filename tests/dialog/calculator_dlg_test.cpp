@@ -356,17 +356,25 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
   });
 }
 
-TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrder) {
+// The template's twelve in template order, then the chart pane's controls
+// created after them, then round again.
+TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePanes) {
   WhileOpen([&](wnd::HWND hDlg) {
     std::vector<int> visited;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 19; ++i) {
       wnd::user::PressKey(hDlg, wnd::VK_TAB);
       visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
     }
-    const std::vector<int> expected = {
-        IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES, IDC_LOCK_FUNDS,    IDC_LOCK_RATE,
-        IDC_LOCK_EXPENSES,   IDC_BOND_YEARS,      IDC_USE_MARGIN,    IDC_MARGIN_PREMIUM,
-        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_EARLIEST_YEAR, IDC_INITIAL_FUNDS};
+    const std::vector<int> expected = {IDC_WITHDRAWAL_RATE,      IDC_ANNUAL_EXPENSES,
+                                       IDC_LOCK_FUNDS,           IDC_LOCK_RATE,
+                                       IDC_LOCK_EXPENSES,        IDC_BOND_YEARS,
+                                       IDC_USE_MARGIN,           IDC_MARGIN_PREMIUM,
+                                       IDC_REPLENISH_BONDS,      IDC_REPAY_MARGIN,
+                                       IDC_EARLIEST_YEAR,        IDC_CHART_HORIZON_10,
+                                       IDC_CHART_HORIZON_10 + 1, IDC_CHART_HORIZON_10 + 2,
+                                       IDC_CHART_HORIZON_10 + 3, IDC_CHART_HORIZON_10 + 4,
+                                       IDC_REAL_DOLLARS,         IDC_PATH_LIST,
+                                       IDC_INITIAL_FUNDS};
     EXPECT_EQ(visited, expected);
   });
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -164,6 +165,8 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
         text->setReadOnly((hWnd->style & ES_READONLY) != 0);
         text->setFrameShape((hWnd->style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
         text->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // Its lines are tables padded with spaces.
+        text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
         text->setFocusPolicy(focus);
         return text;
       }

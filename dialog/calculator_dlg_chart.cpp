@@ -1,0 +1,126 @@
+// CCalculatorDlg's chart pane: its controls right of the template's, the
+// horizon it charts (its own buttons, or a click into a column of the
+// grid), start-year dollars, and the selected path's list.
+#include "chart/path_list.h"
+#include "dialog/calculator_dlg.h"
+#include "model/result_column.h"
+#include "wnd/child_window.h"
+#include "wnd/pointer_messages.h"
+
+namespace kestrum {
+namespace {
+
+// In dialog units, as the template measures: the pane's column starts
+// right of the template's 320 units and is as tall as the dialog.
+constexpr int kPaneLeft = 322;
+constexpr int kPaneRight = 584;
+constexpr int kDialogWidth = kPaneRight + 6;
+constexpr int kControlsTop = 7;
+constexpr int kChartTop = 20;
+constexpr int kChartBottom = 150;
+constexpr int kListTop = 153;
+constexpr int kListBottom = 218;
+
+// The grid's columns as the template lays them out: column c's texts end
+// at x 104 + 48 c; its heading stands at y 108, its last row ends at 218.
+constexpr int kGridFirstRight = 104;
+constexpr int kGridColumnPitch = 48;
+constexpr int kGridTop = 106;
+constexpr int kGridBottom = 220;
+
+constexpr int kStartHorizon = 30;
+
+constexpr wnd::DWORD kFirstRadio =
+    wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
+constexpr wnd::DWORD kNextRadio = wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
+
+}  // namespace
+
+wnd::RECT CCalculatorDlg::GridColumnRect(int column) const {
+  const int right = kGridFirstRight + kGridColumnPitch * column + 2;
+  wnd::RECT rect{right - kGridColumnPitch + 2, kGridTop, right, kGridBottom};
+  wnd::MapDialogRect(m_hWnd, &rect);
+  return rect;
+}
+
+void CCalculatorDlg::CreateChartPane() {
+  auto pixels = [&](int left, int top, int right, int bottom) {
+    wnd::RECT rect{left, top, right, bottom};
+    wnd::MapDialogRect(m_hWnd, &rect);
+    return rect;
+  };
+  m_labelChartYears.Create("Static", "Years:", wnd::WS_VISIBLE | wnd::WS_GROUP,
+                           pixels(kPaneLeft, kControlsTop + 1, kPaneLeft + 24, kControlsTop + 9),
+                           this, wnd::IDC_STATIC);
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int left = kPaneLeft + 24 + 24 * k;
+    const std::string text = std::to_string(kFirstHorizon + kHorizonStep * k);
+    m_radioChartHorizon[k].Create("Button", text.c_str(), k == 0 ? kFirstRadio : kNextRadio,
+                                  pixels(left, kControlsTop, left + 22, kControlsTop + 10), this,
+                                  IDC_CHART_HORIZON_10 + k);
+  }
+  m_checkRealDollars.Create(
+      "Button", "In start-year dollars",
+      wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,
+      pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
+  m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
+  m_editPathList.Create("Edit", "",
+                        wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::WS_VSCROLL |
+                            wnd::ES_MULTILINE | wnd::ES_READONLY,
+                        pixels(kPaneLeft, kListTop, kPaneRight, kListBottom), this, IDC_PATH_LIST);
+
+  wnd::RECT dialog{0, 0, kDialogWidth, m_hWnd->dialogUnits.bottom - m_hWnd->dialogUnits.top};
+  wnd::MapDialogRect(m_hWnd, &dialog);
+  MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, dialog.Width(), dialog.Height());
+  ShowChartHorizon(kStartHorizon);
+}
+
+void CCalculatorDlg::ShowChartHorizon(std::int32_t horizon) {
+  const int column = (horizon - kFirstHorizon) / kHorizonStep;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int state = k == column ? wnd::BST_CHECKED : wnd::BST_UNCHECKED;
+    if (m_radioChartHorizon[k].GetCheck() != state) m_radioChartHorizon[k].SetCheck(state);
+  }
+  if (horizon == m_chartPane.GetHorizon()) return;
+  m_chartPane.SetHorizon(horizon);
+  Invalidate();
+}
+
+void CCalculatorDlg::OnChartHorizon() {
+  for (int k = 0; k < kHorizonCount; ++k) {
+    if (m_radioChartHorizon[k].GetCheck() == wnd::BST_CHECKED) {
+      ShowChartHorizon(kFirstHorizon + kHorizonStep * k);
+    }
+  }
+}
+
+void CCalculatorDlg::OnRealDollars() {
+  m_chartPane.SetRealDollars(m_checkRealDollars.GetCheck() == wnd::BST_CHECKED);
+}
+
+wnd::LRESULT CCalculatorDlg::OnLeftButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
+  const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  for (int column = 0; column < kHorizonCount; ++column) {
+    const wnd::RECT r = GridColumnRect(column);
+    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+      ShowChartHorizon(kFirstHorizon + kHorizonStep * column);
+    }
+  }
+  return 0;
+}
+
+void CCalculatorDlg::OnChartSelChange() { ShowPathList(); }
+
+void CCalculatorDlg::ShowPathList() {
+  const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
+  const std::string text =
+      year ? chart::PathListText(m_settings, m_chartReplenishBonds, m_chartRepayMargin, *year,
+                                 m_chartPane.GetHorizon())
+           : std::string();
+  wnd::CString shown;
+  m_editPathList.GetWindowText(shown);
+  // Writing an unchanged list would only move its scroll position.
+  if (shown.str() != text) m_editPathList.SetWindowText(text.c_str());
+}
+
+}  // namespace kestrum

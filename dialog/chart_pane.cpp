@@ -1,0 +1,164 @@
+#include "dialog/chart_pane.h"
+
+#include <algorithm>
+
+#include "chart/chart_painter.h"
+#include "model/format_text.h"
+#include "wnd/paint_dc.h"
+#include "wnd/pointer_messages.h"
+#include "wnd/svg_dc.h"
+
+namespace kestrum {
+
+using wnd::LPARAM;
+using wnd::LRESULT;
+using wnd::WPARAM;
+
+BEGIN_MESSAGE_MAP(CChartPane, wnd::CWnd)
+ON_WM_PAINT()
+ON_MESSAGE(wnd::WM_MOUSEMOVE, &CChartPane::OnMouseMove)
+ON_MESSAGE(wnd::WM_MOUSELEAVE, &CChartPane::OnMouseLeave)
+ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CChartPane::OnLeftButtonDown)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr wnd::COLORREF kLabelBackground = wnd::RGB(0xFF, 0xFF, 0xE8);
+constexpr wnd::COLORREF kLabelBorder = wnd::RGB(0x70, 0x70, 0x70);
+
+}  // namespace
+
+wnd::BOOL CChartPane::Create(const wnd::RECT& rect, wnd::CWnd* pParentWnd, int nID) {
+  const wnd::BOOL created = CWnd::Create("KestrumChartPane", "Chart of every start year's path",
+                                         wnd::WS_VISIBLE, rect, pParentWnd, nID);
+  Recompute();
+  return created;
+}
+
+void CChartPane::SetPlan(const CalculatorSettings& settings, bool replenishBonds,
+                         bool repayMargin) {
+  m_settings = settings;
+  m_replenishBonds = replenishBonds;
+  m_repayMargin = repayMargin;
+  Recompute();
+}
+
+void CChartPane::SetHorizon(std::int32_t horizon) {
+  if (horizon == m_horizon) return;
+  m_horizon = horizon;
+  Recompute();
+}
+
+void CChartPane::SetRealDollars(bool realDollars) {
+  if (realDollars == m_realDollars) return;
+  m_realDollars = realDollars;
+  Recompute();
+}
+
+std::optional<std::int32_t> CChartPane::GetSelectedStartYear() const {
+  if (m_selectedYear == 0) return std::nullopt;
+  return m_selectedYear;
+}
+
+std::int32_t CChartPane::PathOfStartYear(std::int32_t startYear) const {
+  const std::int32_t path = startYear - m_paths.nominal.firstStartYear;
+  return path >= 0 && path < m_paths.PathCount() ? path : -1;
+}
+
+void CChartPane::Recompute() {
+  m_paths = chart::ComputeChartPaths(m_settings, m_replenishBonds, m_repayMargin, m_horizon,
+                                     m_realDollars);
+  // The lines moved: what was under the pointer is found again on the
+  // next move.
+  m_hovered = -1;
+  m_hoverText.clear();
+  if (m_selectedYear != 0 && PathOfStartYear(m_selectedYear) < 0) m_selectedYear = 0;
+  Invalidate();
+  // Whether or not the year stays, its figures changed.
+  NotifySelectionChanged();
+}
+
+chart::ChartLayout CChartPane::Layout() const {
+  wnd::RECT client;
+  GetClientRect(&client);
+  return chart::ChartLayout(m_paths, client.Width(), client.Height(), m_metrics);
+}
+
+void CChartPane::NotifySelectionChanged() {
+  if (!m_hWnd || !m_hWnd->parent) return;
+  wnd::SendMessage(m_hWnd->parent, wnd::WM_COMMAND,
+                   wnd::MAKEWPARAM(static_cast<unsigned>(GetDlgCtrlID()), CPN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void CChartPane::OnPaint() {
+  wnd::CPaintDC dc(this);
+  m_metrics = chart::MeasureText(dc);
+  const chart::ChartLayout layout = Layout();
+  chart::PaintChart(dc, m_paths, layout, {m_hovered, PathOfStartYear(m_selectedYear)});
+  if (m_hoverText.empty()) return;
+  // The label stands beside the pointer, inside the pane.
+  const wnd::SIZE extent = dc.GetTextExtent(m_hoverText);
+  const int pad = 3;
+  int left = m_pointer.x + 12;
+  int top = m_pointer.y + 12;
+  if (left + extent.cx + 2 * pad > layout.Width()) left = m_pointer.x - 12 - extent.cx - 2 * pad;
+  if (top + extent.cy + 2 * pad > layout.Height()) top = m_pointer.y - 12 - extent.cy - 2 * pad;
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  const wnd::RECT box{left, top, left + extent.cx + 2 * pad, top + extent.cy + 2 * pad};
+  dc.FillSolidRect(box, kLabelBorder);
+  dc.FillSolidRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}, kLabelBackground);
+  dc.SetTextColor(wnd::RGB(0, 0, 0));
+  dc.SetTextAlign(wnd::TA_LEFT | wnd::TA_TOP);
+  dc.TextOut(left + pad, top + pad, m_hoverText);
+}
+
+void CChartPane::SetHover(std::int32_t path, std::int32_t years, int x, int y) {
+  const bool moved = path != m_hovered || (path >= 0 && years != m_hoverYears);
+  m_pointer = {x, y};
+  m_hovered = path;
+  m_hoverYears = years;
+  if (path < 0) {
+    m_hoverText.clear();
+  } else {
+    const std::int32_t start = m_paths.StartYear(path);
+    m_hoverText = "Start " + std::to_string(start) + ": " + std::to_string(start + years) + " " +
+                  FormatText("$%.0f", m_paths.Shown(path, years)) + ", final " +
+                  FormatText("$%.0f", m_paths.Shown(path, m_paths.horizon)) +
+                  (m_realDollars ? " (" + std::to_string(start) + " dollars)" : "");
+  }
+  // The label follows the pointer along a line as well.
+  if (moved || path >= 0) Invalidate();
+}
+
+LRESULT CChartPane::OnMouseMove(WPARAM, LPARAM lParam) {
+  const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  const std::optional<chart::Hit> hit = Layout().HitTest(x, y);
+  SetHover(hit ? hit->path : -1, hit ? hit->years : 0, x, y);
+  return 0;
+}
+
+LRESULT CChartPane::OnMouseLeave(WPARAM, LPARAM) {
+  if (m_hovered >= 0) SetHover(-1, 0, m_pointer.x, m_pointer.y);
+  return 0;
+}
+
+LRESULT CChartPane::OnLeftButtonDown(WPARAM, LPARAM lParam) {
+  const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  const std::optional<chart::Hit> hit = Layout().HitTest(x, y);
+  const std::int32_t year = hit ? m_paths.StartYear(hit->path) : 0;
+  if (year == m_selectedYear) return 0;
+  m_selectedYear = year;
+  Invalidate();
+  NotifySelectionChanged();
+  return 0;
+}
+
+std::string CChartPane::GetSvg() const {
+  wnd::RECT client;
+  GetClientRect(&client);
+  return chart::ChartSvg(m_paths, client.Width(), client.Height());
+}
+
+}  // namespace kestrum

@@ -1,0 +1,71 @@
+// CChartPane: the chart of every start year's path beside the grid, a
+// custom control of the window layer. It draws the chart on its own
+// WM_PAINT, follows the pointer with WM_MOUSEMOVE (the line under it bold,
+// with a label), and on a click selects that line or clears the selection,
+// which it tells its parent with a WM_COMMAND notification.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "chart/chart_layout.h"
+#include "chart/chart_paths.h"
+#include "model/calculator_settings.h"
+#include "wnd/wnd.h"
+
+namespace kestrum {
+
+class CChartPane : public wnd::CWnd {
+ public:
+  // WM_COMMAND notification: the selected line changed.
+  static constexpr wnd::UINT CPN_SELCHANGE = 1;
+
+  wnd::BOOL Create(const wnd::RECT& rect, wnd::CWnd* pParentWnd, int nID);
+
+  // Charts the plan again; the selection stays when its start year does.
+  void SetPlan(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin);
+  void SetHorizon(std::int32_t horizon);
+  std::int32_t GetHorizon() const { return m_horizon; }
+  void SetRealDollars(bool realDollars);
+  bool GetRealDollars() const { return m_realDollars; }
+
+  const chart::ChartPaths& GetPaths() const { return m_paths; }
+  // The selected start year, or none.
+  std::optional<std::int32_t> GetSelectedStartYear() const;
+  // What the label at the pointer says; empty when no line is under it.
+  const std::string& GetHoverText() const { return m_hoverText; }
+  // The chart as it stands, as an SVG document of the pane's size.
+  std::string GetSvg() const;
+  // The geometry the pane was last painted with, for its present size.
+  chart::ChartLayout Layout() const;
+
+ protected:
+  void OnPaint();
+  wnd::LRESULT OnMouseMove(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnMouseLeave(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void Recompute();
+  void SetHover(std::int32_t path, std::int32_t years, int x, int y);
+  void NotifySelectionChanged();
+  std::int32_t PathOfStartYear(std::int32_t startYear) const;
+
+  CalculatorSettings m_settings;
+  bool m_replenishBonds = true;
+  bool m_repayMargin = true;
+  std::int32_t m_horizon = 30;
+  bool m_realDollars = false;
+  chart::ChartPaths m_paths;
+  chart::TextMetrics m_metrics;
+  std::int32_t m_hovered = -1;
+  std::int32_t m_hoverYears = 0;
+  wnd::POINT m_pointer;
+  std::string m_hoverText;
+  std::int32_t m_selectedYear = 0;  // 0: none
+};
+
+}  // namespace kestrum

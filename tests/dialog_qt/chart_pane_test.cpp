@@ -1,0 +1,210 @@
+// The chart pane on real Qt widgets (offscreen), driven by real mouse and
+// key events: a click into a grid column charts that horizon, the pointer
+// over a line shows its label, a click lists its path as the engine plays
+// it, and every accepted edit redraws the chart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+#include "chart/path_list.h"
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "engine/path_simulation.h"
+#include "engine/start_year_sweep.h"
+#include "model/format_text.h"
+#include "model/result_column.h"
+#include "res/resource.h"
+#include "tests/wnd_qt/qt_modal.h"
+
+namespace kestrum::testing {
+namespace {
+
+using wnd::HWND;
+using wnd::qt::testing::RunModal;
+
+class ChartPaneTest : public ::testing::Test {
+ protected:
+  template <class W>
+  W* Widget(int id) const {
+    return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
+  }
+  CChartPane& Pane() const {
+    return *static_cast<CChartPane*>(wnd::GetDlgItem(host.ActiveDialog(), IDC_CHART)->attached);
+  }
+  QWidget* PaneWidget() const { return Widget<QWidget>(IDC_CHART); }
+  std::string PathList() const {
+    return Widget<QPlainTextEdit>(IDC_PATH_LIST)->toPlainText().toStdString();
+  }
+  // The pane painted, so that its geometry is the one on the screen.
+  chart::ChartLayout PaintedLayout() const {
+    PaneWidget()->repaint();
+    return Pane().Layout();
+  }
+  // Where the line whose end lies farthest from every other line's end
+  // ends, so that the pointer there is on that line alone.
+  QPoint LoneLineEnd(int& path) const {
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    const chart::ChartLayout layout = PaintedLayout();
+    double widest = -1;
+    for (int i = 0; i < paths.PathCount(); ++i) {
+      double nearest = 1e300;
+      for (int j = 0; j < paths.PathCount(); ++j) {
+        if (j == i) continue;
+        nearest = std::min(nearest, std::fabs(layout.Y(paths.Shown(i, paths.horizon)) -
+                                              layout.Y(paths.Shown(j, paths.horizon))));
+      }
+      if (nearest > widest) {
+        widest = nearest;
+        path = i;
+      }
+    }
+    return QPoint(static_cast<int>(layout.X(paths.horizon)) - 1,
+                  static_cast<int>(std::lround(layout.Y(paths.Shown(path, paths.horizon)))));
+  }
+  // The pointer moved over the pane: the mouse move Qt delivers to it.
+  // (QTest::mouseMove moves the cursor, which the offscreen platform does
+  // not turn into an event.)
+  void HoverAt(QPoint point) const {
+    QMouseEvent move(QEvent::MouseMove, point, PaneWidget()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(PaneWidget(), &move);
+  }
+  void Run(const std::function<void()>& body) {
+    RunModal(dlg, host, [&](HWND, QWidget* window) {
+      QApplication::setActiveWindow(window);
+      body();
+      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
+    });
+  }
+
+  wnd::qt::CQtWindowHost host;
+  CCalculatorApp app;
+  CCalculatorDlg dlg;
+};
+
+TEST_F(ChartPaneTest, OpensOnThirtyYearsBesideTheWholeDialog) {
+  Run([&] {
+    EXPECT_EQ(Pane().GetHorizon(), 30);
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 2)->isChecked());
+    const QWidget* window = host.WidgetOf(host.ActiveDialog());
+    EXPECT_LE(window->width(), 1280);
+    EXPECT_LE(window->height(), 800);
+    // Right of the template's controls, as tall as they stand.
+    const QRect pane = PaneWidget()->geometry();
+    EXPECT_GT(pane.left(), Widget<QLabel>(IDC_RESULT_50_MIN)->geometry().right());
+    EXPECT_GE(pane.height(), window->height() / 3);
+    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(0, 30));
+  });
+}
+
+TEST_F(ChartPaneTest, AClickInAGridColumnOrOnAHorizonButtonChartsThatHorizon) {
+  Run([&] {
+    QTest::mouseClick(Widget<QLabel>(IDC_RESULT_50_50), Qt::LeftButton);
+    EXPECT_EQ(Pane().GetHorizon(), 50);
+    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(0, 50));
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 4)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 2)->isChecked());
+    // The column's heading, a label without an ID, takes the click too.
+    for (QLabel* label : host.WidgetOf(host.ActiveDialog())->findChildren<QLabel*>()) {
+      if (label->text() == QStringLiteral("10 years")) QTest::mouseClick(label, Qt::LeftButton);
+    }
+    EXPECT_EQ(Pane().GetHorizon(), 10);
+    QTest::mouseClick(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 1), Qt::LeftButton);
+    EXPECT_EQ(Pane().GetHorizon(), 20);
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 1)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_CHART_HORIZON_10)->isChecked());
+  });
+}
+
+TEST_F(ChartPaneTest, HoveringALineShowsItsLabelAndDrawsItBold) {
+  Run([&] {
+    int path = 0;
+    const QPoint end = LoneLineEnd(path);
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    const QImage before = PaneWidget()->grab().toImage();
+    HoverAt(end);
+    const int start = paths.StartYear(path);
+    EXPECT_EQ(Pane().GetHoverText(), "Start " + std::to_string(start) + ": " +
+                                         std::to_string(start + 30) + " " +
+                                         FormatText("$%.0f", paths.FinalValue(path)) + ", final " +
+                                         FormatText("$%.0f", paths.FinalValue(path)));
+    const QImage after = PaneWidget()->grab().toImage();
+    EXPECT_NE(before, after) << "the bold line and its label are on the screen";
+    HoverAt(QPoint(2, 2));
+    EXPECT_EQ(Pane().GetHoverText(), "");
+  });
+}
+
+TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClearsIt) {
+  Run([&] {
+    int path = 0;
+    const QPoint end = LoneLineEnd(path);
+    const int start = Pane().GetPaths().StartYear(path);
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, end);
+    ASSERT_EQ(Pane().GetSelectedStartYear(), start);
+
+    // One line per year after the two heading lines; each year's net worth
+    // is the engine's path of that many years, as kestrum-cli path prints.
+    std::istringstream lines(PathList());
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 32u);
+    const CalculatorSettings& s = dlg.GetSettings();
+    for (int k = 0; k < 30; ++k) {
+      const double netWorth = SimulatePath(
+          s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, YearToIndex(start),
+          YearToIndex(start) + k + 1, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
+      const std::string& row = rows[static_cast<std::size_t>(k) + 2];
+      SCOPED_TRACE(row);
+      EXPECT_EQ(row.rfind(std::to_string(start + k), 0), 0u);
+      const std::string money = FormatText("$%.0f", netWorth);
+      EXPECT_EQ(row.substr(row.size() - money.size()), money);
+    }
+    std::string expected = chart::PathListText(s, true, true, start, 30);
+    std::erase(expected, '\r');
+    EXPECT_EQ(PathList(), expected);
+
+    // Outside every line: the selection and the list go.
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_FALSE(Pane().GetSelectedStartYear());
+    EXPECT_EQ(PathList(), "");
+  });
+}
+
+TEST_F(ChartPaneTest, EveryAcceptedEditRedrawsTheChartAndAnIgnoredOneNothing) {
+  Run([&] {
+    QLineEdit* funds = qobject_cast<QLineEdit*>(
+        host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_INITIAL_FUNDS)));
+    funds->setFocus();
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(funds, "700");
+    const CalculatorSettings s = dlg.GetSettings();
+    ASSERT_EQ(s.m_initialFunds, 700);
+    std::vector<PathOutcome> outcomes;
+    SweepStartYears(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30, s.m_useMargin,
+                    s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
+    for (const PathOutcome& o : outcomes) {
+      EXPECT_EQ(paths.FinalValue(o.startYear - paths.nominal.firstStartYear), o.finalValue);
+    }
+    const std::vector<double> shown = paths.shown;
+    QTest::keyClicks(funds, "x");  // "700x" reads as 700: accepted, the same plan
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(funds, "$");  // ignored: nothing changes
+    EXPECT_EQ(Pane().GetPaths().shown, shown);
+  });
+}
+
+}  // namespace
+}  // namespace kestrum::testing
