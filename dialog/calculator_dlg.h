@@ -97,6 +97,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CStatic m_labelChartYears;
   wnd::CButton m_radioChartHorizon[5];
   wnd::CButton m_checkRealDollars;
+  wnd::CStatic m_labelPathList;
   wnd::CEdit m_editPathList;
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;

@@ -18,7 +18,8 @@ constexpr int kDialogWidth = kPaneRight + 6;
 constexpr int kControlsTop = 7;
 constexpr int kChartTop = 20;
 constexpr int kChartBottom = 150;
-constexpr int kListTop = 153;
+constexpr int kListLabelTop = 152;
+constexpr int kListTop = 161;
 constexpr int kListBottom = 218;
 
 // The grid's columns as the template lays them out: column c's texts end
@@ -64,6 +65,10 @@ void CCalculatorDlg::CreateChartPane() {
       wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,
       pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
+  // The label names the list, as the label before an edit does.
+  m_labelPathList.Create(
+      "Static", "Path of the selected start year", wnd::WS_VISIBLE | wnd::WS_GROUP,
+      pixels(kPaneLeft, kListLabelTop, kPaneRight, kListLabelTop + 8), this, wnd::IDC_STATIC);
   m_editPathList.Create("Edit", "",
                         wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::WS_VSCROLL |
                             wnd::ES_MULTILINE | wnd::ES_READONLY,

@@ -19,6 +19,7 @@ import sys
 import time
 
 HORIZONS = ["10 years", "20 years", "30 years", "40 years", "50 years"]
+CHART_HORIZONS = ["10", "20", "30", "40", "50"]
 ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"]
 EDITS = [
     "Initial funds",
@@ -27,6 +28,7 @@ EDITS = [
     "Number of years of expenses to keep in bonds",
     "Cost of margin over treasury bonds",
     "Earliest year to use",
+    "Path of the selected start year",
 ]
 XK_F1 = 0xFFBE
 ESCAPE_KEYCODE = 9  # in the X server's default keymap
@@ -146,13 +148,15 @@ def inner(kestrum, cli):
         # Every edit is named after its label.
         edits = [c for c in controls(window) if c.getRoleName() == "text"]
         check(sorted(e.name for e in edits) == sorted(EDITS),
-              "the six edits are named after their labels: %s" % [e.name for e in edits])
+              "the six edits and the path list are named after their labels: %s" % [e.name for e in edits])
         bonds = by(window, "text", "Number of years of expenses to keep in bonds")
         check(bonds is not None and len(bonds.description) > 40,
               "the bond years edit explains itself (its tooltip is its description)")
         radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button")
-        check(radios == ["Funds keep pace with spending", "Price is at 5 year high"],
-              "the two sell signals are radio buttons with their texts: %s" % radios)
+        check(radios == sorted(["Funds keep pace with spending", "Price is at 5 year high"] +
+                               CHART_HORIZONS),
+              "the two sell signals and the chart's horizons are radio buttons with their "
+              "texts: %s" % radios)
         boxes = [c.name for c in controls(window) if c.getRoleName() == "check box"]
         check("Use margin to pay expenses when bonds are exhausted" in boxes and
               "Replenish bonds" in boxes and "Repay margin" in boxes and boxes.count("Lock") == 3,
