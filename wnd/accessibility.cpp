@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "wnd/window.h"
+#include "wnd/window_host.h"
 
 namespace kestrum::wnd {
 namespace {
@@ -129,8 +130,9 @@ AccessibleRole GetAccessibleRole(HWND hWnd) {
         default:
           return AccessibleRole::PushButton;
       }
-    case WindowKind::Static:
     case WindowKind::Custom:
+      return AccessibleRole::Graphic;
+    case WindowKind::Static:
       break;
   }
   if (IsReadout(*hWnd)) return AccessibleRole::Cell;
@@ -170,6 +172,16 @@ std::string GetAccessibleName(HWND hWnd) {
       break;
   }
   return hWnd->text;
+}
+
+void SetAccessibleDescription(HWND hWnd, const std::string& description) {
+  if (!hWnd || hWnd->accessibleDescription == description) return;
+  hWnd->accessibleDescription = description;
+  AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Description);
+}
+
+std::string GetAccessibleDescription(HWND hWnd) {
+  return hWnd ? hWnd->accessibleDescription : std::string();
 }
 
 std::string GetToolTipText(HWND hWnd) {

@@ -22,6 +22,7 @@ enum class AccessibleRole {
   Cell,          // a readout: its text is its value
   RowHeader,     // a label that heads a readout's row
   ColumnHeader,  // a label that heads a readout's column
+  Graphic,       // a custom control: what it draws, its description says
 };
 
 AccessibleRole GetAccessibleRole(HWND hWnd);
@@ -41,6 +42,11 @@ std::string GetToolTipText(HWND hWnd);
 // The number a readout's text shows, for hosts that also give a figure as a
 // number: "$-926" reads -926, "98%" reads 98; none in "" or "n/a".
 std::optional<double> NumberShownIn(const std::string& text);
+
+// What a control that draws its content (a chart) shows, in words, for
+// screen readers; it sets it again whenever that changes. The host is told.
+void SetAccessibleDescription(HWND hWnd, const std::string& description);
+std::string GetAccessibleDescription(HWND hWnd);
 
 // "&Funds" reads "Funds", "&&" reads "&".
 std::string StripMnemonic(const std::string& text);

@@ -36,6 +36,7 @@ class Window {
   bool iconic = false;
   const char* family = "";              // the template's name for the kind of control
   const char* tip = nullptr;            // the template's tooltip, or none
+  std::string accessibleDescription;    // set by the control, for screen readers
   RECT dialogUnits;                     // as the template gives it
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG

@@ -19,13 +19,14 @@ struct MSG {
 
 // What changed in a window's state, for the host to show.
 enum class WindowChange {
-  Text,     // the window's text (caption, edit, label, button)
-  Check,    // a button's check state
-  Enabled,  // WS_DISABLED
-  Shown,    // visibility or the minimized state
-  Focus,    // the window gained the keyboard focus
-  Icon,     // a dialog's big or small icon
-  Geometry  // the window's rectangle
+  Text,        // the window's text (caption, edit, label, button)
+  Check,       // a button's check state
+  Enabled,     // WS_DISABLED
+  Shown,       // visibility or the minimized state
+  Focus,       // the window gained the keyboard focus
+  Icon,        // a dialog's big or small icon
+  Geometry,    // the window's rectangle
+  Description  // what a screen reader is told the window shows
 };
 
 class CWindowHost {

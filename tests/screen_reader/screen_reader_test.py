@@ -143,7 +143,8 @@ def inner(kestrum, cli):
         if not check(app is not None, "kestrum shows up on the accessibility bus"):
             return
         window = reader.windows(app)[0]
-        check(window.name == "Varnholt calculator", "the window is named by its caption")
+        check(window.name == "Varnholt calculator" and window.getRoleName() == "dialog",
+              "the window is a dialog named by its caption: %s" % window.getRoleName())
 
         # Every edit is named after its label.
         edits = [c for c in controls(window) if c.getRoleName() == "text"]
@@ -181,7 +182,10 @@ def inner(kestrum, cli):
             "object:property-change:accessible-value")
         funds = by(window, "text", "Initial funds")
         check(funds.queryComponent().grabFocus(), "the funds field takes the focus")
-        reader.pump(2, lambda: funds.getState().contains(pyatspi.STATE_FOCUSED))
+        # Keys go where the X server's focus is: wait until the window has it.
+        check(reader.pump(10, lambda: window.getState().contains(pyatspi.STATE_ACTIVE) and
+                          funds.getState().contains(pyatspi.STATE_FOCUSED)),
+              "the window is active with the focus in the funds field")
         funds.queryEditableText().deleteText(0, funds.queryText().characterCount)
         pyatspi.Registry.generateKeyboardEvent(0, "2000", pyatspi.KEY_STRING)
         after = grid_of(cli, "--funds", "2000")

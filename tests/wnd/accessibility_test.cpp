@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "wnd/child_window.h"
+#include "wnd/headless_host.h"
 #include "wnd/window.h"
+#include "wnd/window_host.h"
 
 namespace kestrum::wnd {
 namespace {
@@ -104,6 +109,31 @@ TEST_F(AccessibilityTest, NamesRolesAndTipsOfEveryControl) {
   }
   EXPECT_EQ(GetAccessibleRole(m_hDlg), AccessibleRole::Dialog);
   EXPECT_EQ(GetAccessibleName(m_hDlg), "Names");
+}
+
+// Records which windows the layer reports as changed, and how.
+class CChangeHost final : public CHeadlessHost {
+ public:
+  std::vector<std::pair<HWND, WindowChange>> changes;
+  void OnWindowChanged(HWND hWnd, WindowChange change) override {
+    changes.emplace_back(hWnd, change);
+  }
+};
+
+TEST_F(AccessibilityTest, ACustomControlIsAPictureThatItsDescriptionTells) {
+  CChangeHost host;
+  const HWND picture = CreateChildWindow(m_hDlg, WindowKind::Custom, "KestrumTestControl",
+                                         WS_VISIBLE, {200, 10, 260, 60}, 30, "");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(GetAccessibleRole(picture), AccessibleRole::Graphic);
+  EXPECT_EQ(GetAccessibleDescription(picture), "");
+  host.changes.clear();
+  SetAccessibleDescription(picture, "All 97 start years lasted.");
+  EXPECT_EQ(GetAccessibleDescription(picture), "All 97 start years lasted.");
+  // The same text again is no change.
+  SetAccessibleDescription(picture, "All 97 start years lasted.");
+  using Change = std::pair<HWND, WindowChange>;
+  EXPECT_EQ(host.changes, (std::vector<Change>{{picture, WindowChange::Description}}));
 }
 
 TEST_F(AccessibilityTest, AFiguresNameFollowsItsHeadingsNotItsText) {

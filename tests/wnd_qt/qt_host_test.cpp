@@ -3,6 +3,7 @@
 // and clicks into exactly the notifications a Windows control raises.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -14,6 +15,8 @@
 
 #include "tests/wnd/test_dialog.h"
 #include "tests/wnd_qt/qt_modal.h"
+#include "wnd/accessibility.h"
+#include "wnd/child_window.h"
 #include "wnd/qt/dialog_font.h"
 
 namespace kestrum::wnd::testing {
@@ -192,6 +195,29 @@ TEST_P(QtEndTest, EndsTheDialogAndRemovesTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, QtEndTest, ::testing::ValuesIn(kQtEndCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+TEST(QtHost, ScreenReadersMeetADialogAndAPictureThatItsDescriptionTells) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(window);
+    EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+    EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("Test"));
+    const HWND picture = CreateChildWindow(hDlg, WindowKind::Custom, "KestrumTestControl",
+                                           WS_VISIBLE, {10, 100, 60, 140}, 300, "");
+    ASSERT_NE(picture, nullptr);
+    QAccessibleInterface* drawn = QAccessible::queryAccessibleInterface(host.WidgetOf(picture));
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->role(), QAccessible::Graphic);
+    SetAccessibleDescription(picture, "30 years: 81 of 97 start years lasted.");
+    EXPECT_EQ(drawn->text(QAccessible::Description),
+              QStringLiteral("30 years: 81 of 97 start years lasted."));
+    SetAccessibleDescription(picture, "40 years: 77 of 87 start years lasted.");
+    EXPECT_EQ(drawn->text(QAccessible::Description),
+              QStringLiteral("40 years: 77 of 87 start years lasted."));
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+}
 
 TEST(QtHost, TheDialogsIconShowsOnItsWindow) {
   CQtWindowHost host;

@@ -4,6 +4,9 @@
 #include <QAccessibleWidget>
 #include <QRadioButton>
 
+#include "wnd/qt/custom_control_widget.h"
+#include "wnd/qt/dialog_widget.h"
+
 namespace kestrum::wnd::qt {
 namespace {
 
@@ -103,6 +106,14 @@ class CRadioAccessible final : public QAccessibleWidget {
 
 QAccessibleInterface* LayerAccessibleFactory(const QString&, QObject* object) {
   if (auto* radio = qobject_cast<QRadioButton*>(object)) return new CRadioAccessible(radio);
+  // A dialog is a dialog to screen readers, which then read it out when it
+  // opens; a custom control is a picture that its description tells.
+  if (auto* dialog = dynamic_cast<CDialogWidget*>(object)) {
+    return new QAccessibleWidget(dialog, QAccessible::Dialog);
+  }
+  if (auto* custom = dynamic_cast<CCustomControlWidget*>(object)) {
+    return new QAccessibleWidget(custom, QAccessible::Graphic);
+  }
   auto* label = dynamic_cast<CLayerLabel*>(object);
   if (!label) return nullptr;
   switch (label->Role()) {
@@ -129,6 +140,9 @@ void InstallAccessibleFactory() {
 
 void ShowAccessibility(HWND hWnd, QWidget* widget) {
   widget->setAccessibleName(ToQString(GetAccessibleName(hWnd)));
+  // A description of the control's own goes before its tooltip.
+  const std::string description = GetAccessibleDescription(hWnd);
+  if (!description.empty()) widget->setAccessibleDescription(ToQString(description));
   // Qt also gives the tooltip to screen readers as the description.
   const std::string tip = GetToolTipText(hWnd);
   if (!tip.empty()) widget->setToolTip(ToQString(tip));

@@ -282,6 +282,9 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Icon:
       widget->setWindowIcon(MakeIcon(hWnd->icons));
       break;
+    case WindowChange::Description:
+      ShowAccessibility(hWnd, widget);
+      break;
     case WindowChange::Geometry:
       if (isDialog) {
         widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
