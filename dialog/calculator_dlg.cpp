@@ -33,6 +33,7 @@ ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 4, &CCalculatorDlg::OnChartHorizon)
 ON_BN_CLICKED(IDC_REAL_DOLLARS, &CCalculatorDlg::OnRealDollars)
 ON_CONTROL(CChartPane::CPN_SELCHANGE, IDC_CHART, &CCalculatorDlg::OnChartSelChange)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
+ON_MESSAGE(wnd::WM_CONTEXTMENU, &CCalculatorDlg::OnContextMenu)
 END_MESSAGE_MAP()
 
 CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)

@@ -28,6 +28,10 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   ~CCalculatorDlg() override;
 
   const CalculatorSettings& GetSettings() const { return m_settings; }
+  // The grid as "Copy results" puts it on the clipboard: tab-separated, a
+  // first row of an empty cell and the five headings, then the ten rows
+  // with their labels, each text as the grid shows it.
+  std::string GetResultsText() const;
 
  protected:
   void DoDataExchange(wnd::CDataExchange* pDX) override;
@@ -52,6 +56,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnRealDollars();
   void OnChartSelChange();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
 
   // Fills all fifty cells from the settings and the two rebalancing boxes.
   void RecalculateResults();

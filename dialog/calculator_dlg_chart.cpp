@@ -6,6 +6,7 @@
 #include "model/result_column.h"
 #include "wnd/child_window.h"
 #include "wnd/pointer_messages.h"
+#include "wnd/shell_services.h"
 
 namespace kestrum {
 namespace {
@@ -30,6 +31,10 @@ constexpr int kGridTop = 106;
 constexpr int kGridBottom = 220;
 
 constexpr int kStartHorizon = 30;
+// The row labels start at x 25; the grid's menu answers from there on.
+constexpr int kGridLeft = 20;
+
+constexpr int ID_COPY_RESULTS = 0x8001;
 
 constexpr wnd::DWORD kFirstRadio =
     wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
@@ -115,6 +120,47 @@ wnd::LRESULT CCalculatorDlg::OnLeftButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
 }
 
 void CCalculatorDlg::OnChartSelChange() { ShowPathList(); }
+
+wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM, wnd::LPARAM lParam) {
+  const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  wnd::RECT grid{kGridLeft, kGridTop, 0, 0};
+  wnd::MapDialogRect(m_hWnd, &grid);
+  const wnd::RECT last = GridColumnRect(kHorizonCount - 1);
+  if (x < grid.left || x >= last.right || y < last.top || y >= last.bottom) return 0;
+  wnd::CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(wnd::MF_STRING, ID_COPY_RESULTS, "Copy results");
+  if (menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, x, y, this) == ID_COPY_RESULTS &&
+      !wnd::SetClipboardText(GetResultsText())) {
+    wnd::MessageBox(m_hWnd, "The results could not be copied.", "Copy results",
+                    wnd::MB_OK | wnd::MB_ICONWARNING);
+  }
+  return 0;
+}
+
+std::string CCalculatorDlg::GetResultsText() const {
+  std::string text;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    // Appended piece by piece: GCC 12 warns falsely on the chained "+".
+    text += '\t';
+    text += std::to_string(kFirstHorizon + kHorizonStep * k);
+    text += " years";
+  }
+  text += "\n";
+  for (int row = 0; row < kResultRowCount; ++row) {
+    text += kResultRowLabels[row];
+    for (int k = 0; k < kHorizonCount; ++k) {
+      wnd::CString cell;
+      if (const wnd::CWnd* w = GetDlgItem(kResultCellIds[k * kResultRowCount + row])) {
+        w->GetWindowText(cell);
+      }
+      text += '\t';
+      text += cell.str();
+    }
+    text += "\n";
+  }
+  return text;
+}
 
 void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();

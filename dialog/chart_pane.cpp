@@ -1,11 +1,15 @@
 #include "dialog/chart_pane.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
 
 #include "chart/chart_painter.h"
 #include "model/format_text.h"
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
+#include "wnd/shell_services.h"
 #include "wnd/svg_dc.h"
 
 namespace kestrum {
@@ -19,12 +23,33 @@ ON_WM_PAINT()
 ON_MESSAGE(wnd::WM_MOUSEMOVE, &CChartPane::OnMouseMove)
 ON_MESSAGE(wnd::WM_MOUSELEAVE, &CChartPane::OnMouseLeave)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CChartPane::OnLeftButtonDown)
+ON_MESSAGE(wnd::WM_CONTEXTMENU, &CChartPane::OnContextMenu)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr wnd::COLORREF kLabelBackground = wnd::RGB(0xFF, 0xFF, 0xE8);
 constexpr wnd::COLORREF kLabelBorder = wnd::RGB(0x70, 0x70, 0x70);
+
+constexpr int ID_CHART_COPY_IMAGE = 0x8101;
+constexpr int ID_CHART_SAVE_IMAGE = 0x8102;
+
+bool EndsWith(const std::string& name, const char* ending) {
+  const std::string e(ending);
+  if (name.size() < e.size()) return false;
+  for (std::size_t i = 0; i < e.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[name.size() - e.size() + i]);
+    if (std::tolower(c) != e[i]) return false;
+  }
+  return true;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && written;
+}
 
 }  // namespace
 
@@ -153,6 +178,48 @@ LRESULT CChartPane::OnLeftButtonDown(WPARAM, LPARAM lParam) {
   Invalidate();
   NotifySelectionChanged();
   return 0;
+}
+
+LRESULT CChartPane::OnContextMenu(WPARAM, LPARAM lParam) {
+  // The picture shows the chart, not the label under the pointer.
+  if (m_hovered >= 0) SetHover(-1, 0, m_pointer.x, m_pointer.y);
+  wnd::CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(wnd::MF_STRING, ID_CHART_COPY_IMAGE, "Copy image");
+  menu.AppendMenu(wnd::MF_STRING, ID_CHART_SAVE_IMAGE, "Save image\xE2\x80\xA6");
+  const int chosen =
+      menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, wnd::GET_X_LPARAM(lParam),
+                          wnd::GET_Y_LPARAM(lParam), this);
+  if (chosen == ID_CHART_COPY_IMAGE) {
+    if (!wnd::CopyWindowImage(m_hWnd)) {
+      wnd::MessageBox(m_hWnd, "The chart could not be copied.", "Copy image",
+                      wnd::MB_OK | wnd::MB_ICONWARNING);
+    }
+  } else if (chosen == ID_CHART_SAVE_IMAGE) {
+    std::string path;
+    const std::string name = "kestrum-" + std::to_string(m_horizon) + "-years.png";
+    if (wnd::GetSaveFileName(m_hWnd, "Save image", name, {"PNG image (*.png)", "SVG image (*.svg)"},
+                             path) &&
+        SaveImage(path).empty()) {
+      wnd::MessageBox(m_hWnd, "The chart could not be saved as \"" + path + "\".", "Save image",
+                      wnd::MB_OK | wnd::MB_ICONWARNING);
+    }
+  }
+  return 0;
+}
+
+std::string CChartPane::SaveImage(std::string path) {
+  const bool svg = EndsWith(path, ".svg");
+  if (!svg && !EndsWith(path, ".png")) path += ".png";
+  const std::string part = path + ".part";
+  const bool written = svg ? WriteTextFile(part, GetSvg()) : wnd::SaveWindowImage(m_hWnd, part);
+  std::error_code error;
+  if (written) std::filesystem::rename(part, path, error);
+  if (!written || error) {
+    std::remove(part.c_str());
+    return {};
+  }
+  return path;
 }
 
 std::string CChartPane::GetSvg() const {

@@ -39,12 +39,18 @@ class CChartPane : public wnd::CWnd {
   std::string GetSvg() const;
   // The geometry the pane was last painted with, for its present size.
   chart::ChartLayout Layout() const;
+  // Saves the chart as "Save image..." does: SVG for a name ending in
+  // .svg, otherwise PNG (.png added when the name has neither ending).
+  // Written beside the name and then put in its place, so a failure
+  // leaves no half-written file. Returns the name written, empty on failure.
+  std::string SaveImage(std::string path);
 
  protected:
   void OnPaint();
   wnd::LRESULT OnMouseMove(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnMouseLeave(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 

@@ -4,11 +4,16 @@
 // the dialog font. One host is current at a time.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "wnd/win_types.h"
 
 namespace kestrum::wnd {
 
 class CDrawTarget;
+struct MenuItem;
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -60,6 +65,18 @@ class CWindowHost {
   virtual void OnChildCreated(HWND) {}
   // The window's look changed in a way only its painting shows.
   virtual void InvalidateWindow(HWND) {}
+
+  // The desktop's services (shell_services.h). A host that shows nothing
+  // chooses nothing, keeps no clipboard and saves nothing.
+  virtual int TrackPopupMenu(HWND, const std::vector<MenuItem>&, int, int) { return 0; }
+  virtual bool SetClipboardText(std::string_view) { return false; }
+  virtual bool CopyWindowImage(HWND) { return false; }
+  virtual bool SaveWindowImage(HWND, const std::string&) { return false; }
+  virtual bool GetSaveFileName(HWND, const std::string&, const std::string&,
+                               const std::vector<std::string>&, std::string&) {
+    return false;
+  }
+  virtual int MessageBox(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
 
   // Sees every message sent, before it is delivered.
   virtual void OnMessageSent(const MSG& msg) = 0;

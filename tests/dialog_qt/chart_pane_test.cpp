@@ -3,16 +3,25 @@
 // over a line shows its label, a click lists its path as the engine plays
 // it, and every accepted edit redraws the chart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -78,6 +87,24 @@ class ChartPaneTest : public ::testing::Test {
     QMouseEvent move(QEvent::MouseMove, point, PaneWidget()->mapToGlobal(point), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(PaneWidget(), &move);
+  }
+  // A right click on the widget; once its menu shows, the item with the
+  // text is chosen with the keyboard. Returns the texts the menu offered.
+  std::vector<std::string> ChooseFromContextMenu(QWidget* widget, QPoint at,
+                                                 const QString& item) const {
+    std::vector<std::string> offered;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        offered.push_back(action->text().toStdString());
+        if (action->text() == item) menu->setActiveAction(action);
+      }
+      QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &event);
+    return offered;
   }
   void Run(const std::function<void()>& body) {
     RunModal(dlg, host, [&](HWND, QWidget* window) {
@@ -203,6 +230,85 @@ TEST_F(ChartPaneTest, EveryAcceptedEditRedrawsTheChartAndAnIgnoredOneNothing) {
     QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(funds, "$");  // ignored: nothing changes
     EXPECT_EQ(Pane().GetPaths().shown, shown);
+  });
+}
+
+TEST_F(ChartPaneTest, CopyResultsPutsTheGridOnTheClipboardAsTabSeparatedText) {
+  Run([&] {
+    QApplication::clipboard()->clear();
+    const std::vector<std::string> offered = ChooseFromContextMenu(
+        Widget<QLabel>(IDC_RESULT_20_75), QPoint(3, 3), QStringLiteral("Copy results"));
+    EXPECT_EQ(offered, std::vector<std::string>{"Copy results"});
+    std::string expected = "\t10 years\t20 years\t30 years\t40 years\t50 years\n";
+    for (int row = 0; row < kResultRowCount; ++row) {
+      expected += kResultRowLabels[row];
+      for (int k = 0; k < kHorizonCount; ++k) {
+        expected += '\t';
+        expected += Widget<QLabel>(kResultCellIds[k * kResultRowCount + row])->text().toStdString();
+      }
+      expected += "\n";
+    }
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
+    // Eleven rows of six cells, as a spreadsheet reads it.
+    std::istringstream lines(expected);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+      EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+    }
+    EXPECT_EQ(rows, 11);
+  });
+}
+
+TEST_F(ChartPaneTest, CopyImagePutsThePaneOnTheClipboard) {
+  Run([&] {
+    QApplication::clipboard()->clear();
+    const std::vector<std::string> offered =
+        ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Copy image"));
+    EXPECT_EQ(offered, (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
+    const QImage image = QApplication::clipboard()->image();
+    EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+  });
+}
+
+TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
+  Run([&] {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kestrum_pane_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    QTest::mouseClick(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 3), Qt::LeftButton);
+
+    const std::string svg = Pane().SaveImage((dir / "paths.SVG").string());
+    ASSERT_EQ(svg, (dir / "paths.SVG").string());
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    QXmlStreamReader xml(QString::fromStdString(text.str()));
+    int lines = 0;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isStartElement() &&
+          xml.attributes().value("class").toString().startsWith(QStringLiteral("path "))) {
+        ++lines;
+      }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(lines, AdmissibleStartCount(0, 40));
+
+    // PNG by its ending, or when the name has no known ending.
+    for (const char* name : {"paths.png", "paths"}) {
+      SCOPED_TRACE(name);
+      const std::string png = Pane().SaveImage((dir / name).string());
+      ASSERT_FALSE(png.empty());
+      EXPECT_EQ(png.substr(png.size() - 4), ".png");
+      const QImage image(QString::fromStdString(png));
+      EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+    }
+    EXPECT_EQ(Pane().SaveImage((dir / "missing" / "paths.svg").string()), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      EXPECT_NE(entry.path().extension(), ".part") << "no half-written file is left";
+    }
+    std::filesystem::remove_all(dir);
   });
 }
 

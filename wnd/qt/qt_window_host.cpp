@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
-#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>

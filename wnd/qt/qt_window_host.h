@@ -57,6 +57,16 @@ class CQtWindowHost final : public CWindowHost {
   void InvalidateWindow(HWND hWnd) override;
   void OnMessageSent(const MSG&) override {}
 
+  // The desktop's services (qt_shell_services.cpp).
+  int TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) override;
+  bool SetClipboardText(std::string_view text) override;
+  bool CopyWindowImage(HWND hWnd) override;
+  bool SaveWindowImage(HWND hWnd, const std::string& path) override;
+  bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
+                       const std::vector<std::string>& filters, std::string& path) override;
+  int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
+                 UINT type) override;
+
  private:
   friend class CDialogWidget;
   friend class CCustomControlWidget;

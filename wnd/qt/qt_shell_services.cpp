@@ -1,0 +1,79 @@
+// The Qt host's menus, clipboard, window images, save dialog and message
+// box.
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include "wnd/qt/qt_window_host.h"
+#include "wnd/shell_services.h"
+
+namespace kestrum::wnd::qt {
+namespace {
+
+QString FromLatin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The dialog whose client area a menu's point is in.
+QWidget* DialogWidgetOf(const CQtWindowHost& host, HWND hWnd) {
+  while (hWnd && hWnd->kind != WindowKind::Dialog) hWnd = hWnd->parent;
+  return host.WidgetOf(hWnd);
+}
+
+}  // namespace
+
+int CQtWindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) {
+  QWidget* dialog = DialogWidgetOf(*this, hWnd);
+  if (!dialog) return 0;
+  QMenu menu(dialog);
+  for (const MenuItem& item : items) {
+    if (item.flags & MF_SEPARATOR) {
+      menu.addSeparator();
+    } else {
+      menu.addAction(QString::fromUtf8(item.text.c_str()))->setData(item.id);
+    }
+  }
+  const QAction* chosen = menu.exec(dialog->mapToGlobal(QPoint(x, y)));
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+bool CQtWindowHost::SetClipboardText(std::string_view text) {
+  QApplication::clipboard()->setText(FromLatin1(text));
+  return true;
+}
+
+bool CQtWindowHost::CopyWindowImage(HWND hWnd) {
+  QWidget* widget = WidgetOf(hWnd);
+  if (!widget) return false;
+  QApplication::clipboard()->setPixmap(widget->grab());
+  return true;
+}
+
+bool CQtWindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
+  QWidget* widget = WidgetOf(hWnd);
+  return widget && widget->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+}
+
+bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
+                                    const std::string& defaultName,
+                                    const std::vector<std::string>& filters, std::string& path) {
+  QStringList qtFilters;
+  for (const std::string& f : filters) qtFilters << FromLatin1(f);
+  const QString chosen =
+      QFileDialog::getSaveFileName(DialogWidgetOf(*this, hOwner), FromLatin1(title),
+                                   FromLatin1(defaultName), qtFilters.join(QStringLiteral(";;")));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toLocal8Bit().toStdString();
+  return true;
+}
+
+int CQtWindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
+                              UINT) {
+  QMessageBox::warning(DialogWidgetOf(*this, hOwner), FromLatin1(caption), FromLatin1(text));
+  return IDOK;
+}
+
+}  // namespace kestrum::wnd::qt
