@@ -44,4 +44,37 @@ std::string ChartTitle(const ChartPaths& paths) {
          std::to_string(paths.SurvivalPercent()) + "%)";
 }
 
+std::string ChartDescription(const ChartPaths& paths) {
+  std::string description = ChartTitle(paths) + ".";
+  if (paths.PathCount() == 0) return description;
+  std::vector<std::string> failed;  // single years and ranges
+  for (std::int32_t i = 0; i < paths.PathCount();) {
+    if (!paths.Failed(i)) {
+      ++i;
+      continue;
+    }
+    std::int32_t last = i;
+    while (last + 1 < paths.PathCount() && paths.Failed(last + 1)) ++last;
+    if (last - i >= 2) {
+      failed.push_back(std::to_string(paths.StartYear(i)) + " to " +
+                       std::to_string(paths.StartYear(last)));
+    } else {
+      for (std::int32_t k = i; k <= last; ++k) failed.push_back(std::to_string(paths.StartYear(k)));
+    }
+    i = last + 1;
+  }
+  if (failed.empty()) {
+    description += " None ran out of money.";
+  } else {
+    description += " Ran out of money: ";
+    for (std::size_t k = 0; k < failed.size(); ++k) {
+      if (k > 0) description += k + 1 == failed.size() ? " and " : ", ";
+      description += failed[k];
+    }
+    description += ".";
+  }
+  if (paths.realDollars) description += " Each line in dollars of its start year.";
+  return description;
+}
+
 }  // namespace kestrum::chart

@@ -46,4 +46,10 @@ ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishB
 // "30 years: 82 of 97 start years lasted (84%)", or why there is no line.
 std::string ChartTitle(const ChartPaths& paths);
 
+// The chart in words, for screen readers: the title, then the start years
+// that ran out of money, three or more in a row as a range ("Ran out of
+// money: 1906, 1907 and 1965 to 1969."), and the dollars when they are not
+// the grid's.
+std::string ChartDescription(const ChartPaths& paths);
+
 }  // namespace kestrum::chart

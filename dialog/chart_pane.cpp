@@ -7,6 +7,7 @@
 
 #include "chart/chart_painter.h"
 #include "model/format_text.h"
+#include "wnd/accessibility.h"
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/shell_services.h"
@@ -99,6 +100,8 @@ void CChartPane::Recompute() {
   m_hoverText.clear();
   if (m_selectedYear != 0 && PathOfStartYear(m_selectedYear) < 0) m_selectedYear = 0;
   Invalidate();
+  // What a screen reader is told the chart shows.
+  wnd::SetAccessibleDescription(m_hWnd, chart::ChartDescription(m_paths));
   // Whether or not the year stays, its figures changed.
   NotifySelectionChanged();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <map>
@@ -81,6 +82,54 @@ TEST(ChartPaths, FinalValuesAndFailuresAreTheGrids) {
       } else {
         EXPECT_EQ(ChartTitle(paths), std::to_string(horizon) + " years: no start year from " +
                                          std::to_string(s.m_earliestYear));
+      }
+    }
+  }
+}
+
+// The start years a description says ran out of money, its ranges spelled
+// out: "1906, 1907 and 1965 to 1969" is five years.
+std::vector<int> YearsSaidToFail(const std::string& description) {
+  const std::string lead = "Ran out of money: ";
+  const std::size_t at = description.find(lead);
+  if (at == std::string::npos) return {};
+  std::string list = description.substr(at + lead.size());
+  list = list.substr(0, list.find('.'));
+  for (std::size_t p; (p = list.find(" and ")) != std::string::npos;) list.replace(p, 5, ", ");
+  std::vector<int> years;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(", ", start), list.size());
+    const std::string item = list.substr(start, end - start);
+    const std::size_t to = item.find(" to ");
+    const int first = std::stoi(item.substr(0, to));
+    const int last = to == std::string::npos ? first : std::stoi(item.substr(to + 4));
+    for (int y = first; y <= last; ++y) years.push_back(y);
+    start = end + 2;
+  }
+  return years;
+}
+
+TEST(ChartPaths, TheDescriptionNamesEveryStartYearThatRanOut) {
+  for (const Plan& plan : Plans()) {
+    for (int horizon = kFirstHorizon; horizon <= 50; horizon += kHorizonStep) {
+      for (const bool real : {false, true}) {
+        SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years" +
+                     (real ? ", start-year dollars" : ""));
+        const ChartPaths paths =
+            ComputeChartPaths(plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
+        const std::string description = ChartDescription(paths);
+        EXPECT_EQ(description.rfind(ChartTitle(paths) + ".", 0), 0u) << description;
+        std::vector<int> failed;
+        for (int i = 0; i < paths.PathCount(); ++i) {
+          if (paths.Failed(i)) failed.push_back(paths.StartYear(i));
+        }
+        EXPECT_EQ(YearsSaidToFail(description), failed) << description;
+        if (paths.PathCount() > 0 && failed.empty()) {
+          EXPECT_NE(description.find("None ran out of money."), std::string::npos);
+        }
+        EXPECT_EQ(description.find("dollars of its start year") != std::string::npos,
+                  real && paths.PathCount() > 0);
       }
     }
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -150,6 +151,22 @@ TEST_F(ChartPaneTest, AClickInAGridColumnOrOnAHorizonButtonChartsThatHorizon) {
     EXPECT_EQ(Pane().GetHorizon(), 20);
     EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 1)->isChecked());
     EXPECT_FALSE(Widget<QRadioButton>(IDC_CHART_HORIZON_10)->isChecked());
+  });
+}
+
+// A screen reader hears the chart in words, and hears them change with the
+// horizon charted.
+TEST_F(ChartPaneTest, ScreenReadersHearWhatTheChartShows) {
+  Run([&] {
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(PaneWidget());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->role(), QAccessible::Graphic);
+    const auto heard = [&] { return chart->text(QAccessible::Description).toStdString(); };
+    EXPECT_EQ(heard(), chart::ChartDescription(Pane().GetPaths()));
+    EXPECT_EQ(heard().rfind("30 years: ", 0), 0u) << heard();
+    QTest::mouseClick(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 4), Qt::LeftButton);
+    EXPECT_EQ(heard(), chart::ChartDescription(Pane().GetPaths()));
+    EXPECT_EQ(heard().rfind("50 years: ", 0), 0u) << heard();
   });
 }
 

@@ -169,6 +169,11 @@ def inner(kestrum, cli):
               "the fifty cells are named by row and horizon and read the starting grid")
         headers = sorted(c.name for c in controls(window) if c.getRoleName() == "table column header")
         check(headers == HORIZONS, "the horizons are column headers: %s" % headers)
+        charts = [c for c in controls(window) if c.getRoleName() == "image"]
+        check(len(charts) == 1 and charts[0].description.startswith("30 years: ") and
+              "start years lasted" in charts[0].description,
+              "the chart says in words what it shows: %s"
+              % [(c.name, c.description) for c in charts])
         row_headers = {c.name: c for c in controls(window) if c.getRoleName() == "table row header"}
         check(sorted(row_headers) == sorted(ROWS), "the rows have row headers: %s" % sorted(row_headers))
         check(all(len(h.description) > 40 for h in row_headers.values()),
