@@ -1,10 +1,6 @@
 #include "cli_runner.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -12,7 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 extern char** environ;
+#endif
 
 namespace kestrum::cli_test {
 namespace {
@@ -23,6 +28,95 @@ std::string ReadFile(const std::string& path) {
   text << in.rdbuf();
   return text.str();
 }
+
+#ifdef _WIN32
+
+// A file that the child writes one stream to; removed afterwards.
+class TempFile {
+ public:
+  TempFile() {
+    char dir[MAX_PATH + 1];
+    char path[MAX_PATH + 1];
+    GetTempPathA(sizeof dir, dir);
+    GetTempFileNameA(dir, "kst", 0, path);
+    m_path = path;
+  }
+  ~TempFile() { DeleteFileA(m_path.c_str()); }
+  const std::string& path() const { return m_path; }
+
+ private:
+  std::string m_path;
+};
+
+// kestrum-cli.exe stands beside the test program, in the build's bin.
+std::string CliPath() {
+  char self[MAX_PATH + 1];
+  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string path(self, length);
+  return path.substr(0, path.find_last_of("\\/") + 1) + "kestrum-cli.exe";
+}
+
+// One argument as the C runtime's command-line parser reads it back.
+void AppendQuoted(std::string& commandLine, const std::string& arg) {
+  commandLine += '"';
+  std::size_t backslashes = 0;
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    commandLine.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    commandLine += c;
+  }
+  commandLine.append(2 * backslashes, '\\');
+  commandLine += '"';
+}
+
+HANDLE OpenInherited(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The platform writes its line ends as CRLF; the texts compare without them.
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
+               const std::string& errPath) {
+  const std::string program = CliPath();
+  std::string commandLine;
+  AppendQuoted(commandLine, program);
+  for (const std::string& arg : args) {
+    commandLine += ' ';
+    AppendQuoted(commandLine, arg);
+  }
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = OpenInherited("NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = OpenInherited(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = OpenInherited(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process = {};
+  int exitCode = -1;
+  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    DWORD code = 0;
+    if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+        GetExitCodeProcess(process.hProcess, &code)) {
+      exitCode = static_cast<int>(code);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(h);
+  return exitCode;
+}
+
+#else
 
 // A file that the child writes one stream to; removed afterwards.
 class TempFile {
@@ -40,11 +134,8 @@ class TempFile {
   std::string m_path;
 };
 
-}  // namespace
-
-CliRun RunCli(const std::vector<std::string>& args) {
-  TempFile out;
-  TempFile err;
+int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
+               const std::string& errPath) {
   std::vector<std::string> argvStrings = {KESTRUM_CLI_PATH};
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -54,19 +145,31 @@ CliRun RunCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.path().c_str(), O_WRONLY | O_TRUNC,
-                                   0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.path().c_str(), O_WRONLY | O_TRUNC,
-                                   0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_TRUNC, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
   pid_t pid = 0;
-  CliRun run;
+  int exitCode = -1;
   if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.out = ReadFile(out.path());
-  run.err = ReadFile(err.path());
+  return exitCode;
+}
+
+std::string WithoutCarriageReturns(std::string text) { return text; }
+
+#endif
+
+}  // namespace
+
+CliRun RunCli(const std::vector<std::string>& args) {
+  TempFile out;
+  TempFile err;
+  CliRun run;
+  run.exitCode = RunProcess(args, out.path(), err.path());
+  run.out = WithoutCarriageReturns(ReadFile(out.path()));
+  run.err = WithoutCarriageReturns(ReadFile(err.path()));
   return run;
 }
 
