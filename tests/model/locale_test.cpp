@@ -15,14 +15,24 @@
 namespace kestrum {
 namespace {
 
-// Selects a German locale built into the test's build directory (glibc
-// finds it through LOCPATH) and puts the C locale back afterwards.
+// Selects a German locale, built into the test's build directory on Linux
+// (glibc finds it through LOCPATH) and the system's own on Windows, and
+// puts the C locale back afterwards.
+#ifdef _WIN32
+constexpr const char* kCommaLocale = "German_Germany.1252";
+#else
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+#endif
+
 class CommaLocaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     setenv("LOCPATH", KESTRUM_TEST_LOCPATH, 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-      GTEST_SKIP() << "no de_DE.UTF-8 locale could be built in " KESTRUM_TEST_LOCPATH;
+#endif
+    if (std::setlocale(LC_ALL, kCommaLocale) == nullptr) {
+      GTEST_SKIP() << "no " << kCommaLocale << " locale (on Linux it is built in "
+                   << KESTRUM_TEST_LOCPATH << ")";
     }
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
