@@ -126,15 +126,22 @@ int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
 }
 
 // Runs the body once on every vector extension compiled in and supported
-// here (AVX2, SSE4, SSSE3 and the portable fallback on this machine).
+// here (AVX2, SSE4, SSSE3 and the portable fallback on this machine). A
+// build for one fixed extension (Windows) has that one alone, and no
+// dispatch to switch.
 template <class Body>
 void ForEachVectorTarget(Body body) {
+#if defined(HWY_COMPILE_ONLY_STATIC)
+  SCOPED_TRACE(hwy::TargetName(HWY_STATIC_TARGET));
+  body();
+#else
   for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
     SCOPED_TRACE(hwy::TargetName(target));
     hwy::SetSupportedTargetsForTest(target);
     body();
   }
   hwy::SetSupportedTargetsForTest(0);
+#endif
 }
 
 struct SweepTally {
