@@ -1,0 +1,230 @@
+// The Windows programs' resources, as the system reads them back from the
+// program file, against the files in res/ that the layer's tables come
+// from: the dialog template, the icon group and the version block.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "res/resource_data.h"
+#include "res/version_block.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace kestrum {
+namespace {
+
+// Reads a DLGTEMPLATEEX and its items as the dialog manager does.
+class TemplateReader {
+ public:
+  explicit TemplateReader(const unsigned char* bytes) : m_at(bytes) {}
+  std::uint16_t Word() { return Read<std::uint16_t>(); }
+  std::uint32_t Dword() { return Read<std::uint32_t>(); }
+  std::int16_t Short() { return Read<std::int16_t>(); }
+  // A name: 0 (none), 0xFFFF and an ordinal, or a UTF-16 text.
+  std::string NameOrOrdinal(int* ordinal = nullptr) {
+    const std::uint16_t first = Word();
+    if (first == 0xFFFF) {
+      if (ordinal) *ordinal = Word();
+      return {};
+    }
+    std::string text;
+    for (std::uint16_t c = first; c != 0; c = Word()) text += static_cast<char>(c);
+    return text;
+  }
+  void AlignToDword(const unsigned char* base) {
+    while ((m_at - base) % 4) ++m_at;
+  }
+  const unsigned char* At() const { return m_at; }
+  void Skip(std::size_t n) { m_at += n; }
+
+ private:
+  template <class T>
+  T Read() {
+    T value;
+    std::memcpy(&value, m_at, sizeof value);
+    m_at += sizeof value;
+    return value;
+  }
+  const unsigned char* m_at;
+};
+
+const unsigned char* Resource(int id, int type, DWORD* size = nullptr) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(type));
+  if (!found) return nullptr;
+  if (size) *size = SizeofResource(module, found);
+  return static_cast<const unsigned char*>(LockResource(LoadResource(module, found)));
+}
+
+TEST(Win32Resources, DialogTemplateIsTheLayersTemplate) {
+  const res::DialogTemplate& tmpl = res::kDialogTemplates[0];
+  const unsigned char* base = Resource(tmpl.id, 5);  // RT_DIALOG
+  ASSERT_NE(base, nullptr);
+  TemplateReader r(base);
+  EXPECT_EQ(r.Word(), 1);       // DIALOGEX version
+  EXPECT_EQ(r.Word(), 0xFFFF);  // its signature
+  r.Dword();                    // help ID
+  EXPECT_EQ(r.Dword(), tmpl.exStyle);
+  EXPECT_EQ(r.Dword(), tmpl.style);
+  const std::uint16_t count = r.Word();
+  ASSERT_EQ(count, tmpl.items.size());
+  EXPECT_EQ(r.Short(), tmpl.x);
+  EXPECT_EQ(r.Short(), tmpl.y);
+  EXPECT_EQ(r.Short(), tmpl.cx);
+  EXPECT_EQ(r.Short(), tmpl.cy);
+  EXPECT_EQ(r.NameOrOrdinal(), "");  // no menu
+  EXPECT_EQ(r.NameOrOrdinal(), "");  // the standard dialog class
+  EXPECT_EQ(r.NameOrOrdinal(), tmpl.caption);
+  EXPECT_EQ(r.Word(), tmpl.font.pointSize);
+  EXPECT_EQ(r.Word(), tmpl.font.weight);
+  const unsigned char italic = *r.At();
+  r.Skip(1);
+  const unsigned char charSet = *r.At();
+  r.Skip(1);
+  EXPECT_EQ(italic, tmpl.font.italic ? 1 : 0);
+  EXPECT_EQ(charSet, tmpl.font.charSet);
+  EXPECT_EQ(r.NameOrOrdinal(), tmpl.font.typeface);
+
+  for (const res::DialogItemTemplate& item : tmpl.items) {
+    SCOPED_TRACE(std::string(item.idName) + " \"" + item.text + "\"");
+    r.AlignToDword(base);
+    r.Dword();                 // help ID
+    EXPECT_EQ(r.Dword(), 0u);  // no extended style
+    EXPECT_EQ(r.Dword(), item.style);
+    EXPECT_EQ(r.Short(), item.x);
+    EXPECT_EQ(r.Short(), item.y);
+    EXPECT_EQ(r.Short(), item.cx);
+    EXPECT_EQ(r.Short(), item.cy);
+    EXPECT_EQ(static_cast<std::int32_t>(r.Dword()), item.id);
+    int windowClass = 0;
+    EXPECT_EQ(r.NameOrOrdinal(&windowClass), "");
+    EXPECT_EQ(windowClass, static_cast<int>(item.windowClass));
+    EXPECT_EQ(r.NameOrOrdinal(), item.text);
+    EXPECT_EQ(r.Word(), 0);  // no creation data
+  }
+}
+
+// Every pixel of every image of the icon group, drawn by the system over a
+// background colour that the icon does not use, against its XPM.
+TEST(Win32Resources, IconImagesAreTheXpmPictures) {
+  constexpr COLORREF kBackground = RGB(255, 0, 255);
+  for (const res::IconGroup& group : res::kIconGroups) {
+    for (const res::IconImage& image : group.images) {
+      SCOPED_TRACE(std::string(group.idName) + " " + std::to_string(image.width));
+      HICON icon =
+          static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(group.id),
+                                        IMAGE_ICON, image.width, image.height, 0));
+      ASSERT_NE(icon, nullptr);
+      HDC screen = GetDC(nullptr);
+      HDC dc = CreateCompatibleDC(screen);
+      HBITMAP bitmap = CreateCompatibleBitmap(screen, image.width, image.height);
+      HGDIOBJ previous = SelectObject(dc, bitmap);
+      HBRUSH brush = CreateSolidBrush(kBackground);
+      RECT all = {0, 0, image.width, image.height};
+      FillRect(dc, &all, brush);
+      DrawIconEx(dc, 0, 0, icon, image.width, image.height, 0, nullptr, DI_NORMAL);
+
+      // The XPM's colours by key; a transparent pixel shows the background.
+      int colours = 0;
+      {
+        int w = 0, h = 0, perPixel = 0;
+        std::sscanf(image.xpm[0], "%d %d %d %d", &w, &h, &colours, &perPixel);
+      }
+      std::vector<COLORREF> byKey(256, kBackground);
+      for (int c = 1; c <= colours; ++c) {
+        const std::string_view line = image.xpm[static_cast<std::size_t>(c)];
+        unsigned rgb = 0;
+        if (line.find("None") == std::string_view::npos) {
+          std::sscanf(line.data() + line.find('#') + 1, "%6x", &rgb);
+          byKey[static_cast<unsigned char>(line[0])] =
+              RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        }
+      }
+      int wrong = 0;
+      for (int y = 0; y < image.height; ++y) {
+        const char* row = image.xpm[static_cast<std::size_t>(1 + colours + y)];
+        for (int x = 0; x < image.width; ++x) {
+          const COLORREF expected = byKey[static_cast<unsigned char>(row[x])];
+          if (GetPixel(dc, x, y) != expected && ++wrong <= 3) {
+            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                          << GetPixel(dc, x, y) << ", not " << expected;
+          }
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+      SelectObject(dc, previous);
+      DeleteObject(brush);
+      DeleteObject(bitmap);
+      DeleteDC(dc);
+      ReleaseDC(nullptr, screen);
+      DestroyIcon(icon);
+    }
+  }
+}
+
+std::string VersionString(const std::vector<char>& block, const char* key) {
+  char* value = nullptr;
+  UINT length = 0;
+  const std::string path = std::string("\\StringFileInfo\\040904b0\\") + key;
+  if (!VerQueryValueA(block.data(), path.c_str(), reinterpret_cast<void**>(&value), &length)) {
+    return "(none)";
+  }
+  return std::string(value, length ? length - 1 : 0);
+}
+
+TEST(Win32Resources, VersionResourceIsTheVersionBlock) {
+  char self[MAX_PATH + 1];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(self, &ignored);
+  ASSERT_GT(size, 0u);
+  std::vector<char> block(size);
+  ASSERT_TRUE(GetFileVersionInfoA(self, 0, size, block.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);  // 1.0
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);  // 0.1
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+  EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed->dwFileFlags, 0u);
+  EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(fixed->dwFileSubtype, 0u);
+
+  namespace v = version_block;
+  const struct {
+    const char* key;
+    const char* value;
+  } kStrings[] = {
+      {"Comments", v::kComments},
+      {"CompanyName", v::kCompanyName},
+      {"FileDescription", v::kFileDescription},
+      {"FileVersion", v::kFileVersionText},
+      {"InternalName", v::kInternalName},
+      {"LegalCopyright", v::kLegalCopyright},
+      {"LegalTrademarks", v::kLegalTrademarks},
+      {"OriginalFilename", v::kOriginalFilename},
+      {"PrivateBuild", v::kPrivateBuild},
+      {"ProductName", v::kProductName},
+      {"ProductVersion", v::kProductVersionText},
+      {"SpecialBuild", v::kSpecialBuild},
+  };
+  for (const auto& entry : kStrings) {
+    SCOPED_TRACE(entry.key);
+    EXPECT_EQ(VersionString(block, entry.key), entry.value);
+  }
+}
+
+}  // namespace
+}  // namespace kestrum
