@@ -1,0 +1,419 @@
+#include "wnd/win32/win32_window_host.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "wnd/win_app.h"
+
+// Windows' own headers come after the layer's: its macros (TRUE, WM_*,
+// SendMessage...) would otherwise rewrite the layer's declarations. The
+// layer's names keep their meaning here; Win32's are qualified with ::.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#undef SendMessage
+#undef SetWindowText
+#undef GetWindowText
+#undef LoadIcon
+
+namespace kestrum::wnd::win32 {
+
+struct CWin32WindowHost::State {
+  struct Dialog {
+    HWND layer = nullptr;
+    ::HWND native = nullptr;
+    bool ended = false;
+  };
+  struct Painting {
+    ::HWND native = nullptr;
+    PAINTSTRUCT paint = {};
+  };
+
+  std::vector<Dialog> dialogs;  // in creation order; the last is on top
+  std::unordered_map<HWND, ::HWND> native;
+  std::unordered_map<::HWND, HWND> layer;
+  std::unordered_map<HDC, Painting> paintings;
+  // Set while the host itself changes a real control: the system's
+  // notifications of that change are the echo of a layer write, which
+  // raised its own.
+  int mirroring = 0;
+  // Set while the layer hears of an act of the user's that the system has
+  // already shown (the focus has moved, the box is checked).
+  int fromSystem = 0;
+  int paintsBegun = 0;  // BeginPaint calls so far
+
+  Dialog* Find(HWND hDlg) {
+    for (Dialog& d : dialogs) {
+      if (d.layer == hDlg) return &d;
+    }
+    return nullptr;
+  }
+  ::HWND NativeOf(HWND hWnd) const {
+    const auto it = native.find(hWnd);
+    return it == native.end() ? nullptr : it->second;
+  }
+  HWND LayerOf(::HWND hWnd) const {
+    const auto it = layer.find(hWnd);
+    return it == layer.end() ? nullptr : it->second;
+  }
+};
+
+namespace {
+
+class Mirroring {
+ public:
+  explicit Mirroring(int& counter) : m_counter(counter) { ++m_counter; }
+  ~Mirroring() { --m_counter; }
+  Mirroring(const Mirroring&) = delete;
+  Mirroring& operator=(const Mirroring&) = delete;
+
+ private:
+  int& m_counter;
+};
+
+CWin32WindowHost::State* g_state = nullptr;
+
+::HINSTANCE Module() { return ::GetModuleHandleA(nullptr); }
+
+std::string NativeText(::HWND hWnd) {
+  const int length = ::GetWindowTextLengthA(hWnd);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = ::GetWindowTextA(hWnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+// The icon of a group at one size, from the program's resources; shared,
+// so never destroyed.
+::HICON NativeIcon(HICON group, bool big) {
+  if (!group) return nullptr;
+  const int cx = ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
+  const int cy = ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
+  return static_cast<::HICON>(
+      ::LoadImageA(Module(), MAKEINTRESOURCEA(group->id), IMAGE_ICON, cx, cy, LR_SHARED));
+}
+
+// The dialog's template from the program's resources, as the system reads
+// it, but without WS_VISIBLE: the layer shows the dialog once its
+// OnInitDialog has run.
+std::vector<unsigned char> HiddenTemplate(int id) {
+  const ::HRSRC resource = ::FindResourceA(Module(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));
+  if (!resource) return {};
+  const ::HGLOBAL loaded = ::LoadResource(Module(), resource);
+  const auto* bytes = static_cast<const unsigned char*>(::LockResource(loaded));
+  const DWORD size = ::SizeofResource(Module(), resource);
+  if (!bytes || size < 16) return {};
+  std::vector<unsigned char> copy(bytes, bytes + size);
+  // DLGTEMPLATEEX: version and signature (2 words), help ID, extended
+  // style, then the style.
+  DWORD style = 0;
+  std::memcpy(&style, copy.data() + 12, sizeof style);
+  style &= ~static_cast<DWORD>(WS_VISIBLE);
+  std::memcpy(copy.data() + 12, &style, sizeof style);
+  return copy;
+}
+
+void SyncFocus(CWin32WindowHost::State& state) {
+  const HWND focus = state.LayerOf(::GetFocus());
+  if (!focus || focus == wnd::GetFocus()) return;
+  Mirroring fromSystem(state.fromSystem);
+  user::Focus(focus);
+}
+
+INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+  CWin32WindowHost::State* state = g_state;
+  if (!state) return FALSE;
+  const HWND layerDlg = state->LayerOf(hDlg);
+  switch (message) {
+    case WM_INITDIALOG:
+      // The layer sets the focus once its own OnInitDialog has run.
+      return FALSE;
+    case WM_COMMAND: {
+      if (!layerDlg || state->mirroring) return FALSE;
+      const unsigned code = HIWORD(wParam);
+      const int id = static_cast<short>(LOWORD(wParam));
+      const auto control = reinterpret_cast<::HWND>(lParam);
+      if (!control) {
+        // The dialog manager's commands: Enter (IDOK), Esc and the close
+        // box (IDCANCEL).
+        if (id == IDOK || id == IDCANCEL) {
+          wnd::SendMessage(layerDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+          return TRUE;
+        }
+        return FALSE;
+      }
+      const HWND layerControl = state->LayerOf(control);
+      if (!layerControl) return FALSE;
+      if (code == EN_CHANGE) {
+        user::EditText(layerControl, NativeText(control));
+        return TRUE;
+      }
+      if (code == BN_CLICKED) {
+        Mirroring fromSystem(state->fromSystem);
+        user::Click(layerControl);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_PAINT: {
+      if (!layerDlg) return FALSE;
+      const int paintedBefore = state->paintsBegun;
+      wnd::SendMessage(layerDlg, WM_PAINT);
+      // A dialog whose painting drew nothing leaves it to the system, which
+      // would otherwise send WM_PAINT again and again.
+      return state->paintsBegun != paintedBefore;
+    }
+    case WM_QUERYDRAGICON: {
+      if (!layerDlg) return FALSE;
+      const auto icon = reinterpret_cast<HICON>(wnd::SendMessage(layerDlg, WM_QUERYDRAGICON));
+      return reinterpret_cast<INT_PTR>(NativeIcon(icon, true));
+    }
+    case WM_SIZE:
+      // The layer's state follows the system's minimizing and restoring.
+      if (layerDlg) {
+        layerDlg->iconic = wParam == SIZE_MINIMIZED;
+        if (wParam != SIZE_MINIMIZED) {
+          layerDlg->rect.right = layerDlg->rect.left + LOWORD(lParam);
+          layerDlg->rect.bottom = layerDlg->rect.top + HIWORD(lParam);
+        }
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+CWin32WindowHost::CWin32WindowHost()
+    : m_previous(AfxSetWindowHost(this)), m_state(std::make_unique<State>()) {
+  g_state = m_state.get();
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+}
+
+CWin32WindowHost::~CWin32WindowHost() {
+  g_state = nullptr;
+  AfxSetWindowHost(m_previous);
+}
+
+void* CWin32WindowHost::NativeWindowOf(HWND hWnd) const { return m_state->NativeOf(hWnd); }
+
+HWND CWin32WindowHost::WindowOf(void* nativeWindow) const {
+  return m_state->LayerOf(static_cast<::HWND>(nativeWindow));
+}
+
+SIZE CWin32WindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
+  // As the dialog manager measures its font: the average width of the
+  // letters, rounded, and the font's height.
+  const ::HDC dc = ::GetDC(nullptr);
+  const int height = -::MulDiv(font.pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
+  const ::HFONT hFont = ::CreateFontA(
+      height, 0, 0, 0, font.weight, font.italic, FALSE, FALSE, static_cast<DWORD>(font.charSet),
+      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.typeface);
+  const ::HGDIOBJ previous = ::SelectObject(dc, hFont);
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  ::SIZE extent = {};
+  ::GetTextExtentPoint32A(dc, kLetters, 52, &extent);
+  ::TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(dc, &metrics);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(hFont);
+  ::ReleaseDC(nullptr, dc);
+  return {static_cast<int>((extent.cx / 26 + 1) / 2), static_cast<int>(metrics.tmHeight)};
+}
+
+int CWin32WindowHost::GetSystemMetrics(int nIndex) { return ::GetSystemMetrics(nIndex); }
+
+void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
+  const std::vector<unsigned char> tmpl = HiddenTemplate(hDlg->id);
+  if (tmpl.empty()) return;
+  const ::HWND owner = hDlg->parent ? m_state->NativeOf(hDlg->parent) : nullptr;
+  ::HWND native = nullptr;
+  {
+    Mirroring creating(m_state->mirroring);
+    native = ::CreateDialogIndirectParamA(
+        Module(), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), owner, DialogProc, 0);
+  }
+  if (!native) return;
+  m_state->dialogs.push_back({hDlg, native, false});
+  m_state->native[hDlg] = native;
+  m_state->layer[native] = hDlg;
+
+  // The dialog manager made the controls in template order, each below
+  // the one before: the same order as the layer's.
+  ::HWND child = ::GetWindow(native, GW_CHILD);
+  for (const auto& control : hDlg->children) {
+    if (!child) break;
+    m_state->native[control.get()] = child;
+    m_state->layer[child] = control.get();
+    // The layer's rectangles become the system's own.
+    ::RECT r = {};
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&r), 2);
+    control->rect = {r.left, r.top, r.right, r.bottom};
+    child = ::GetWindow(child, GW_HWNDNEXT);
+  }
+  ::RECT client = {};
+  ::GetClientRect(native, &client);
+  hDlg->rect.right = hDlg->rect.left + client.right;
+  hDlg->rect.bottom = hDlg->rect.top + client.bottom;
+}
+
+void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
+  const ::HWND native = m_state->NativeOf(hWnd);
+  if (!native) return;
+  Mirroring mirroring(m_state->mirroring);
+  const bool isDialog = hWnd->kind == WindowKind::Dialog;
+  switch (change) {
+    case WindowChange::Text:
+      // The user's own edit is already shown; rewriting it would move the
+      // caret.
+      if (NativeText(native) != hWnd->text) ::SetWindowTextA(native, hWnd->text.c_str());
+      break;
+    case WindowChange::Check: {
+      if (::SendMessageA(native, BM_GETCHECK, 0, 0) != hWnd->checkState) {
+        ::SendMessageA(native, BM_SETCHECK, static_cast<::WPARAM>(hWnd->checkState), 0);
+      }
+      // A radio button that the system checks makes itself a tab stop; the
+      // template's tab stops stay as the template has them.
+      const auto style = static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE));
+      const DWORD wanted = (style & ~static_cast<DWORD>(WS_TABSTOP)) | (hWnd->style & WS_TABSTOP);
+      if (wanted != style) ::SetWindowLongPtrA(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+      break;
+    }
+    case WindowChange::Enabled:
+      ::EnableWindow(native, hWnd->IsEnabled());
+      break;
+    case WindowChange::Shown:
+      if (!hWnd->IsVisible()) {
+        ::ShowWindow(native, SW_HIDE);
+      } else if (isDialog && hWnd->iconic) {
+        if (!::IsIconic(native)) ::ShowWindow(native, SW_MINIMIZE);
+      } else if (isDialog && ::IsIconic(native)) {
+        ::ShowWindow(native, SW_RESTORE);
+      } else if (!::IsWindowVisible(native)) {
+        ::ShowWindow(native, isDialog ? SW_SHOWNORMAL : SW_SHOW);
+        if (isDialog) ::UpdateWindow(native);
+      }
+      break;
+    case WindowChange::Focus:
+      // The dialog manager moves the focus, and selects an edit's text as
+      // it enters, unless the system has moved it already.
+      if (!m_state->fromSystem && ::GetFocus() != native && hWnd->parent) {
+        if (const ::HWND dialog = m_state->NativeOf(hWnd->parent)) {
+          ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<::WPARAM>(native), TRUE);
+        }
+      }
+      break;
+    case WindowChange::Icon:
+      ::SendMessageA(native, WM_SETICON, ICON_BIG,
+                     reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_BIG], true)));
+      ::SendMessageA(native, WM_SETICON, ICON_SMALL,
+                     reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_SMALL], false)));
+      break;
+    case WindowChange::Geometry:
+      if (isDialog) {
+        ::RECT r = {0, 0, hWnd->rect.Width(), hWnd->rect.Height()};
+        ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_EXSTYLE)));
+        ::SetWindowPos(native, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      } else {
+        ::MoveWindow(native, hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(),
+                     hWnd->rect.Height(), TRUE);
+      }
+      break;
+  }
+}
+
+void CWin32WindowHost::OnDialogDestroyed(HWND hDlg) {
+  State::Dialog* dialog = m_state->Find(hDlg);
+  if (!dialog) return;
+  const ::HWND native = dialog->native;
+  for (const auto& control : hDlg->children) {
+    m_state->layer.erase(m_state->NativeOf(control.get()));
+    m_state->native.erase(control.get());
+  }
+  m_state->layer.erase(native);
+  m_state->native.erase(hDlg);
+  std::erase_if(m_state->dialogs, [&](const State::Dialog& d) { return d.layer == hDlg; });
+  Mirroring destroying(m_state->mirroring);
+  ::DestroyWindow(native);
+}
+
+void CWin32WindowHost::RunModalLoop(HWND hDlg) {
+  State::Dialog* dialog = m_state->Find(hDlg);
+  if (!dialog) return;
+  const ::HWND native = dialog->native;
+  // A modal dialog disables its owner while it runs.
+  const ::HWND owner = ::GetWindow(native, GW_OWNER);
+  const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
+  if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
+  ::MSG msg = {};
+  while ((dialog = m_state->Find(hDlg)) && !dialog->ended) {
+    const ::BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      // WM_QUIT ends the dialog's loop and is left for the one outside.
+      ::PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (got == -1) break;
+    if (!::IsDialogMessageA(native, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    SyncFocus(*m_state);
+  }
+  if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
+}
+
+void CWin32WindowHost::EndModalLoop(HWND hDlg) {
+  if (State::Dialog* dialog = m_state->Find(hDlg)) {
+    dialog->ended = true;
+    ::PostMessageA(dialog->native, WM_NULL, 0, 0);
+  }
+}
+
+void CWin32WindowHost::BeginPaint(HWND hWnd, HDC hDC) {
+  const ::HWND native = m_state->NativeOf(hWnd);
+  if (!native) return;
+  ++m_state->paintsBegun;
+  State::Painting& painting = m_state->paintings[hDC];
+  painting.native = native;
+  ::BeginPaint(native, &painting.paint);
+}
+
+void CWin32WindowHost::EndPaint(HWND, HDC hDC) {
+  const auto it = m_state->paintings.find(hDC);
+  if (it == m_state->paintings.end()) return;
+  ::EndPaint(it->second.native, &it->second.paint);
+  m_state->paintings.erase(it);
+}
+
+void CWin32WindowHost::EraseIconBackground(HWND, HDC hDC) {
+  const auto it = m_state->paintings.find(hDC);
+  if (it == m_state->paintings.end()) return;
+  // The system's own erasing of a minimized window's background.
+  ::DefWindowProcA(it->second.native, WM_ICONERASEBKGND,
+                   reinterpret_cast<::WPARAM>(it->second.paint.hdc), 0);
+}
+
+void CWin32WindowHost::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
+  const auto it = m_state->paintings.find(hDC);
+  if (it == m_state->paintings.end()) return;
+  ::DrawIcon(it->second.paint.hdc, x, y, NativeIcon(hIcon, true));
+}
+
+int AfxWin32Main() {
+  CWin32WindowHost host;
+  return AfxWinMain();
+}
+
+}  // namespace kestrum::wnd::win32

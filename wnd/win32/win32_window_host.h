@@ -1,0 +1,56 @@
+// The window layer shown with Win32 itself. Each of the layer's dialogs is
+// also a real dialog, made by the system's dialog manager from the
+// program's DIALOGEX resource, with the system's EDIT, BUTTON and STATIC
+// controls. What the user does arrives as the system's notifications
+// (EN_CHANGE, BN_CLICKED, IDOK, IDCANCEL) and goes to the layer as the
+// user's act, through the layer's message maps; what the layer's code
+// writes is shown on the real controls, and the system's echo of that
+// write is dropped, since the layer has raised its own notification. The
+// dialog manager does the keyboard: Tab, arrows, Enter, Esc, selection.
+#pragma once
+
+#include <memory>
+
+#include "wnd/window.h"
+#include "wnd/window_host.h"
+
+namespace kestrum::wnd::win32 {
+
+class CWin32WindowHost final : public CWindowHost {
+ public:
+  // Becomes the current host for its lifetime.
+  CWin32WindowHost();
+  CWin32WindowHost(const CWin32WindowHost&) = delete;
+  CWin32WindowHost& operator=(const CWin32WindowHost&) = delete;
+  ~CWin32WindowHost();
+
+  // The real window that shows a layer window (a Win32 HWND), or null.
+  void* NativeWindowOf(HWND hWnd) const;
+  // The layer window a real window shows, or null.
+  HWND WindowOf(void* nativeWindow) const;
+
+  SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
+  int GetSystemMetrics(int nIndex) override;
+  void OnDialogCreated(HWND hDlg) override;
+  void OnWindowChanged(HWND hWnd, WindowChange change) override;
+  void OnDialogDestroyed(HWND hDlg) override;
+  void RunModalLoop(HWND hDlg) override;
+  void EndModalLoop(HWND hDlg) override;
+  void BeginPaint(HWND hWnd, HDC hDC) override;
+  void EndPaint(HWND hWnd, HDC hDC) override;
+  void EraseIconBackground(HWND hWnd, HDC hDC) override;
+  void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
+  void OnMessageSent(const MSG&) override {}
+
+  struct State;
+
+ private:
+  CWindowHost* m_previous;
+  std::unique_ptr<State> m_state;
+};
+
+// The program's entry on Win32: the host, then the application object's
+// InitInstance through AfxWinMain.
+int AfxWin32Main();
+
+}  // namespace kestrum::wnd::win32
