@@ -1,0 +1,342 @@
+// Drives the real kestrum.exe as a person would, through the Win32 API of
+// the desktop it runs on: finds the calculator by its caption, types with
+// real keyboard input (SendInput) and reads the controls' texts back. The
+// figures it expects come from the model, which the window must show.
+//
+//   window_driver KESTRUM_EXE                 runs every check; 0 when all hold
+//   window_driver KESTRUM_EXE --screenshot PNG   saves the window as it opens
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/field_harness.h"
+#include "model/result_column.h"
+#include "res/resource.h"
+#include "res/resource_data.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which they need.
+#include <gdiplus.h>
+
+namespace {
+
+using kestrum::InputField;
+
+constexpr DWORD kPatienceMs = 20000;
+int g_failures = 0;
+
+void Check(bool ok, const std::string& what) {
+  std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+  if (!ok) ++g_failures;
+}
+
+void CheckEqual(const std::string& actual, const std::string& expected, const std::string& what) {
+  Check(actual == expected, what + ": \"" + actual + "\"" +
+                                (actual == expected ? "" : ", expected \"" + expected + "\""));
+}
+
+const kestrum::res::DialogTemplate& Template() { return kestrum::res::kDialogTemplates[0]; }
+
+int FieldId(InputField field) {
+  switch (field) {
+    case InputField::InitialFunds:
+      return kestrum::IDC_INITIAL_FUNDS;
+    case InputField::WithdrawalRate:
+      return kestrum::IDC_WITHDRAWAL_RATE;
+    case InputField::AnnualExpenses:
+      return kestrum::IDC_ANNUAL_EXPENSES;
+    case InputField::BondYears:
+      return kestrum::IDC_BOND_YEARS;
+    case InputField::MarginPremium:
+      return kestrum::IDC_MARGIN_PREMIUM;
+    case InputField::EarliestYear:
+      return kestrum::IDC_EARLIEST_YEAR;
+  }
+  return 0;
+}
+
+// Waits until the condition holds, polling; false when it never does.
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kPatienceMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!condition()) {
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+// One run of kestrum.exe, ended when the object goes.
+class Calculator {
+ public:
+  explicit Calculator(const std::string& exe) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    std::string commandLine = "\"" + exe + "\"";
+    const ULONGLONG started = GetTickCount64();
+    if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &m_process)) {
+      std::printf("FAILED: cannot start %s\n", exe.c_str());
+      return;
+    }
+    WaitFor([&] {
+      m_dialog = FindWindowA(nullptr, Template().caption);
+      return m_dialog && IsWindowVisible(m_dialog);
+    });
+    m_startupMs = GetTickCount64() - started;
+    if (!m_dialog) return;
+    WaitForInputIdle(m_process.hProcess, kPatienceMs);
+    SetForegroundWindow(m_dialog);
+    WaitFor([&] { return GetForegroundWindow() == m_dialog; }, 5000);
+  }
+  ~Calculator() {
+    if (!m_process.hProcess) return;
+    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT) {
+      // A check failed with the window still open: close it as the user would.
+      if (IsWindow(m_dialog)) PostMessageA(m_dialog, WM_CLOSE, 0, 0);
+      if (WaitForSingleObject(m_process.hProcess, 5000) == WAIT_TIMEOUT) {
+        TerminateProcess(m_process.hProcess, 1);
+      }
+    }
+    CloseHandle(m_process.hThread);
+    CloseHandle(m_process.hProcess);
+  }
+  Calculator(const Calculator&) = delete;
+  Calculator& operator=(const Calculator&) = delete;
+
+  bool Shown() const { return m_dialog != nullptr; }
+  HWND Dialog() const { return m_dialog; }
+  ULONGLONG StartupMs() const { return m_startupMs; }
+
+  // WM_GETTEXT itself: GetWindowText does not ask another program's
+  // controls.
+  std::string Text(int id) const {
+    char text[256] = "";
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(GetDlgItem(m_dialog, id), WM_GETTEXT, sizeof text,
+                        reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kPatienceMs, &copied);
+    return std::string(text, copied);
+  }
+  std::string Text(InputField field) const { return Text(FieldId(field)); }
+  int FocusId() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(m_process.dwThreadId, &info);
+    return info.hwndFocus ? GetDlgCtrlID(info.hwndFocus) : 0;
+  }
+  bool Ended(DWORD timeoutMs = kPatienceMs) const {
+    return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+  }
+
+  // Real key strokes, one at a time, each handled before the next.
+  void Key(WORD vk, bool shift = false, bool control = false) const {
+    std::vector<INPUT> inputs;
+    auto add = [&](WORD key, bool up) {
+      INPUT input = {};
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = key;
+      input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+      input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      inputs.push_back(input);
+    };
+    if (control) add(VK_CONTROL, false);
+    if (shift) add(VK_SHIFT, false);
+    add(vk, false);
+    add(vk, true);
+    if (shift) add(VK_SHIFT, true);
+    if (control) add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Settle();
+  }
+  void Type(const std::string& digits) const {
+    for (const char c : digits) Key(static_cast<WORD>(c));
+  }
+  // Until the calculator has handled everything sent to it.
+  void Settle() const {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+    WaitForInputIdle(m_process.hProcess, kPatienceMs);
+    Sleep(50);
+    SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &ignored);
+  }
+
+ private:
+  PROCESS_INFORMATION m_process = {};
+  HWND m_dialog = nullptr;
+  ULONGLONG m_startupMs = 0;
+};
+
+void SetClipboardText(HWND owner, const std::string& text) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+}
+
+// The window's fields and all fifty grid cells against the model's run of
+// the same acts.
+void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harness,
+                       const std::string& plan) {
+  for (const InputField field :
+       {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
+        InputField::BondYears, InputField::MarginPremium, InputField::EarliestYear}) {
+    CheckEqual(calc.Text(field), harness.Text(field),
+               plan + ": field " + std::to_string(FieldId(field)));
+  }
+  const kestrum::CalculatorSettings& settings = harness.Settings();
+  int wrongCells = 0;
+  for (int h = 0; h < kestrum::kHorizonCount; ++h) {
+    const kestrum::ResultColumn column = kestrum::FormatResultColumn(
+        settings, kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
+        harness.IsReplenishBondsChecked(), harness.IsRepayMarginChecked());
+    for (int row = 0; row < kestrum::kResultRowCount; ++row) {
+      const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
+      if (calc.Text(id) != column[static_cast<std::size_t>(row)] && ++wrongCells <= 3) {
+        CheckEqual(calc.Text(id), column[static_cast<std::size_t>(row)],
+                   plan + ": cell " + std::to_string(id));
+      }
+    }
+  }
+  Check(wrongCells == 0, plan + ": the fifty grid cells are the model's");
+}
+
+void TypingIntoTheEmptiedFundsField(const std::string& exe) {
+  Calculator calc(exe);
+  Check(calc.Shown(), "the calculator window opens");
+  if (!calc.Shown()) return;
+  std::printf("start-up to the window shown: %llu ms\n", calc.StartupMs());
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  CheckShowsHarness(calc, harness, "start-up");
+
+  // The funds' text is selected on entry: Delete empties the field.
+  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "the funds field has the focus");
+  calc.Key(VK_DELETE);
+  harness.TypeText(InputField::InitialFunds, "");
+  CheckEqual(calc.Text(InputField::InitialFunds), "", "Delete empties the selected funds");
+  std::string typed;
+  for (const char c : std::string("2000")) {
+    calc.Type(std::string(1, c));
+    typed += c;
+    harness.TypeText(InputField::InitialFunds, typed);
+  }
+  CheckEqual(calc.Text(InputField::InitialFunds), "2000", "typed funds");
+  CheckEqual(calc.Text(InputField::AnnualExpenses), "$100", "expenses for funds of 2000");
+  CheckShowsHarness(calc, harness, "funds 2000");
+  calc.Key(VK_RETURN);
+  Check(calc.Ended(), "Enter in the funds field ends the program");
+}
+
+void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  // Tab to the expenses lock, check it with Space, back to the funds.
+  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_LOCK_EXPENSES, "five tabs reach the expenses lock");
+  calc.Key(VK_SPACE);
+  harness.ClickLockExpenses();
+  Check(SendMessageA(GetDlgItem(calc.Dialog(), kestrum::IDC_LOCK_EXPENSES), BM_GETCHECK, 0, 0) ==
+            BST_CHECKED,
+        "Space checks the expenses lock");
+  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB, true);
+  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "five Shift+Tabs return to the funds");
+  const DWORD selection = static_cast<DWORD>(
+      SendMessageA(GetDlgItem(calc.Dialog(), kestrum::IDC_INITIAL_FUNDS), EM_GETSEL, 0, 0));
+  Check(LOWORD(selection) == 0 && HIWORD(selection) == calc.Text(InputField::InitialFunds).size(),
+        "the funds' whole text is selected on entry");
+
+  SetClipboardText(calc.Dialog(), "3000");
+  calc.Key('V', false, true);
+  harness.TypeText(InputField::InitialFunds, "3000");
+  CheckEqual(calc.Text(InputField::InitialFunds), harness.Text(InputField::InitialFunds),
+             "funds after the paste");
+  CheckEqual(calc.Text(InputField::InitialFunds), "$2994", "funds after the paste");
+  CheckEqual(calc.Text(InputField::WithdrawalRate), "1.67%", "rate after the paste");
+  CheckShowsHarness(calc, harness, "expenses locked, 3000 pasted");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
+void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  std::vector<int> stops;
+  for (const auto& item : Template().items) {
+    if (item.style & WS_TABSTOP) stops.push_back(item.id);
+  }
+  Check(stops.size() == 12, "the template has twelve tab stops");
+  std::string visited;
+  std::string expected;
+  for (std::size_t i = 1; i <= stops.size(); ++i) {
+    calc.Key(VK_TAB);
+    visited += std::to_string(calc.FocusId()) + " ";
+    expected += std::to_string(stops[i % stops.size()]) + " ";
+  }
+  CheckEqual(visited, expected, "Tab from the funds visits");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
+// The window as it first appears, as PNG, through GDI+.
+int Screenshot(const std::string& exe, const std::wstring& path) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return 1;
+  calc.Settle();
+  Sleep(500);
+  RECT r = {};
+  GetWindowRect(calc.Dialog(), &r);
+  const int w = r.right - r.left;
+  const int h = r.bottom - r.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(dc, previous);
+
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  int result = 1;
+  {
+    Gdiplus::Bitmap image(bitmap, nullptr);
+    // The PNG encoder's class ID.
+    const CLSID png = {
+        0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    result = image.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok ? 0 : 1;
+  }
+  Gdiplus::GdiplusShutdown(token);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  calc.Key(VK_ESCAPE);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: window_driver KESTRUM_EXE [--screenshot PNG]\n");
+    return 2;
+  }
+  const std::string exe = argv[1];
+  if (argc == 4 && std::string(argv[2]) == "--screenshot") {
+    const std::string path = argv[3];
+    return Screenshot(exe, std::wstring(path.begin(), path.end()));
+  }
+  TypingIntoTheEmptiedFundsField(exe);
+  PastingOverTheSelectedFundsWithExpensesLocked(exe);
+  TabVisitsTheTabStopsInTemplateOrder(exe);
+  std::printf("%d failed\n", g_failures);
+  return g_failures == 0 ? 0 : 1;
+}
