@@ -5,6 +5,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "wnd/accessibility.h"
+#include "wnd/child_window.h"
+#include "wnd/draw_target.h"
+#include "wnd/pointer_messages.h"
 #include "wnd/win_app.h"
 
 // Windows' own headers come after the layer's: its macros (TRUE, WM_*,
@@ -21,6 +25,7 @@
 #undef SetWindowText
 #undef GetWindowText
 #undef LoadIcon
+#undef TextOut
 
 namespace kestrum::wnd::win32 {
 
@@ -30,9 +35,44 @@ struct CWin32WindowHost::State {
     ::HWND native = nullptr;
     bool ended = false;
   };
+  // GDI's drawing for the layer's DCs: each primitive with its own pen or
+  // brush, in the window's font, text over the background.
+  class GdiTarget final : public CDrawTarget {
+   public:
+    ::HDC dc = nullptr;
+    void Polyline(const wnd::POINT* points, int count, const PenSpec& pen) override {
+      std::vector<::POINT> native(static_cast<std::size_t>(count));
+      for (int i = 0; i < count; ++i)
+        native[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+      const ::HPEN hPen = ::CreatePen(pen.style, pen.width, pen.color);
+      const ::HGDIOBJ previous = ::SelectObject(dc, hPen);
+      ::Polyline(dc, native.data(), count);
+      ::SelectObject(dc, previous);
+      ::DeleteObject(hPen);
+    }
+    void FillRect(const wnd::RECT& rect, COLORREF color) override {
+      const ::RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+      const ::HBRUSH brush = ::CreateSolidBrush(color);
+      ::FillRect(dc, &r, brush);
+      ::DeleteObject(brush);
+    }
+    void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override {
+      ::SetTextColor(dc, color);
+      ::SetTextAlign(dc, align);
+      ::SetBkMode(dc, TRANSPARENT);
+      ::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+    }
+    wnd::SIZE GetTextExtent(std::string_view text) override {
+      ::SIZE extent = {};
+      ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
+      return {static_cast<int>(extent.cx), static_cast<int>(extent.cy)};
+    }
+  };
   struct Painting {
     ::HWND native = nullptr;
     PAINTSTRUCT paint = {};
+    ::HGDIOBJ font = nullptr;  // the DC's font before the window's
+    GdiTarget target;
   };
 
   std::vector<Dialog> dialogs;  // in creation order; the last is on top
@@ -161,6 +201,12 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       }
       return FALSE;
     }
+    case WM_HELP:
+      // F1: the help command, to the dialog, which passes it on to the
+      // application.
+      if (!layerDlg) return FALSE;
+      wnd::SendMessage(layerDlg, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
+      return TRUE;
     case WM_PAINT: {
       if (!layerDlg) return FALSE;
       const int paintedBefore = state->paintsBegun;
@@ -189,13 +235,102 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
   }
 }
 
+// The layer's tips, on the system's tooltip control: on each control that
+// has one, and on a label over its rectangle (a label lets the mouse
+// through to the dialog).
+void AddToolTips(HWND hDlg, ::HWND native) {
+  ::HWND tips = nullptr;
+  ::HWND child = ::GetWindow(native, GW_CHILD);
+  for (const auto& control : hDlg->children) {
+    if (!child) break;
+    const std::string text = GetToolTipText(control.get());
+    if (!text.empty()) {
+      if (!tips) {
+        tips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, native,
+                                 nullptr, Module(), nullptr);
+        ::SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 400);
+      }
+      TOOLINFOA tool = {};
+      tool.cbSize = sizeof tool;
+      tool.uFlags = TTF_SUBCLASS;
+      tool.lpszText = const_cast<char*>(text.c_str());  // copied by the control
+      if (control->kind == WindowKind::Static) {
+        tool.hwnd = native;
+        tool.uId = reinterpret_cast<UINT_PTR>(child);
+        tool.rect = {control->rect.left, control->rect.top, control->rect.right,
+                     control->rect.bottom};
+      } else {
+        tool.uFlags |= TTF_IDISHWND;
+        tool.hwnd = native;
+        tool.uId = reinterpret_cast<UINT_PTR>(child);
+      }
+      ::SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<::LPARAM>(&tool));
+    }
+    child = ::GetWindow(child, GW_HWNDNEXT);
+  }
+}
+
+constexpr char kCustomClass[] = "KestrumCustomControl";
+
+// A custom control's messages: painting, the mouse and the context menu go
+// to its CWnd through the layer; the rest is the system's default.
+::LRESULT CALLBACK CustomControlProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam) {
+  CWin32WindowHost::State* state = g_state;
+  const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
+  if (!layer) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+  switch (message) {
+    case WM_PAINT: {
+      const int paintedBefore = state->paintsBegun;
+      wnd::SendMessage(layer, WM_PAINT);
+      if (state->paintsBegun == paintedBefore) break;  // the default paints it
+      return 0;
+    }
+    case WM_MOUSEMOVE: {
+      TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hWnd, 0};
+      ::TrackMouseEvent(&track);
+      user::MouseMove(layer, static_cast<short>(LOWORD(lParam)),
+                      static_cast<short>(HIWORD(lParam)));
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      user::MouseLeave(layer);
+      return 0;
+    case WM_LBUTTONDOWN:
+      user::LeftButtonDown(layer, static_cast<short>(LOWORD(lParam)),
+                           static_cast<short>(HIWORD(lParam)));
+      return 0;
+    case WM_CONTEXTMENU: {
+      // The system's point is on the screen; the layer's in the control.
+      ::POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (p.x == -1 && p.y == -1) {
+        p = {0, 0};  // from the keyboard: the control's corner
+      } else {
+        ::ScreenToClient(hWnd, &p);
+      }
+      user::ContextMenu(layer, p.x, p.y);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
 }  // namespace
 
 CWin32WindowHost::CWin32WindowHost()
     : m_previous(AfxSetWindowHost(this)), m_state(std::make_unique<State>()) {
   g_state = m_state.get();
-  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
+  WNDCLASSA custom = {};
+  custom.style = CS_HREDRAW | CS_VREDRAW;
+  custom.lpfnWndProc = CustomControlProc;
+  custom.hInstance = Module();
+  custom.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  custom.lpszClassName = kCustomClass;
+  ::RegisterClassA(&custom);
 }
 
 CWin32WindowHost::~CWin32WindowHost() {
@@ -260,10 +395,48 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
     control->rect = {r.left, r.top, r.right, r.bottom};
     child = ::GetWindow(child, GW_HWNDNEXT);
   }
+  AddToolTips(hDlg, native);
   ::RECT client = {};
   ::GetClientRect(native, &client);
   hDlg->rect.right = hDlg->rect.left + client.right;
   hDlg->rect.bottom = hDlg->rect.top + client.bottom;
+}
+
+void CWin32WindowHost::OnChildCreated(HWND hWnd) {
+  const ::HWND parent = hWnd->parent ? m_state->NativeOf(hWnd->parent) : nullptr;
+  if (!parent) return;
+  const char* windowClass = kCustomClass;
+  switch (hWnd->kind) {
+    case WindowKind::Button:
+      windowClass = "BUTTON";
+      break;
+    case WindowKind::Edit:
+      windowClass = "EDIT";
+      break;
+    case WindowKind::Static:
+      windowClass = "STATIC";
+      break;
+    case WindowKind::Dialog:
+    case WindowKind::Custom:
+      break;
+  }
+  ::HWND native = nullptr;
+  {
+    Mirroring creating(m_state->mirroring);
+    native = ::CreateWindowExA(
+        hWnd->exStyle, windowClass, hWnd->text.c_str(), hWnd->style, hWnd->rect.left,
+        hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height(), parent,
+        reinterpret_cast<::HMENU>(static_cast<INT_PTR>(hWnd->id)), Module(), nullptr);
+  }
+  if (!native) return;
+  m_state->native[hWnd] = native;
+  m_state->layer[native] = hWnd;
+  // The dialog's font, as the dialog manager gives its template's controls.
+  ::SendMessageA(native, WM_SETFONT, ::SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+}
+
+void CWin32WindowHost::InvalidateWindow(HWND hWnd) {
+  if (const ::HWND native = m_state->NativeOf(hWnd)) ::InvalidateRect(native, nullptr, TRUE);
 }
 
 void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
@@ -388,11 +561,21 @@ void CWin32WindowHost::BeginPaint(HWND hWnd, HDC hDC) {
   State::Painting& painting = m_state->paintings[hDC];
   painting.native = native;
   ::BeginPaint(native, &painting.paint);
+  painting.target.dc = painting.paint.hdc;
+  if (const auto font = reinterpret_cast<::HFONT>(::SendMessageA(native, WM_GETFONT, 0, 0))) {
+    painting.font = ::SelectObject(painting.paint.hdc, font);
+  }
+}
+
+CDrawTarget* CWin32WindowHost::GetDrawTarget(HDC hDC) {
+  const auto it = m_state->paintings.find(hDC);
+  return it == m_state->paintings.end() ? nullptr : &it->second.target;
 }
 
 void CWin32WindowHost::EndPaint(HWND, HDC hDC) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
+  if (it->second.font) ::SelectObject(it->second.paint.hdc, it->second.font);
   ::EndPaint(it->second.native, &it->second.paint);
   m_state->paintings.erase(it);
 }

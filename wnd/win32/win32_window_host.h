@@ -40,6 +40,12 @@ class CWin32WindowHost final : public CWindowHost {
   void EndPaint(HWND hWnd, HDC hDC) override;
   void EraseIconBackground(HWND hWnd, HDC hDC) override;
   void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
+  // The layer's drawing on the painted window, with GDI.
+  CDrawTarget* GetDrawTarget(HDC hDC) override;
+  // A control made at run time: the system's own class, or for a custom
+  // control a window class whose messages go to the control's CWnd.
+  void OnChildCreated(HWND hWnd) override;
+  void InvalidateWindow(HWND hWnd) override;
   void OnMessageSent(const MSG&) override {}
 
   struct State;

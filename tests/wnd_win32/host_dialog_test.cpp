@@ -1,0 +1,400 @@
+// The calculator dialog on the Win32 host, acted on through the real
+// controls, against the same acts on the layer's headless host: the same
+// notifications must reach the dialog in the same order (one for every
+// edit and every write, the program's own raising theirs within the
+// write), and the real controls must show what the layer holds.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "res/resource.h"
+#include "wnd/accessibility.h"
+#include "wnd/headless_host.h"
+#include "wnd/paint_dc.h"
+#include "wnd/pointer_messages.h"
+#include "wnd/win32/win32_window_host.h"
+
+// Before Windows' headers, whose macros would rewrite the message map's
+// names.
+namespace kestrum {
+namespace {
+
+// The dialog, painting a square and a line of its own in the free corner
+// at the bottom left through the layer's DC.
+class CPaintingDlg : public CCalculatorDlg {
+ public:
+  static constexpr wnd::COLORREF kSquare = wnd::RGB(200, 0, 0);
+  static constexpr wnd::COLORREF kLine = wnd::RGB(0, 0, 200);
+
+ protected:
+  void OnPaint() {
+    wnd::CPaintDC dc(this);
+    wnd::CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect({2, client.bottom - 10, 12, client.bottom - 4}, kSquare);
+    wnd::CPen pen(wnd::PS_SOLID, 1, kLine);
+    dc.SelectObject(&pen);
+    dc.MoveTo(14, client.bottom - 3);
+    dc.LineTo(34, client.bottom - 3);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPaintingDlg, CCalculatorDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// A custom control made at run time, as a chart pane is: it fills itself
+// and keeps the last click.
+class CSwatch : public wnd::CWnd {
+ public:
+  static constexpr int kId = 1500;
+  static constexpr wnd::COLORREF kColor = wnd::RGB(0, 160, 0);
+  wnd::POINT lastClick{-1, -1};
+
+ protected:
+  void OnPaint() {
+    wnd::CPaintDC dc(this);
+    wnd::CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(client, kColor);
+  }
+  wnd::LRESULT OnLButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
+    lastClick = {wnd::GET_X_LPARAM(lParam), wnd::GET_Y_LPARAM(lParam)};
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSwatch, wnd::CWnd)
+ON_WM_PAINT()
+ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CSwatch::OnLButtonDown)
+END_MESSAGE_MAP()
+
+class CSwatchDlg : public CCalculatorDlg {
+ public:
+  CSwatch swatch;
+
+ protected:
+  wnd::BOOL OnInitDialog() override {
+    CCalculatorDlg::OnInitDialog();
+    wnd::CRect client;
+    GetClientRect(&client);
+    swatch.Create("KestrumTestSwatch", "", wnd::WS_CHILD | wnd::WS_VISIBLE,
+                  {1, client.bottom - 26, 19, client.bottom - 12}, this, CSwatch::kId);
+    return wnd::TRUE;
+  }
+};
+
+}  // namespace
+}  // namespace kestrum
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+#undef SendMessage
+
+namespace kestrum {
+namespace {
+
+struct Notification {
+  int id;
+  unsigned code;
+  bool operator==(const Notification&) const = default;
+};
+
+// The dialog with a log of every WM_COMMAND that reaches it.
+class CLoggingDlg : public CCalculatorDlg {
+ public:
+  std::vector<Notification> log;
+  std::vector<std::string> texts;  // every control's text as the dialog ended
+
+  wnd::LRESULT WindowProc(wnd::UINT message, wnd::WPARAM wParam, wnd::LPARAM lParam) override {
+    if (message == WM_COMMAND) {
+      log.push_back({static_cast<short>(LOWORD(wParam)), HIWORD(wParam)});
+    }
+    return CCalculatorDlg::WindowProc(message, wParam, lParam);
+  }
+};
+
+std::vector<std::string> LayerTexts(wnd::HWND hDlg) {
+  std::vector<std::string> texts;
+  for (const auto& child : hDlg->children) texts.push_back(child->text);
+  return texts;
+}
+
+struct Outcome {
+  std::vector<Notification> log;
+  std::vector<std::string> texts;
+  wnd::INT_PTR result = 0;
+};
+
+// One act as a person does it to the real controls, and as the layer's
+// user:: functions do it on the headless host.
+struct Act {
+  const char* name;
+  std::function<void(::HWND nativeDlg)> onWin32;
+  std::function<void(wnd::HWND hDlg)> onHeadless;
+};
+
+::HWND Control(::HWND dlg, int id) { return ::GetDlgItem(dlg, id); }
+
+void ReplaceEditText(::HWND edit, const char* text) {
+  // The user selects the whole text and types over it: one change.
+  ::SendMessageA(edit, EM_SETSEL, 0, -1);
+  ::SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text));
+}
+
+const Act kActs[] = {
+    {"nothing", [](::HWND) {}, [](wnd::HWND) {}},
+    {"funds typed over", [](::HWND d) { ReplaceEditText(Control(d, IDC_INITIAL_FUNDS), "3"); },
+     [](wnd::HWND d) { wnd::user::EditText(wnd::GetDlgItem(d, IDC_INITIAL_FUNDS), "3"); }},
+    {"a digit typed after the rate",
+     [](::HWND d) {
+       const ::HWND rate = Control(d, IDC_WITHDRAWAL_RATE);
+       ::SendMessageA(rate, EM_SETSEL, 1, 1);
+       ::SendMessageA(rate, WM_CHAR, '7', 0);
+     },
+     [](wnd::HWND d) {
+       const wnd::HWND rate = wnd::GetDlgItem(d, IDC_WITHDRAWAL_RATE);
+       wnd::user::EditText(rate, "57.00%");
+     }},
+    {"expenses locked, then funds typed over",
+     [](::HWND d) {
+       ::SendMessageA(Control(d, IDC_LOCK_EXPENSES), BM_CLICK, 0, 0);
+       ReplaceEditText(Control(d, IDC_INITIAL_FUNDS), "3000");
+     },
+     [](wnd::HWND d) {
+       wnd::user::Click(wnd::GetDlgItem(d, IDC_LOCK_EXPENSES));
+       wnd::user::EditText(wnd::GetDlgItem(d, IDC_INITIAL_FUNDS), "3000");
+     }},
+    {"the other radio, then margin off",
+     [](::HWND d) {
+       ::SendMessageA(Control(d, IDC_PRICE_HIGH), BM_CLICK, 0, 0);
+       ::SendMessageA(Control(d, IDC_USE_MARGIN), BM_CLICK, 0, 0);
+     },
+     [](wnd::HWND d) {
+       wnd::user::Click(wnd::GetDlgItem(d, IDC_PRICE_HIGH));
+       wnd::user::Click(wnd::GetDlgItem(d, IDC_USE_MARGIN));
+     }},
+};
+
+Outcome RunOnWin32(const Act& act, UINT endKey) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  static CLoggingDlg* g_runDlg = nullptr;
+  static const Act* g_runAct = nullptr;
+  static UINT g_runKey = 0;
+  static wnd::win32::CWin32WindowHost* g_runHost = nullptr;
+  g_runDlg = &dlg;
+  g_runAct = &act;
+  g_runKey = endKey;
+  g_runHost = &host;
+  // The acts run inside the modal loop, as the user's would.
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_runHost->NativeWindowOf(g_runDlg->m_hWnd));
+    g_runAct->onWin32(native);
+    g_runDlg->texts = LayerTexts(g_runDlg->m_hWnd);
+    // Every real control shows the layer's text.
+    int i = 0;
+    for (::HWND child = ::GetWindow(native, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT), ++i) {
+      char text[256] = "";
+      ::GetWindowTextA(child, text, sizeof text);
+      EXPECT_EQ(text, g_runDlg->texts[static_cast<std::size_t>(i)]) << "control " << i;
+    }
+    // The dialog manager's own key, posted to the control with the focus.
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, g_runKey, 0);
+  });
+  Outcome outcome;
+  outcome.result = dlg.DoModal();
+  outcome.log = dlg.log;
+  outcome.texts = dlg.texts;
+  return outcome;
+}
+
+Outcome RunHeadless(const Act& act, int endCommand) {
+  wnd::CHeadlessHost host;
+  CLoggingDlg dlg;
+  host.SetModalScript([&](wnd::HWND hDlg) {
+    act.onHeadless(hDlg);
+    dlg.texts = LayerTexts(hDlg);
+    wnd::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(endCommand, BN_CLICKED), 0);
+  });
+  Outcome outcome;
+  outcome.result = dlg.DoModal();
+  outcome.log = dlg.log;
+  outcome.texts = dlg.texts;
+  return outcome;
+}
+
+TEST(Win32HostDialog, RealControlsRaiseTheLayersNotificationsAndShowItsTexts) {
+  for (const Act& act : kActs) {
+    SCOPED_TRACE(act.name);
+    const Outcome win32 = RunOnWin32(act, VK_RETURN);
+    const Outcome headless = RunHeadless(act, IDOK);
+    EXPECT_EQ(win32.result, IDOK);
+    EXPECT_EQ(win32.texts, headless.texts);
+    ASSERT_EQ(win32.log.size(), headless.log.size());
+    for (std::size_t i = 0; i < win32.log.size(); ++i) {
+      EXPECT_EQ(win32.log[i], headless.log[i]) << "notification " << i << ": control "
+                                               << win32.log[i].id << " code " << win32.log[i].code;
+    }
+  }
+}
+
+TEST(Win32HostDialog, EscEndsWithCancel) {
+  EXPECT_EQ(RunOnWin32(kActs[0], VK_ESCAPE).result, IDCANCEL);
+}
+
+// The layer's DC draws on the real window with GDI.
+TEST(Win32HostDialog, TheLayersDrawingShowsOnTheWindow) {
+  wnd::win32::CWin32WindowHost host;
+  CPaintingDlg dlg;
+  static CPaintingDlg* g_paintDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_paintHost = nullptr;
+  static COLORREF g_square = 0;
+  static COLORREF g_line = 0;
+  g_paintDlg = &dlg;
+  g_paintHost = &host;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_paintHost->NativeWindowOf(g_paintDlg->m_hWnd));
+    ::RedrawWindow(native, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RECT client = {};
+    ::GetClientRect(native, &client);
+    const ::HDC dc = ::GetDC(native);
+    g_square = ::GetPixel(dc, 7, client.bottom - 7);
+    g_line = ::GetPixel(dc, 24, client.bottom - 3);
+    ::ReleaseDC(native, dc);
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(g_square, CPaintingDlg::kSquare);
+  EXPECT_EQ(g_line, CPaintingDlg::kLine);
+}
+
+// A custom control made after the dialog: a real child window whose
+// painting and clicks are its CWnd's.
+TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {
+  wnd::win32::CWin32WindowHost host;
+  CSwatchDlg dlg;
+  static CSwatchDlg* g_swatchDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_swatchHost = nullptr;
+  static COLORREF g_pixel = 0;
+  g_swatchDlg = &dlg;
+  g_swatchHost = &host;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_swatchHost->NativeWindowOf(g_swatchDlg->m_hWnd));
+    const ::HWND swatch = ::GetDlgItem(native, CSwatch::kId);
+    ASSERT_NE(swatch, nullptr);
+    ::RedrawWindow(swatch, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const ::HDC dc = ::GetDC(swatch);
+    g_pixel = ::GetPixel(dc, 10, 10);
+    ::ReleaseDC(swatch, dc);
+    ::SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 7));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(g_pixel, CSwatch::kColor);
+  EXPECT_EQ(dlg.swatch.lastClick.x, 5);
+  EXPECT_EQ(dlg.swatch.lastClick.y, 7);
+}
+
+// F1, as the system reports it (WM_HELP), is the help command: the help
+// window opens over the calculator; Esc closes it and the calculator goes on.
+TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorApp app;  // the help command's end
+  CLoggingDlg dlg;
+  app.m_pMainWnd = &dlg;
+  static CLoggingDlg* g_helpDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_helpHost = nullptr;
+  static bool g_helpShown = false;
+  static bool g_calculatorDisabled = false;
+  g_helpDlg = &dlg;
+  g_helpHost = &host;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_helpHost->NativeWindowOf(g_helpDlg->m_hWnd));
+    // Inside the help window's own modal loop: look, then Esc.
+    ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR inner, DWORD) {
+      ::KillTimer(nullptr, inner);
+      const ::HWND help = ::FindWindowA(nullptr, "How to read the results");
+      g_helpShown = help && ::IsWindowVisible(help);
+      const auto calc = static_cast<::HWND>(g_helpHost->NativeWindowOf(g_helpDlg->m_hWnd));
+      g_calculatorDisabled = !::IsWindowEnabled(calc);
+      if (help) ::PostMessageA(help, WM_COMMAND, IDCANCEL, 0);
+    });
+    HELPINFO info = {
+        sizeof info, HELPINFO_WINDOW, IDC_INITIAL_FUNDS, Control(native, IDC_INITIAL_FUNDS),
+        0,           {0, 0}};
+    ::SendMessageA(native, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    // The help window has closed: the calculator is enabled again.
+    EXPECT_TRUE(::IsWindowEnabled(native));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  EXPECT_TRUE(g_helpShown);
+  EXPECT_TRUE(g_calculatorDisabled);
+}
+
+// Every control's tip (the layer's, from the template) on the system's
+// tooltip control of the dialog.
+TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  static CLoggingDlg* g_tipDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_tipHost = nullptr;
+  static int g_tipsChecked = 0;
+  g_tipDlg = &dlg;
+  g_tipHost = &host;
+  g_tipsChecked = 0;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_tipHost->NativeWindowOf(g_tipDlg->m_hWnd));
+    ::HWND tips = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](::HWND w, LPARAM found) {
+          char name[64] = "";
+          ::GetClassNameA(w, name, sizeof name);
+          if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
+          *reinterpret_cast<::HWND*>(found) = w;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    ASSERT_NE(tips, nullptr);
+    ::HWND child = ::GetWindow(native, GW_CHILD);
+    for (const auto& control : g_tipDlg->m_hWnd->children) {
+      const std::string expected = wnd::GetToolTipText(control.get());
+      // The wide form: the narrow one gives at most 80 characters back.
+      wchar_t text[1024] = L"";
+      TOOLINFOW tool = {};
+      tool.cbSize = sizeof tool;
+      tool.hwnd = native;
+      tool.uId = reinterpret_cast<UINT_PTR>(child);
+      tool.lpszText = text;
+      ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+      EXPECT_EQ(std::wstring(text), std::wstring(expected.begin(), expected.end()))
+          << "control " << control->id << " " << control->text;
+      if (!expected.empty()) ++g_tipsChecked;
+      child = ::GetWindow(child, GW_HWNDNEXT);
+    }
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_GT(g_tipsChecked, 0);
+}
+
+}  // namespace
+}  // namespace kestrum
