@@ -276,12 +276,23 @@ void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
   Check(stops.size() == 12, "the template has twelve tab stops");
   std::string visited;
   std::string expected;
-  for (std::size_t i = 1; i <= stops.size(); ++i) {
+  for (std::size_t i = 1; i < stops.size(); ++i) {
     calc.Key(VK_TAB);
     visited += std::to_string(calc.FocusId()) + " ";
-    expected += std::to_string(stops[i % stops.size()]) + " ";
+    expected += std::to_string(stops[i]) + " ";
   }
-  CheckEqual(visited, expected, "Tab from the funds visits");
+  CheckEqual(visited, expected, "Tab from the funds visits the template's tab stops in order");
+  // Then the controls the program adds after the template's (the chart's),
+  // none of the template's again, and round to the funds.
+  bool round = false;
+  bool revisited = false;
+  for (int i = 0; i < 20 && !round; ++i) {
+    calc.Key(VK_TAB);
+    const int id = calc.FocusId();
+    round = id == kestrum::IDC_INITIAL_FUNDS;
+    for (const auto& item : Template().items) revisited |= !round && item.id == id;
+  }
+  Check(round && !revisited, "Tab comes round to the funds, past no template control again");
   calc.Key(VK_ESCAPE);
   Check(calc.Ended(), "Esc ends the program");
 }
