@@ -1,5 +1,5 @@
 # Google Highway for the Windows build: Debian's headers, compiled for one
-# fixed target (SSE4, as Windows 11 requires of every processor) with static
+# fixed target (SSE4, which every processor Windows 11 supports has) with static
 # dispatch, so that no part of Highway's Linux-only library is needed.
 if(NOT TARGET hwy::hwy)
   add_library(hwy::hwy INTERFACE IMPORTED)
