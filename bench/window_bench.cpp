@@ -1,6 +1,7 @@
 // The window's speed on real Qt widgets (offscreen): the time from one
-// typed character to the fifty result cells' texts set in their widgets,
-// and the time from starting the kestrum program to its window's first
+// typed character to the fifty result cells' texts set in their widgets
+// (the chart's paths recomputed with them), the same with the chart pane
+// repainted as well, and the time from starting the kestrum program to its window's first
 // paint (a probe build of the same program, started afresh each time).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -53,6 +54,49 @@ void BM_TypedCharacterToGrid(benchmark::State& state) {
   if (lastCell->text().isEmpty()) state.SkipWithError("the grid was not filled");
 }
 BENCHMARK(BM_TypedCharacterToGrid)->Unit(benchmark::kMicrosecond);
+
+// The same keys, each followed by the chart pane's repaint: what the user
+// sees change on one keystroke, the grid and every start year's line.
+void BM_TypedCharacterToGridAndChart(benchmark::State& state) {
+  auto* funds = qobject_cast<QLineEdit*>(WidgetOf(IDC_INITIAL_FUNDS));
+  QWidget* pane = WidgetOf(IDC_CHART);
+  funds->setFocus();
+  QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(funds, "2000");
+  bool add = true;
+  for (auto _ : state) {
+    QTest::keyClick(funds, add ? Qt::Key_1 : Qt::Key_Backspace);
+    pane->repaint();
+    add = !add;
+  }
+  if (funds->text() != QStringLiteral("2000") && funds->text() != QStringLiteral("20001")) {
+    state.SkipWithError("the funds field did not take the keys");
+  }
+}
+BENCHMARK(BM_TypedCharacterToGridAndChart)->Unit(benchmark::kMicrosecond);
+
+// Counts the paint events a widget receives.
+class CPaintCounter final : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The chart pane's paint alone: every line, the axes and the labels.
+void BM_ChartRepaint(benchmark::State& state) {
+  QWidget* pane = WidgetOf(IDC_CHART);
+  CPaintCounter counter;
+  pane->installEventFilter(&counter);
+  for (auto _ : state) pane->repaint();
+  pane->removeEventFilter(&counter);
+  if (counter.paints != static_cast<int>(state.iterations())) {
+    state.SkipWithError("the pane was not painted on every repaint");
+  }
+}
+BENCHMARK(BM_ChartRepaint)->Unit(benchmark::kMicrosecond);
 
 // Starts the probe, which reports the steady clock at its window's first
 // paint and then closes; the time counted is from just before the start.
@@ -112,6 +156,10 @@ int main(int argc, char** argv) {
   kestrum::CCalculatorDlg dlg;
   // The benchmarks run inside the dialog's modal loop, on its widgets.
   QTimer::singleShot(0, [&] {
+    // Painted for real only once the window is on the (offscreen) screen.
+    if (!QTest::qWaitForWindowExposed(host.WidgetOf(host.ActiveDialog()))) {
+      std::fprintf(stderr, "window_bench: the window was never shown\n");
+    }
     benchmark::RunSpecifiedBenchmarks();
     kestrum::wnd::user::Close(host.ActiveDialog());
   });

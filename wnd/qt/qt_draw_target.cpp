@@ -1,7 +1,7 @@
 #include "wnd/qt/qt_draw_target.h"
 
 #include <QFontMetrics>
-#include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 
 namespace kestrum::wnd::qt {
@@ -23,24 +23,33 @@ CQtDrawTarget::CQtDrawTarget(QPainter& painter) : m_painter(painter) {
 }
 
 void CQtDrawTarget::Polyline(const POINT* points, int count, const PenSpec& pen) {
-  QPen qpen(ToQColor(pen.color), pen.width);
-  qpen.setStyle(pen.style == PS_DASH  ? Qt::DashLine
-                : pen.style == PS_DOT ? Qt::DotLine
-                                      : Qt::SolidLine);
-  qpen.setJoinStyle(Qt::RoundJoin);
-  m_painter.setPen(qpen);
-  QPolygon polygon;
-  polygon.reserve(count);
-  for (int i = 0; i < count; ++i) polygon.append(QPoint(points[i].x, points[i].y));
-  // Lines one pixel wide lie on the pixel centres, as GDI's do.
-  if (pen.width <= 1) {
-    m_painter.save();
-    m_painter.translate(0.5, 0.5);
-    m_painter.drawPolyline(polygon);
-    m_painter.restore();
-  } else {
-    m_painter.drawPolyline(polygon);
+  // The pen is set only when it changes: every line of one colour shares
+  // it, and each change costs the painter a new set-up.
+  if (!m_hasPen || pen.style != m_pen.style || pen.width != m_pen.width ||
+      pen.color != m_pen.color) {
+    QPen qpen(ToQColor(pen.color), pen.width);
+    qpen.setStyle(pen.style == PS_DASH  ? Qt::DashLine
+                  : pen.style == PS_DOT ? Qt::DotLine
+                                        : Qt::SolidLine);
+    qpen.setJoinStyle(Qt::RoundJoin);
+    // A one-pixel pen is cosmetic, as GDI's is: Qt then draws it with its
+    // line stroker instead of outlining and filling a polygon.
+    qpen.setCosmetic(pen.width <= 1);
+    m_painter.setPen(qpen);
+    // Thin lines are drawn as GDI draws them, without antialiasing: with
+    // a hundred of them on a chart, smoothing would cost milliseconds per
+    // paint. Thicker lines, few, are smoothed.
+    m_painter.setRenderHint(QPainter::Antialiasing, pen.width > 1);
+    m_pen = pen;
+    m_hasPen = true;
   }
+  // Lines one pixel wide lie on the pixel centres, as GDI's do.
+  const double offset = pen.width <= 1 ? 0.5 : 0;
+  m_polygon.resize(count);
+  for (int i = 0; i < count; ++i) {
+    m_polygon[i] = QPointF(points[i].x + offset, points[i].y + offset);
+  }
+  m_painter.drawPolyline(m_polygon);
 }
 
 void CQtDrawTarget::FillRect(const RECT& rect, COLORREF color) {
@@ -73,6 +82,7 @@ void CQtDrawTarget::TextOut(int x, int y, std::string_view text, COLORREF color,
       break;
   }
   m_painter.setPen(ToQColor(color));
+  m_hasPen = false;
   m_painter.drawText(QPoint(left, baseline), s);
 }
 

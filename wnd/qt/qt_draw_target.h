@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPainter>
+#include <QPolygonF>
 
 #include "wnd/draw_target.h"
 
@@ -20,6 +21,9 @@ class CQtDrawTarget final : public CDrawTarget {
 
  private:
   QPainter& m_painter;
+  PenSpec m_pen;
+  bool m_hasPen = false;
+  QPolygonF m_polygon;  // kept, so that each line reuses its storage
 };
 
 }  // namespace kestrum::wnd::qt
