@@ -152,6 +152,21 @@ class Calculator {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Settle();
   }
+  // A real click of the left button in the middle of the control.
+  void Click(int id) const {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(m_dialog, id), &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    Settle();
+  }
+  bool Checked(int id) const {
+    return SendMessageA(GetDlgItem(m_dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
   void Type(const std::string& digits) const {
     for (const char c : digits) Key(static_cast<WORD>(c));
   }
@@ -259,8 +274,10 @@ void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   harness.TypeText(InputField::InitialFunds, "3000");
   CheckEqual(calc.Text(InputField::InitialFunds), harness.Text(InputField::InitialFunds),
              "funds after the paste");
-  CheckEqual(calc.Text(InputField::InitialFunds), "$2994", "funds after the paste");
-  CheckEqual(calc.Text(InputField::WithdrawalRate), "1.67%", "rate after the paste");
+  // The figures the expenses lock gives: the rate from the pasted funds,
+  // then the funds from the rounded rate.
+  CheckEqual(calc.Text(InputField::InitialFunds), "$2994", "funds from the rounded rate");
+  CheckEqual(calc.Text(InputField::WithdrawalRate), "1.67%", "rate from the pasted funds");
   CheckShowsHarness(calc, harness, "expenses locked, 3000 pasted");
   calc.Key(VK_ESCAPE);
   Check(calc.Ended(), "Esc ends the program");
@@ -293,6 +310,32 @@ void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
     for (const auto& item : Template().items) revisited |= !round && item.id == id;
   }
   Check(round && !revisited, "Tab comes round to the funds, past no template control again");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
+// The two radio buttons are one group: a click into it, then the arrow
+// keys move within it and select as they go.
+void ArrowKeysWithinTheRadioGroup(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  calc.Click(kestrum::IDC_KEEP_PACE);
+  harness.ClickKeepPace();
+  Check(calc.FocusId() == kestrum::IDC_KEEP_PACE, "a click puts the focus on the keep-pace radio");
+  calc.Key(VK_UP);
+  harness.ClickPriceHigh();
+  Check(calc.FocusId() == kestrum::IDC_PRICE_HIGH && calc.Checked(kestrum::IDC_PRICE_HIGH) &&
+            !calc.Checked(kestrum::IDC_KEEP_PACE),
+        "Up moves to the price-high radio and selects it");
+  CheckShowsHarness(calc, harness, "price at a 5 year high");
+  calc.Key(VK_DOWN);
+  harness.ClickKeepPace();
+  Check(calc.FocusId() == kestrum::IDC_KEEP_PACE && calc.Checked(kestrum::IDC_KEEP_PACE) &&
+            !calc.Checked(kestrum::IDC_PRICE_HIGH),
+        "Down moves back to the keep-pace radio and selects it");
+  CheckShowsHarness(calc, harness, "funds keep pace again");
   calc.Key(VK_ESCAPE);
   Check(calc.Ended(), "Esc ends the program");
 }
@@ -348,6 +391,7 @@ int main(int argc, char** argv) {
   TypingIntoTheEmptiedFundsField(exe);
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
   TabVisitsTheTabStopsInTemplateOrder(exe);
+  ArrowKeysWithinTheRadioGroup(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
