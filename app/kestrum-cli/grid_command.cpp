@@ -31,26 +31,49 @@ std::vector<Horizon> SweepHorizons(const Plan& plan) {
 
 std::string HorizonHeader(int years) { return std::to_string(years) + " years"; }
 
-std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::string> header = {""};
-  for (const Horizon& h : horizons) header.push_back(HorizonHeader(h.years));
-  rows.push_back(header);
-  for (int row = 0; row < kResultRowCount; ++row) {
-    std::vector<std::string> line = {kResultRowLabels[row]};
-    for (const Horizon& h : horizons) line.push_back(h.texts[row]);
-    rows.push_back(line);
-  }
-  return PlanSummary(plan) + "\n" + TextTable(rows);
+std::string NoStartYears(const Plan& plan, int years) {
+  return "no start years from " + std::to_string(plan.settings.m_earliestYear) + " for " +
+         std::to_string(years) + " years\n";
 }
 
+// The horizons with start years as the dialog's grid shows them; each one
+// without says so below rather than as a blank column.
+std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
+  std::vector<std::vector<std::string>> rows(1 + kResultRowCount);
+  rows[0].push_back("");
+  for (int row = 0; row < kResultRowCount; ++row) rows[1 + row].push_back(kResultRowLabels[row]);
+  std::string notes;
+  for (const Horizon& h : horizons) {
+    if (h.figures.startYears == 0) {
+      notes += NoStartYears(plan, h.years);
+      continue;
+    }
+    rows[0].push_back(HorizonHeader(h.years));
+    for (int row = 0; row < kResultRowCount; ++row) rows[1 + row].push_back(h.texts[row]);
+  }
+  std::string text = PlanSummary(plan) + "\n";
+  if (rows[0].size() > 1) text += TextTable(rows) + (notes.empty() ? "" : "\n");
+  return text + notes;
+}
+
+// Numbers for a spreadsheet: survival in whole percent, every money figure
+// as the shortest text that reads back as the same double; a horizon
+// without start years has empty cells.
 std::string GridCsv(const std::vector<Horizon>& horizons) {
   std::vector<std::string> header = {"row"};
   for (const Horizon& h : horizons) header.push_back(HorizonHeader(h.years));
   std::string csv = CsvLine(header);
   for (int row = 0; row < kResultRowCount; ++row) {
     std::vector<std::string> line = {kResultRowLabels[row]};
-    for (const Horizon& h : horizons) line.push_back(h.texts[row]);
+    for (const Horizon& h : horizons) {
+      if (h.figures.startYears == 0) {
+        line.push_back("");
+      } else if (row == 0) {
+        line.push_back(std::to_string(h.figures.survivalPercent));
+      } else {
+        line.push_back(CsvNumber(h.figures.finalValues[row - 1]));
+      }
+    }
     csv += CsvLine(line);
   }
   return csv;

@@ -16,6 +16,7 @@
 #include "plan_options.h"
 #include "res/version_block.h"
 #include "solve_command.h"
+#include "unknown_option.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::ExtrasError& e) {
+    return Refuse(UnknownArgumentMessage(app, e.what()));
   } catch (const CLI::ParseError& e) {
     // --help and --version end here too, with their text on stdout.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);

@@ -20,12 +20,14 @@ Checked<OutputFormat> FormatOption::Resolve() const {
   return RefuseValue("--format", m_format, "is not text, csv or json");
 }
 
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return "null";
+std::string CsvNumber(double value) {
+  if (std::isnan(value)) return "nan";
   char text[32];
   const auto result = std::to_chars(text, text + sizeof text, value);
   return std::string(text, result.ptr);
 }
+
+std::string JsonNumber(double value) { return std::isfinite(value) ? CsvNumber(value) : "null"; }
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";

@@ -49,6 +49,10 @@ class JsonObject {
 
 std::string JsonArray(const std::vector<std::string>& elements);
 
+// The shortest text that reads back as the same double, for a CSV cell;
+// "inf", "-inf" or "nan" where the value is not finite, as strtod reads them.
+std::string CsvNumber(double value);
+
 // One CSV record: fields joined by commas, quoted only where they must be.
 std::string CsvLine(const std::vector<std::string>& fields);
 

@@ -50,11 +50,11 @@ std::string PathCsv(const Trace& trace) {
   std::string csv =
       CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses"});
   for (const TracedYear& y : trace.years) {
-    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off", JsonNumber(y.after.stocks),
-                    JsonNumber(y.after.bonds), JsonNumber(y.after.marginDebt),
-                    JsonNumber(y.after.expenses)});
+    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off", CsvNumber(y.after.stocks),
+                    CsvNumber(y.after.bonds), CsvNumber(y.after.marginDebt),
+                    CsvNumber(y.after.expenses)});
   }
-  return csv + CsvLine({"finalValue", JsonNumber(trace.finalValue)});
+  return csv + CsvLine({"finalValue", CsvNumber(trace.finalValue)});
 }
 
 std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace) {

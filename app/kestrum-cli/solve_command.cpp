@@ -39,7 +39,7 @@ std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& ra
     }
     if (r.safeStep > 0) {
       row.push_back(RateText(r.safeStep));
-      row.push_back(FormatText("$%.2f", ExpensesAt(plan, r.safeStep)));
+      row.push_back(FormatText("$%.0f", ExpensesAt(plan, r.safeStep)));
       row.push_back(std::to_string(r.safeSurvival) + "%");
     } else {
       row.insert(row.end(), {"none", "", ""});
@@ -67,14 +67,14 @@ std::string SolveCsv(const Plan& plan, const SafeRates& rates) {
     std::vector<std::string> fields = {std::to_string(r.years), std::to_string(r.startYears)};
     if (r.safeStep > 0) {
       fields.insert(fields.end(),
-                    {JsonNumber(RateOfStep(r.safeStep)), JsonNumber(ExpensesAt(plan, r.safeStep)),
+                    {CsvNumber(RateOfStep(r.safeStep)), CsvNumber(ExpensesAt(plan, r.safeStep)),
                      std::to_string(r.safeSurvival)});
     } else {
       fields.insert(fields.end(), {"", "", ""});
     }
     if (r.nextStep > 0) {
       fields.insert(fields.end(),
-                    {JsonNumber(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
+                    {CsvNumber(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
     } else {
       fields.insert(fields.end(), {"", ""});
     }

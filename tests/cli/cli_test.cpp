@@ -3,7 +3,9 @@
 // against the one-line message, the exit status and an empty stdout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -41,20 +43,6 @@ std::string StartingGridText() {
   return text;
 }
 
-// The same texts as comma-separated values.
-std::string StartingGridCsv() {
-  std::string csv = "row,10 years,20 years,30 years,40 years,50 years\n";
-  for (int row = 0; row < kResultRowCount; ++row) {
-    csv += kResultRowLabels[row];
-    for (const auto& column : fixtures::kStartingGrid) {
-      csv += ',';
-      csv += column[row];
-    }
-    csv += '\n';
-  }
-  return csv;
-}
-
 const char kStartingPlanJson[] =
     "{\"plan\": {\"initialFunds\": 1000, \"withdrawalRate\": 5, \"annualExpenses\": 50, "
     "\"bondYears\": 2, \"useMargin\": true, \"marginPremium\": 2, \"replenishBonds\": true, "
@@ -67,12 +55,6 @@ TEST(CliGridTest, DefaultIsTheStartingPlansGridAsText) {
     ExpectSuccess(run);
     EXPECT_EQ(run.out, StartingGridText());
   }
-}
-
-TEST(CliGridTest, CsvHasTheDialogsTexts) {
-  const CliRun run = RunCli({"--format", "csv"});
-  ExpectSuccess(run);
-  EXPECT_EQ(run.out, StartingGridCsv());
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
@@ -110,6 +92,114 @@ TEST(CliGridTest, EmptyColumnsAreEmptyCells) {
       ASSERT_EQ(rows[r].size(), 6u);
       EXPECT_EQ(rows[r][0], kResultRowLabels[r - 1]);
       for (std::size_t c = 1; c < 6; ++c) EXPECT_EQ(rows[r][c].empty(), c > filledColumns);
+    }
+  }
+}
+
+CalculatorSettings SettingsFrom(int earliestYear, double funds = 1000) {
+  CalculatorSettings s;
+  s.m_initialFunds = funds;
+  s.m_annualExpenses = (s.m_withdrawalRate * funds) * 0.01;
+  s.m_earliestYear = earliestYear;
+  return s;
+}
+
+// Whether a number text has no shorter form that reads back as the same
+// double: with one significant digit less it reads as another one.
+bool IsShortest(const std::string& text, double value) {
+  std::size_t digits = 0;
+  for (const char c : text.substr(0, text.find_first_of("eE"))) digits += c >= '0' && c <= '9';
+  const std::size_t start = text.find_first_not_of("-0.");
+  if (start != std::string::npos) digits -= std::count(text.begin(), text.begin() + start, '0');
+  if (digits <= 1) return true;
+  char shorter[64];
+  std::snprintf(shorter, sizeof shorter, "%.*g", static_cast<int>(digits - 1), value);
+  return ParseNumber(shorter) != value;
+}
+
+// The CSV grid holds numbers a spreadsheet reads: survival in whole
+// percent, and every money figure the model's double, in its shortest text.
+TEST(CliGridTest, CsvHasTheModelsNumbers) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    CalculatorSettings settings;
+  };
+  const Case cases[] = {
+      {"starting plan", {}, SettingsFrom(1871)},
+      {"from 1950, no 50-year start", {"--earliest", "1950"}, SettingsFrom(1950)},
+      {"huge funds, infinite and undefined results",
+       {"--funds", "1e307"},
+       SettingsFrom(1871, 1e307)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--format", "csv"});
+    const CliRun run = RunCli(args);
+    ExpectSuccess(run);
+    const auto rows = CsvRows(run.out);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"row", "10 years", "20 years", "30 years",
+                                                 "40 years", "50 years"}));
+    for (int k = 0; k < kHorizonCount; ++k) {
+      const int horizon = kFirstHorizon + kHorizonStep * k;
+      SCOPED_TRACE(horizon);
+      const ResultFigures figures = SweepResultFigures(c.settings, horizon, true, true);
+      const std::size_t column = 1 + k;
+      ASSERT_EQ(rows[1].size(), 6u);
+      EXPECT_EQ(rows[1][column],
+                figures.startYears == 0 ? "" : std::to_string(figures.survivalPercent));
+      for (int r = 1; r < kResultRowCount; ++r) {
+        SCOPED_TRACE(kResultRowLabels[r]);
+        ASSERT_EQ(rows[1 + r].size(), 6u);
+        const std::string& cell = rows[1 + r][column];
+        const double value = figures.finalValues[r - 1];
+        if (figures.startYears == 0) {
+          EXPECT_EQ(cell, "");
+        } else if (std::isnan(value)) {
+          EXPECT_EQ(cell, "nan");
+        } else if (std::isinf(value)) {
+          EXPECT_EQ(cell, value < 0 ? "-inf" : "inf");
+        } else {
+          EXPECT_EQ(ParseNumber(cell), value);
+          EXPECT_TRUE(IsShortest(cell, value)) << cell;
+        }
+      }
+    }
+  }
+}
+
+// A horizon without start years is a line of its own below the table, not
+// a blank column; with none at all there is no table.
+TEST(CliGridTest, TextSaysWhichHorizonsHaveNoStartYears) {
+  for (const int earliest : {1871, 1950, 1960, 1985, 1990}) {
+    SCOPED_TRACE(earliest);
+    const CliRun run = RunCli({"--earliest", std::to_string(earliest)});
+    ExpectSuccess(run);
+    std::string header;
+    std::string notes;
+    for (int k = 0; k < kHorizonCount; ++k) {
+      const int horizon = kFirstHorizon + kHorizonStep * k;
+      if (SweepResultFigures(SettingsFrom(earliest), horizon, true, true).startYears == 0) {
+        notes += "no start years from " + std::to_string(earliest) + " for " +
+                 std::to_string(horizon) + " years\n";
+      } else {
+        header += "  " + std::to_string(horizon) + " years";
+      }
+    }
+    const std::size_t tableAt = run.out.find("\n\n") + 2;
+    ASSERT_NE(tableAt, std::string::npos + 2) << run.out;
+    const std::string after = run.out.substr(tableAt);
+    if (header.empty()) {
+      EXPECT_EQ(after, notes);
+    } else {
+      EXPECT_EQ(after.substr(0, after.find('\n')), std::string(8, ' ') + header);
+      EXPECT_EQ(after.find("$\n"), std::string::npos) << "a blank cell ends a line";
+      const std::string tail = notes.empty() ? "" : "\n" + notes;
+      EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+      EXPECT_EQ(std::count(after.begin(), after.end(), '\n'),
+                11 + (notes.empty() ? 0 : 1 + std::count(notes.begin(), notes.end(), '\n')));
     }
   }
 }
@@ -409,9 +499,18 @@ const RefusalCase kRefusals[] = {
      {"path", "--start", "1871", "--horizon", "10.5"},
      "kestrum-cli: --horizon: \"10.5\" is not a whole number\n"},
     {"MissingHorizon", {"path", "--start", "1871"}, "kestrum-cli: --horizon is required\n"},
-    {"UnknownOption",
-     {"--fund", "1000"},
-     "kestrum-cli: The following arguments were not expected: 1000 --fund\n"},
+    {"MistypedOption",
+     {"--fund", "800000"},
+     "kestrum-cli: unknown option --fund (did you mean --funds?)\n"},
+    {"MistypedOptionWithValue",
+     {"--bondyears=3"},
+     "kestrum-cli: unknown option --bondyears (did you mean --bond-years?)\n"},
+    {"MistypedCommandOption",
+     {"path", "--start", "1871", "--horizon", "10", "--hoizon", "20"},
+     "kestrum-cli: unknown option --hoizon (did you mean --horizon?)\n"},
+    {"UnknownOption", {"--fmt", "csv"}, "kestrum-cli: unknown option --fmt\n"},
+    {"UnknownShortOption", {"-x"}, "kestrum-cli: unknown option -x\n"},
+    {"OtherCommandsOption", {"--start", "1900"}, "kestrum-cli: unknown option --start\n"},
     {"TwoCommands",
      {"grid", "path"},
      "kestrum-cli: The following argument was not expected: path\n"},

@@ -25,11 +25,11 @@ const char kStartingPlanText[] =
     "from 1871\n"
     "\n"
     "          start years  safe rate  expenses  survival  next rate  survival\n"
-    "10 years          117      7.12%    $71.20      100%      7.13%       99%\n"
-    "20 years          107      3.83%    $38.30      100%      3.84%       99%\n"
-    "30 years           97      3.39%    $33.90      100%      3.40%       98%\n"
-    "40 years           87      3.87%    $38.70      100%      3.88%       98%\n"
-    "50 years           77      3.87%    $38.70      100%      3.88%       98%\n";
+    "10 years          117      7.12%       $71      100%      7.13%       99%\n"
+    "20 years          107      3.83%       $38      100%      3.84%       99%\n"
+    "30 years           97      3.39%       $34      100%      3.40%       98%\n"
+    "40 years           87      3.87%       $39      100%      3.88%       98%\n"
+    "50 years           77      3.87%       $39      100%      3.88%       98%\n";
 
 TEST(CliSolveTest, StartingPlanAsText) {
   const CliRun run = RunCli({"solve"});
@@ -219,9 +219,10 @@ const RefusalCase kRefusals[] = {
     {"BadFormat",
      {"solve", "--format", "xml"},
      "kestrum-cli: --format: \"xml\" is not text, csv or json\n"},
-    {"PathOption",
-     {"solve", "--horizon", "10"},
-     "kestrum-cli: The following arguments were not expected: 10 --horizon\n"},
+    {"PathOption", {"solve", "--horizon", "10"}, "kestrum-cli: unknown option --horizon\n"},
+    {"MistypedTarget",
+     {"solve", "--targt", "90"},
+     "kestrum-cli: unknown option --targt (did you mean --target?)\n"},
 };
 
 TEST(CliSolveTest, RefusalsAreOneLineExitTwoNothingOnStdout) {

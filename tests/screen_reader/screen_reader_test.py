@@ -11,9 +11,8 @@ The grid's expected texts come from kestrum-cli, over the same model.
 usage: screen_reader_test.py KESTRUM KESTRUM_CLI
 """
 
-import csv
-import io
 import os
+import re
 import subprocess
 import sys
 import time
@@ -119,10 +118,13 @@ def by(window, role, name):
 
 
 def grid_of(cli, *options):
-    out = subprocess.run([cli, "--format", "csv", *options], check=True, capture_output=True,
-                         text=True).stdout
-    rows = list(csv.reader(io.StringIO(out)))
-    return {"%s, %s" % (r[0], rows[0][i]): r[i] for r in rows[1:] for i in range(1, len(r))}
+    # The window's texts are the text format's table, below the plan line;
+    # its headings ("10 years") are set apart by two spaces or more.
+    out = subprocess.run([cli, *options], check=True, capture_output=True, text=True).stdout
+    table = out.split("\n\n")[1].splitlines()
+    horizons = re.split(r"\s{2,}", table[0].strip())
+    rows = [line.split() for line in table[1:]]
+    return {"%s, %s" % (r[0], horizons[i - 1]): r[i] for r in rows for i in range(1, len(r))}
 
 
 def cells_of(window):
