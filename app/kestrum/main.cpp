@@ -1,9 +1,14 @@
-// kestrum: the calculator window. The one application object lives here;
-// the entry hands the command line to Qt, which takes the options it knows.
-// The program has none of its own, and writes nothing anywhere.
+// kestrum: the calculator window. The one application object lives here.
+// The program reads its own --help and --version and refuses what neither
+// it nor Qt knows before Qt starts; then the entry hands the command line
+// to Qt, which takes its options. It writes nothing anywhere.
 #include "dialog/calculator_app.h"
+#include "start_options.h"
 #include "wnd/qt/qt_main.h"
 
 kestrum::CCalculatorApp theApp;
 
-int main(int argc, char** argv) { return kestrum::wnd::qt::AfxQtMain(argc, argv); }
+int main(int argc, char** argv) {
+  if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv)) return *exitCode;
+  return kestrum::wnd::qt::AfxQtMain(argc, argv);
+}

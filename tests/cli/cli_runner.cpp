@@ -134,9 +134,9 @@ class TempFile {
   std::string m_path;
 };
 
-int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
-               const std::string& errPath) {
-  std::vector<std::string> argvStrings = {KESTRUM_CLI_PATH};
+int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
+                 char* const* envp, const std::string& outPath, const std::string& errPath) {
+  std::vector<std::string> argvStrings = {program};
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : argvStrings) argv.push_back(a.data());
@@ -149,12 +149,17 @@ int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
   pid_t pid = 0;
   int exitCode = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0) {
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&actions);
   return exitCode;
+}
+
+int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
+               const std::string& errPath) {
+  return SpawnAndWait(KESTRUM_CLI_PATH, args, environ, outPath, errPath);
 }
 
 std::string WithoutCarriageReturns(std::string text) { return text; }
@@ -172,6 +177,40 @@ CliRun RunCli(const std::vector<std::string>& args) {
   run.err = WithoutCarriageReturns(ReadFile(err.path()));
   return run;
 }
+
+#ifndef _WIN32
+
+std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    bool changed = false;
+    for (const auto& change : changes) changed = changed || change.first == name;
+    if (!changed) entries.push_back(entry);
+  }
+  for (const auto& [name, value] : changes) {
+    if (value) entries.push_back(name + "=" + *value);
+  }
+  return entries;
+}
+
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const EnvironmentChanges& changes) {
+  std::vector<std::string> envStrings = ChangedEnvironment(changes);
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  TempFile out;
+  TempFile err;
+  CliRun run;
+  run.exitCode = SpawnAndWait(program, args, envp.data(), out.path(), err.path());
+  run.out = ReadFile(out.path());
+  run.err = ReadFile(err.path());
+  return run;
+}
+
+#endif
 
 void ExpectSuccess(const CliRun& run) {
   EXPECT_EQ(run.exitCode, 0);

@@ -1,8 +1,10 @@
 // Runs the built kestrum-cli with arguments and collects what it wrote.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrum::cli_test {
@@ -12,6 +14,19 @@ struct CliRun {
   std::string out;
   std::string err;
 };
+
+#ifndef _WIN32
+// Changes to the test's own environment for one run: each name set to its
+// value, or removed where it has none.
+using EnvironmentChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The test's own environment with the changes, as "name=value" entries.
+std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes);
+
+// Runs a program with arguments and collects what it wrote.
+CliRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                  const EnvironmentChanges& changes = {});
+#endif
 
 CliRun RunCli(const std::vector<std::string>& args);
 
