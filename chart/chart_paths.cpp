@@ -41,7 +41,8 @@ std::string ChartTitle(const ChartPaths& paths) {
   }
   return horizon + std::to_string(paths.survivors) + " of " + std::to_string(paths.PathCount()) +
          (paths.PathCount() == 1 ? " start year lasted (" : " start years lasted (") +
-         std::to_string(paths.SurvivalPercent()) + "%)";
+         std::to_string(paths.SurvivalPercent()) + "%)" +
+         (paths.realDollars ? ", in start-year dollars" : "");
 }
 
 std::string ChartDescription(const ChartPaths& paths) {

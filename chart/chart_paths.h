@@ -43,7 +43,8 @@ struct ChartPaths {
 ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishBonds,
                              bool repayMargin, std::int32_t horizon, bool realDollars);
 
-// "30 years: 82 of 97 start years lasted (84%)", or why there is no line.
+// "30 years: 82 of 97 start years lasted (84%)", with ", in start-year
+// dollars" when the points are; or why there is no line.
 std::string ChartTitle(const ChartPaths& paths);
 
 // The chart in words, for screen readers: the title, then the start years

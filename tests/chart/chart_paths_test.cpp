@@ -144,6 +144,9 @@ TEST(ChartPaths, StartYearDollarsDivideByThePriceLevel) {
     const ChartPaths real = ComputeChartPaths(plan.settings, true, true, 30, true);
     ASSERT_EQ(real.PathCount(), nominal.PathCount());
     EXPECT_EQ(real.survivors, nominal.survivors);
+    if (real.PathCount() > 0) {
+      EXPECT_EQ(ChartTitle(real), ChartTitle(nominal) + ", in start-year dollars");
+    }
     for (int i = 0; i < real.PathCount(); ++i) {
       const int start = YearToIndex(real.StartYear(i));
       for (int k = 0; k <= 30; ++k) {

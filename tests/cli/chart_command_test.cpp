@@ -128,10 +128,10 @@ TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
         EXPECT_EQ(failed, belowZero);
         const int n = static_cast<int>(outcomes.size());
         const std::string expectedTitle =
-            n == 0
-                ? std::to_string(horizon) + " years: no start year from 1950"
-                : std::to_string(horizon) + " years: " + std::to_string(n - failed) + " of " +
-                      std::to_string(n) + " start years lasted (" + std::to_string(survival) + "%)";
+            n == 0 ? std::to_string(horizon) + " years: no start year from 1950"
+                   : std::to_string(horizon) + " years: " + std::to_string(n - failed) + " of " +
+                         std::to_string(n) + " start years lasted (" + std::to_string(survival) +
+                         "%)" + (real ? ", in start-year dollars" : "");
         EXPECT_EQ(chart.title, expectedTitle);
       }
     }
