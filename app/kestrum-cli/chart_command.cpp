@@ -30,7 +30,12 @@ ChartCommand::ChartCommand(CLI::App& app)
   m_subcommand->footer("The plan options of kestrum-cli --help apply here too.");
 }
 
-Checked<std::string> ChartCommand::Run(const Plan& plan, OutputFormat) const {
+Checked<std::string> ChartCommand::Run(const Plan& plan, OutputFormat format) const {
+  // A chart has no table to write as CSV or JSON: asking for one is a mistake.
+  if (format != OutputFormat::Text) {
+    return RefuseValue("--format", format == OutputFormat::Csv ? "csv" : "json",
+                       "does not apply to chart, which writes SVG");
+  }
   const Checked<std::int32_t> horizon = ReadStrictInteger("--horizon", m_horizon);
   if (auto* refusal = std::get_if<Refusal>(&horizon)) return *refusal;
   const int years = std::get<std::int32_t>(horizon);

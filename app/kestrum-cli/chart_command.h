@@ -13,7 +13,7 @@ class ChartCommand : public Command {
   explicit ChartCommand(CLI::App& app);
 
   bool Selected() const override { return m_subcommand->parsed(); }
-  // The SVG document, whatever the format: a chart has no text or JSON form.
+  // The SVG document; --format csv or json is refused.
   Checked<std::string> Run(const Plan& plan, OutputFormat format) const override;
   std::string OutputFile() const override { return m_output; }
 

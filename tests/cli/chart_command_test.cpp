@@ -161,6 +161,8 @@ TEST(CliChartTest, RefusesBadValuesAndWritesNothing) {
   ExpectRefusal({"chart", "--horizon", "3O", "--output", "-"},
                 "kestrum-cli: --horizon: \"3O\" is not a number\n");
   ExpectRefusal({"chart"}, "kestrum-cli: --output is required\n");
+  ExpectRefusal({"--format", "json", "chart", "--output", "-"},
+                "kestrum-cli: --format: \"json\" does not apply to chart, which writes SVG\n");
   ExpectRefusal({"chart", "--output", ""}, "kestrum-cli: --output: \"\" names no file\n");
   ExpectRefusal({"--funds", "0", "chart", "--output", "-"},
                 "kestrum-cli: --funds: \"0\" must be above 0\n");
