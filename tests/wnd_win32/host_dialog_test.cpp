@@ -16,6 +16,7 @@
 #include "wnd/headless_host.h"
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
+#include "wnd/shell_services.h"
 #include "wnd/win32/win32_window_host.h"
 
 // Before Windows' headers, whose macros would rewrite the message map's
@@ -97,9 +98,12 @@ class CSwatchDlg : public CCalculatorDlg {
 #define NOMINMAX
 #endif
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <commctrl.h>
+#include <gdiplus.h>
 #undef SendMessage
+#undef MessageBox
+#undef AppendMenu
 
 namespace kestrum {
 namespace {
@@ -346,6 +350,120 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   EXPECT_TRUE(g_helpShown);
   EXPECT_TRUE(g_calculatorDisabled);
+}
+
+// A click on the grid, which its labels let through to the dialog, charts
+// the clicked column's horizon, as on the other host.
+TEST(Win32HostDialog, AClickIntoAGridColumnChartsThatHorizon) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  static CLoggingDlg* g_clickDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_clickHost = nullptr;
+  static bool g_tenYearsCharted = false;
+  g_clickDlg = &dlg;
+  g_clickHost = &host;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_clickHost->NativeWindowOf(g_clickDlg->m_hWnd));
+    ::RECT cell = {};
+    ::GetWindowRect(Control(native, IDC_RESULT_10_50), &cell);
+    ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&cell), 2);
+    ::SendMessageA(native, WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    g_tenYearsCharted =
+        ::SendMessageA(Control(native, IDC_CHART_HORIZON_10), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_TRUE(g_tenYearsCharted);
+}
+
+std::wstring ClipboardText() {
+  std::wstring text;
+  if (!::OpenClipboard(nullptr)) return text;
+  if (const ::HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(::GlobalLock(data));
+    ::GlobalUnlock(data);
+  }
+  ::CloseClipboard();
+  return text;
+}
+
+// The layer's popup menu, clipboard, window pictures and message box are
+// the system's: a menu chosen from with the keyboard, a text with CRLF on
+// the clipboard, a PNG of the window's size, the message in a real box.
+TEST(Win32HostDialog, TheDesktopServicesAreTheSystems) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  static CLoggingDlg* g_servicesDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_servicesHost = nullptr;
+  static int g_chosen = -1;
+  static std::wstring g_clipboard;
+  static bool g_pictureOnClipboard = false;
+  static bool g_boxShown = false;
+  static int g_boxResult = 0;
+  static unsigned g_pngWidth = 0;
+  static LONG g_clientWidth = 0;
+  g_servicesDlg = &dlg;
+  g_servicesHost = &host;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const wnd::HWND layer = g_servicesDlg->m_hWnd;
+    const auto native = static_cast<::HWND>(g_servicesHost->NativeWindowOf(layer));
+
+    // Down, Down, Enter: waiting in the queue as the menu opens.
+    for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      ::PostMessageA(native, WM_KEYDOWN, key, 0);
+    }
+    wnd::CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 41, "Copy results");
+    menu.AppendMenu(MF_STRING, 42, "Save image\xE2\x80\xA6");
+    g_chosen = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_NONOTIFY, 10, 10, g_servicesDlg);
+
+    wnd::SetClipboardText("a\tb\nc");
+    g_clipboard = ClipboardText();
+    wnd::CopyWindowImage(layer);
+    g_pictureOnClipboard = ::IsClipboardFormatAvailable(CF_BITMAP);
+
+    char dir[MAX_PATH + 1];
+    char path[MAX_PATH + 1];
+    ::GetTempPathA(sizeof dir, dir);
+    ::GetTempFileNameA(dir, "kst", 0, path);
+    if (wnd::SaveWindowImage(layer, path)) {
+      Gdiplus::GdiplusStartupInput input;
+      ULONG_PTR token = 0;
+      Gdiplus::GdiplusStartup(&token, &input, nullptr);
+      {
+        const std::string p = path;
+        Gdiplus::Bitmap image(std::wstring(p.begin(), p.end()).c_str());
+        g_pngWidth = image.GetWidth();
+      }
+      Gdiplus::GdiplusShutdown(token);
+    }
+    ::DeleteFileA(path);
+    ::RECT client = {};
+    ::GetClientRect(native, &client);
+    g_clientWidth = client.right;
+
+    // The box is looked at, then answered, from within its own loop.
+    ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR inner, DWORD) {
+      ::KillTimer(nullptr, inner);
+      const ::HWND box = ::FindWindowA(nullptr, "Copy image");
+      g_boxShown = box && ::IsWindowVisible(box);
+      if (box) ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    g_boxResult = wnd::MessageBox(layer, "The chart could not be copied.", "Copy image",
+                                  MB_OK | MB_ICONWARNING);
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(g_chosen, 42);
+  EXPECT_EQ(g_clipboard, L"a\tb\r\nc");
+  EXPECT_TRUE(g_pictureOnClipboard);
+  EXPECT_EQ(static_cast<LONG>(g_pngWidth), g_clientWidth);
+  EXPECT_TRUE(g_boxShown);
+  EXPECT_EQ(g_boxResult, IDOK);
 }
 
 // Every control's tip (the layer's, from the template) on the system's

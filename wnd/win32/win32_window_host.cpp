@@ -220,6 +220,24 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       const auto icon = reinterpret_cast<HICON>(wnd::SendMessage(layerDlg, WM_QUERYDRAGICON));
       return reinterpret_cast<INT_PTR>(NativeIcon(icon, true));
     }
+    case WM_CONTEXTMENU: {
+      // On the dialog itself or a label (which lets the mouse through):
+      // the layer's, at the point in the dialog's client area.
+      if (!layerDlg) return FALSE;
+      ::POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      if (p.x == -1 && p.y == -1) {
+        p = {0, 0};  // from the keyboard: the dialog's corner
+      } else {
+        ::ScreenToClient(hDlg, &p);
+      }
+      user::ContextMenu(layerDlg, p.x, p.y);
+      return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+      if (!layerDlg) return FALSE;
+      user::LeftButtonDown(layerDlg, static_cast<short>(LOWORD(lParam)),
+                           static_cast<short>(HIWORD(lParam)));
+      return TRUE;
     case WM_SIZE:
       // The layer's state follows the system's minimizing and restoring.
       if (layerDlg) {
@@ -490,6 +508,10 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_BIG], true)));
       ::SendMessageA(native, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_SMALL], false)));
+      break;
+    case WindowChange::Description:
+      // What a screen reader is told: this host leaves accessibility to
+      // the system's own reading of its controls.
       break;
     case WindowChange::Geometry:
       if (isDialog) {

@@ -10,7 +10,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "wnd/shell_services.h"
 #include "wnd/window.h"
 #include "wnd/window_host.h"
 
@@ -46,6 +50,15 @@ class CWin32WindowHost final : public CWindowHost {
   // control a window class whose messages go to the control's CWnd.
   void OnChildCreated(HWND hWnd) override;
   void InvalidateWindow(HWND hWnd) override;
+  // The desktop's services, the system's own (win32_shell_services.cpp).
+  int TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) override;
+  bool SetClipboardText(std::string_view text) override;
+  bool CopyWindowImage(HWND hWnd) override;
+  bool SaveWindowImage(HWND hWnd, const std::string& path) override;
+  bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
+                       const std::vector<std::string>& filters, std::string& path) override;
+  int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
+                 UINT type) override;
   void OnMessageSent(const MSG&) override {}
 
   struct State;

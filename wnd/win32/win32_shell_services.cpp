@@ -1,0 +1,182 @@
+// The Win32 host's desktop services: the system's popup menu, clipboard,
+// file dialog and message box, and pictures of a window through GDI and
+// GDI+ (its PNG encoder). Texts from the layer are UTF-8 and go to the
+// system's wide functions.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "wnd/win32/win32_window_host.h"
+
+// After the layer's headers, whose names Windows' macros would rewrite.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// After windows.h, which they need.
+#include <commdlg.h>
+#include <gdiplus.h>
+#undef MessageBox
+#undef GetSaveFileName
+
+namespace kestrum::wnd::win32 {
+namespace {
+
+std::wstring Wide(std::string_view text) {
+  if (text.empty()) return {};
+  const int n =
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Utf8(const wchar_t* text) {
+  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), n, nullptr, nullptr);
+  utf8.resize(static_cast<std::size_t>(n - 1));
+  return utf8;
+}
+
+HWND DialogOf(HWND hWnd) {
+  while (hWnd && hWnd->kind != WindowKind::Dialog) hWnd = hWnd->parent;
+  return hWnd;
+}
+
+// The window's client area as it is on the screen now.
+::HBITMAP CaptureWindow(::HWND native) {
+  ::UpdateWindow(native);
+  ::RECT client = {};
+  ::GetClientRect(native, &client);
+  const ::HDC windowDC = ::GetDC(native);
+  const ::HDC memoryDC = ::CreateCompatibleDC(windowDC);
+  const ::HBITMAP bitmap = ::CreateCompatibleBitmap(windowDC, client.right, client.bottom);
+  const ::HGDIOBJ previous = ::SelectObject(memoryDC, bitmap);
+  ::BitBlt(memoryDC, 0, 0, client.right, client.bottom, windowDC, 0, 0, SRCCOPY);
+  ::SelectObject(memoryDC, previous);
+  ::DeleteDC(memoryDC);
+  ::ReleaseDC(native, windowDC);
+  return bitmap;
+}
+
+}  // namespace
+
+int CWin32WindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) {
+  const auto owner = static_cast<::HWND>(NativeWindowOf(DialogOf(hWnd)));
+  if (!owner) return 0;
+  const ::HMENU menu = ::CreatePopupMenu();
+  for (const MenuItem& item : items) {
+    const std::wstring text = Wide(item.text);
+    ::AppendMenuW(menu, item.flags, static_cast<UINT_PTR>(item.id),
+                  item.flags & MF_SEPARATOR ? nullptr : text.c_str());
+  }
+  // The point is in the dialog's client area; the menu's on the screen.
+  ::POINT p = {x, y};
+  ::ClientToScreen(owner, &p);
+  const int chosen = static_cast<int>(::TrackPopupMenu(
+      menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, p.x, p.y, 0, owner, nullptr));
+  ::DestroyMenu(menu);
+  return chosen;
+}
+
+bool CWin32WindowHost::SetClipboardText(std::string_view text) {
+  // The clipboard's lines end with CRLF.
+  std::string crlf;
+  for (const char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  const std::wstring wide = Wide(crlf);
+  const ::HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+  if (!memory) return false;
+  std::memcpy(::GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  ::GlobalUnlock(memory);
+  if (!::OpenClipboard(nullptr)) {
+    ::GlobalFree(memory);
+    return false;
+  }
+  ::EmptyClipboard();
+  const bool set = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+  ::CloseClipboard();
+  if (!set) ::GlobalFree(memory);
+  return set;
+}
+
+bool CWin32WindowHost::CopyWindowImage(HWND hWnd) {
+  const auto native = static_cast<::HWND>(NativeWindowOf(hWnd));
+  if (!native) return false;
+  const ::HBITMAP bitmap = CaptureWindow(native);
+  if (!::OpenClipboard(nullptr)) {
+    ::DeleteObject(bitmap);
+    return false;
+  }
+  ::EmptyClipboard();
+  // The clipboard owns the bitmap once it has it.
+  const bool set = ::SetClipboardData(CF_BITMAP, bitmap) != nullptr;
+  ::CloseClipboard();
+  if (!set) ::DeleteObject(bitmap);
+  return set;
+}
+
+bool CWin32WindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
+  const auto native = static_cast<::HWND>(NativeWindowOf(hWnd));
+  if (!native) return false;
+  const ::HBITMAP bitmap = CaptureWindow(native);
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  bool saved = false;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) {
+    {
+      Gdiplus::Bitmap image(bitmap, nullptr);
+      // The PNG encoder's class ID.
+      const CLSID png = {
+          0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+      saved = image.Save(Wide(path).c_str(), &png, nullptr) == Gdiplus::Ok;
+    }
+    Gdiplus::GdiplusShutdown(token);
+  }
+  ::DeleteObject(bitmap);
+  return saved;
+}
+
+bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
+                                       const std::string& defaultName,
+                                       const std::vector<std::string>& filters, std::string& path) {
+  // "Description (*.ext)" becomes the pair "Description (*.ext)", "*.ext".
+  std::wstring filter;
+  std::wstring firstExtension;
+  for (const std::string& f : filters) {
+    const std::size_t open = f.rfind('(');
+    const std::size_t close = f.rfind(')');
+    const std::string pattern =
+        open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
+    filter += Wide(f) + L'\0' + Wide(pattern) + L'\0';
+    if (firstExtension.empty() && pattern.size() > 2) firstExtension = Wide(pattern.substr(2));
+  }
+  filter += L'\0';
+  std::wstring file = Wide(defaultName);
+  file.resize(MAX_PATH * 4, L'\0');
+  const std::wstring wideTitle = Wide(title);
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = wideTitle.c_str();
+  dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
+  dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!::GetSaveFileNameW(&dialog)) return false;
+  path = Utf8(file.c_str());
+  return true;
+}
+
+int CWin32WindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
+                                 UINT type) {
+  return ::MessageBoxW(static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner))), Wide(text).c_str(),
+                       Wide(caption).c_str(), type);
+}
+
+}  // namespace kestrum::wnd::win32
