@@ -86,6 +86,16 @@ bool HasTip(const Window* w) { return w && w->tip && *w->tip; }
 
 }  // namespace
 
+HWND GetLabelledButton(HWND hStatic) {
+  if (!hStatic || !IsLabel(*hStatic) || !hStatic->parent) return nullptr;
+  for (const auto& sibling : hStatic->parent->children) {
+    if (sibling->kind == WindowKind::Button && NamingLabel(*sibling) == hStatic) {
+      return sibling.get();
+    }
+  }
+  return nullptr;
+}
+
 std::string StripMnemonic(const std::string& text) {
   std::string result;
   result.reserve(text.size());

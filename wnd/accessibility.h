@@ -35,6 +35,11 @@ AccessibleRole GetAccessibleRole(HWND hWnd);
 // out as Windows does.
 std::string GetAccessibleName(HWND hWnd);
 
+// The button without a text of its own whose text this label is, the one
+// that the label names (above); a click on the label is a click on it
+// (user::Click). Null for any other window.
+HWND GetLabelledButton(HWND hStatic);
+
 // A control's own tip, or else that of the label that names it; a label's
 // own tip, or else that of the control it names. Empty when there is none.
 std::string GetToolTipText(HWND hWnd);

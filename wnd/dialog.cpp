@@ -38,7 +38,11 @@ INT_PTR CDialog::DoModal() {
   const LRESULT setFocus =
       wnd::SendMessage(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), 0);
   if (!m_bEnded) {
-    if (setFocus && firstTabStop) wnd::SetFocus(firstTabStop);
+    // As a dialog manager does: the first tab stop, an edit's whole text
+    // selected.
+    if (setFocus && firstTabStop) {
+      wnd::SendMessage(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(firstTabStop), TRUE);
+    }
     if (m_lpDialogTemplate->style & WS_VISIBLE) wnd::ShowWindow(hDlg, SW_SHOWNORMAL);
     AfxGetWindowHost().RunModalLoop(hDlg);
   }

@@ -54,6 +54,9 @@ constexpr WPARAM MAKEWPARAM(unsigned low, unsigned high) {
 }
 constexpr unsigned LOWORD(WPARAM w) { return static_cast<unsigned>(w & 0xFFFFu); }
 constexpr unsigned HIWORD(WPARAM w) { return static_cast<unsigned>((w >> 16) & 0xFFFFu); }
+constexpr LRESULT MAKELRESULT(unsigned low, unsigned high) {
+  return static_cast<LRESULT>(MAKEWPARAM(low, high));
+}
 
 // Messages.
 inline constexpr UINT WM_SETTEXT = 0x000C;
@@ -64,9 +67,13 @@ inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_ICONERASEBKGND = 0x0027;
 inline constexpr UINT WM_QUERYDRAGICON = 0x0037;
 inline constexpr UINT WM_SETICON = 0x0080;
+inline constexpr UINT WM_NEXTDLGCTL = 0x0028;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_QUERYUISTATE = 0x0129;
+inline constexpr UINT EM_GETSEL = 0x00B0;
+inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_CLICK = 0x00F5;
@@ -103,7 +110,15 @@ inline constexpr int SW_RESTORE = 9;
 inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_ESCAPE = 0x1B;
+inline constexpr UINT VK_LEFT = 0x25;
+inline constexpr UINT VK_UP = 0x26;
+inline constexpr UINT VK_RIGHT = 0x27;
+inline constexpr UINT VK_DOWN = 0x28;
 inline constexpr UINT VK_F1 = 0x70;
+
+// WM_QUERYUISTATE: the focus cue is hidden until the keyboard moves the
+// focus.
+inline constexpr DWORD UISF_HIDEFOCUS = 0x1;
 
 // Window styles.
 inline constexpr DWORD WS_POPUP = 0x80000000;

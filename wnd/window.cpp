@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "res/resource_data.h"
+#include "wnd/accessibility.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/window_host.h"
 #include "wnd/wnd.h"
@@ -48,20 +50,39 @@ void SetCheckState(HWND hWnd, int state) {
   Changed(hWnd, WindowChange::Check);
 }
 
-// An automatic radio button's group runs from the nearest control at or
-// before it with WS_GROUP to the next control with WS_GROUP.
+using Children = std::vector<std::unique_ptr<Window>>;
+
+// A control's group, as indices into its parent's children: from the
+// nearest control at or before it with WS_GROUP up to, not including, the
+// next control with WS_GROUP.
+std::pair<std::size_t, std::size_t> GroupOf(const Children& siblings, std::size_t self) {
+  std::size_t first = self;
+  while (first > 0 && (siblings[first]->style & WS_GROUP) == 0) --first;
+  std::size_t last = self + 1;
+  while (last < siblings.size() && (siblings[last]->style & WS_GROUP) == 0) ++last;
+  return {first, last};
+}
+
+std::size_t IndexOf(const Children& siblings, HWND hWnd) {
+  const auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](const auto& w) { return w.get() == hWnd; });
+  return static_cast<std::size_t>(it - siblings.begin());
+}
+
+bool IsRadio(const Window& w) {
+  return w.kind == WindowKind::Button &&
+         (w.ButtonType() == BS_AUTORADIOBUTTON || w.ButtonType() == BS_RADIOBUTTON);
+}
+
+// Selecting an automatic radio button clears the others of its group.
 void SelectRadioInGroup(HWND hButton) {
-  const auto& siblings = hButton->parent->children;
-  const auto self = std::find_if(siblings.begin(), siblings.end(),
-                                 [&](const auto& w) { return w.get() == hButton; });
-  auto first = self;
-  while (first != siblings.begin() && ((*first)->style & WS_GROUP) == 0) --first;
-  auto last = self + 1;
-  while (last != siblings.end() && ((*last)->style & WS_GROUP) == 0) ++last;
-  for (auto it = first; it != last; ++it) {
-    Window& w = **it;
+  const Children& siblings = hButton->parent->children;
+  const std::size_t self = IndexOf(siblings, hButton);
+  const auto [first, last] = GroupOf(siblings, self);
+  for (std::size_t i = first; i < last; ++i) {
+    Window& w = *siblings[i];
     if (w.kind != WindowKind::Button || w.ButtonType() != BS_AUTORADIOBUTTON) continue;
-    const int state = it == self ? BST_CHECKED : BST_UNCHECKED;
+    const int state = i == self ? BST_CHECKED : BST_UNCHECKED;
     if (w.checkState != state) SetCheckState(&w, state);
   }
 }
@@ -103,8 +124,37 @@ LRESULT TextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+int TextLength(HWND hWnd) { return static_cast<int>(hWnd->text.size()); }
+
+void ClampSelection(HWND hWnd) {
+  hWnd->selStart = std::clamp(hWnd->selStart, 0, TextLength(hWnd));
+  hWnd->selEnd = std::clamp(hWnd->selEnd, 0, TextLength(hWnd));
+}
+
 LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case EM_SETSEL: {
+      // A start of -1 keeps the selection; an end of -1 is the text's end.
+      const auto start = static_cast<int>(static_cast<LPARAM>(wParam));
+      if (start == -1) return 0;
+      hWnd->selStart = start;
+      hWnd->selEnd = lParam == -1 ? TextLength(hWnd) : static_cast<int>(lParam);
+      ClampSelection(hWnd);
+      Changed(hWnd, WindowChange::Selection);
+      return 0;
+    }
+    case EM_GETSEL: {
+      if (auto* start = reinterpret_cast<DWORD*>(wParam))
+        *start = static_cast<DWORD>(hWnd->selStart);
+      if (auto* end = reinterpret_cast<DWORD*>(lParam)) *end = static_cast<DWORD>(hWnd->selEnd);
+      return MAKELRESULT(static_cast<unsigned>(hWnd->selStart),
+                         static_cast<unsigned>(hWnd->selEnd));
+    }
+    default:
+      break;
+  }
   const LRESULT result = TextProc(hWnd, message, wParam, lParam);
+  if (message == WM_SETTEXT) ClampSelection(hWnd);
   // A single-line edit answers every text write, an unchanged text too,
   // with EN_CHANGE, and the parent's handler runs before the write returns.
   if (message == WM_SETTEXT && hWnd->parent) NotifyParent(hWnd, EN_CHANGE);
@@ -127,8 +177,46 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+bool Contains(const Window& w, HWND hWnd) {
+  if (&w == hWnd) return true;
+  return std::any_of(w.children.begin(), w.children.end(),
+                     [&](const auto& child) { return Contains(*child, hWnd); });
+}
+
+// The dialog manager's way into a control: the focus, and in an edit its
+// whole text selected, so that typing replaces it.
+void DlgSetFocus(HWND hCtl) {
+  SetFocus(hCtl);
+  if (hCtl && hCtl->kind == WindowKind::Edit && GetFocus() == hCtl) {
+    SendMessage(hCtl, EM_SETSEL, 0, -1);
+  }
+}
+
+HWND FocusIn(HWND hDlg) {
+  const HWND focus = GetFocus();
+  return focus && focus != hDlg && Contains(*hDlg, focus) ? focus : nullptr;
+}
+
+// Once the keyboard has moved the focus, the dialog shows the focus cue.
+void ShowFocusCue(HWND hDlg) {
+  if ((hDlg->uiState & UISF_HIDEFOCUS) == 0) return;
+  hDlg->uiState &= ~UISF_HIDEFOCUS;
+  Changed(hDlg, WindowChange::UiState);
+}
+
 LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_NEXTDLGCTL:
+      // lParam TRUE: wParam is the control; otherwise wParam 0 is the next
+      // tab stop after the focus, anything else the previous one.
+      if (lParam) {
+        DlgSetFocus(reinterpret_cast<HWND>(wParam));
+      } else if (HWND next = GetNextDlgTabItem(hWnd, FocusIn(hWnd), wParam != 0)) {
+        DlgSetFocus(next);
+      }
+      return 0;
+    case WM_QUERYUISTATE:
+      return static_cast<LRESULT>(hWnd->uiState);
     case WM_CLOSE:
       return SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     case WM_SETICON: {
@@ -203,14 +291,13 @@ void DetachAll(Window& w) {
   }
 }
 
-bool Contains(const Window& w, HWND hWnd) {
-  if (&w == hWnd) return true;
-  return std::any_of(w.children.begin(), w.children.end(),
-                     [&](const auto& child) { return Contains(*child, hWnd); });
-}
-
 bool IsTabStop(const Window& w) {
   return (w.style & WS_TABSTOP) != 0 && w.IsVisible() && w.IsEnabled();
+}
+
+bool TakesFocus(const Window& w) {
+  return (w.kind == WindowKind::Edit || w.kind == WindowKind::Button) && w.IsVisible() &&
+         w.IsEnabled();
 }
 
 }  // namespace
@@ -350,6 +437,20 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
   return nullptr;
 }
 
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious) {
+  if (!hDlg || !hCtl || hCtl->parent != hDlg) return nullptr;
+  const Children& children = hDlg->children;
+  const std::size_t self = IndexOf(children, hCtl);
+  const auto [first, last] = GroupOf(children, self);
+  const std::size_t n = last - first;
+  for (std::size_t k = 1; k < n; ++k) {
+    const std::size_t offset = bPrevious ? n - k : k;
+    const std::size_t i = first + (self - first + offset) % n;
+    if (TakesFocus(*children[i])) return children[i].get();
+  }
+  return hCtl;
+}
+
 int GetSystemMetrics(int nIndex) { return g_host->GetSystemMetrics(nIndex); }
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
@@ -429,11 +530,13 @@ namespace user {
 void EditText(HWND hEdit, std::string_view text) {
   if (!hEdit || hEdit->kind != WindowKind::Edit || !hEdit->IsEnabled()) return;
   hEdit->text = std::string(text);
+  ClampSelection(hEdit);
   Changed(hEdit, WindowChange::Text);
   if (hEdit->parent) NotifyParent(hEdit, EN_CHANGE);
 }
 
-void Click(HWND hButton) {
+void Click(HWND hWnd) {
+  const HWND hButton = hWnd && hWnd->kind == WindowKind::Static ? GetLabelledButton(hWnd) : hWnd;
   if (!hButton || hButton->kind != WindowKind::Button || !hButton->IsEnabled()) return;
   SetFocus(hButton);
   SendMessage(hButton, BM_CLICK);
@@ -448,9 +551,28 @@ void Focus(HWND hWnd) {
 bool PressKey(HWND hDlg, UINT vk, bool shift) {
   if (!hDlg) return false;
   switch (vk) {
-    case VK_TAB: {
-      const HWND focus = g_focus && Contains(*hDlg, g_focus) ? g_focus : nullptr;
-      if (HWND next = GetNextDlgTabItem(hDlg, focus, shift)) SetFocus(next);
+    case VK_TAB:
+      ShowFocusCue(hDlg);
+      SendMessage(hDlg, WM_NEXTDLGCTL, shift ? 1 : 0, FALSE);
+      return true;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+      const HWND focus = FocusIn(hDlg);
+      // An edit keeps the arrows for its caret.
+      if (!focus || focus->kind != WindowKind::Button) return false;
+      ShowFocusCue(hDlg);
+      const HWND next = GetNextDlgGroupItem(hDlg, focus, vk == VK_LEFT || vk == VK_UP);
+      if (!next || next == focus) return true;
+      if (IsRadio(*next)) {
+        SetFocus(next);
+        if (next->ButtonType() == BS_AUTORADIOBUTTON && next->checkState != BST_CHECKED) {
+          SendMessage(next, BM_CLICK);
+        }
+      } else {
+        SendMessage(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
+      }
       return true;
     }
     case VK_RETURN:

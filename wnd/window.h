@@ -33,6 +33,9 @@ class Window {
   int id = 0;
   std::string text;
   int checkState = BST_UNCHECKED;
+  int selStart = 0;  // edits: the selection runs from selStart to selEnd
+  int selEnd = 0;
+  DWORD uiState = UISF_HIDEFOCUS;  // dialogs: what the focus cue shows
   bool iconic = false;
   const char* family = "";              // the template's name for the kind of control
   const char* tip = nullptr;            // the template's tooltip, or none
@@ -76,6 +79,10 @@ HWND GetFocus();
 // The next (or previous) control with WS_TABSTOP that is visible and
 // enabled, in template order and round; from the start when hCtl is null.
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+// The next (or previous) control in hCtl's group, round, that is visible,
+// enabled and takes the focus (an edit or a button). A group runs from a
+// control with WS_GROUP up to the next one with WS_GROUP.
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 int GetSystemMetrics(int nIndex);
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 // Windows' rounding a * b / c, halves away from zero.
@@ -99,13 +106,18 @@ namespace user {
 // The user's edit left this text in the edit control: one EN_CHANGE.
 void EditText(HWND hEdit, std::string_view text);
 // A click on a button: focus, the automatic check or radio state, BN_CLICKED.
-void Click(HWND hButton);
+// A click on a label that is a button's text (GetLabelledButton) is a
+// click on that button; on any other label it does nothing.
+void Click(HWND hWnd);
 // A click into a control that takes the focus.
 void Focus(HWND hWnd);
 // A key the dialog manager answers: Tab and Shift+Tab move the focus
-// between tab stops, Enter ends with IDOK, Esc with IDCANCEL, F1 sends the
-// help command ID_HELP. Returns
-// whether the key was the dialog manager's.
+// between tab stops, the arrow keys between the members of a button's
+// group (a radio button reached is clicked; an edit keeps its arrows),
+// Enter ends with IDOK, Esc with IDCANCEL, F1 sends the help command
+// ID_HELP. Moving the focus with a key shows the focus cue and selects the
+// whole text of an edit reached. Returns whether the key was the dialog
+// manager's.
 bool PressKey(HWND hDlg, UINT vk, bool shift = false);
 // The close box.
 void Close(HWND hDlg);

@@ -29,6 +29,8 @@ enum class WindowChange {
   Enabled,     // WS_DISABLED
   Shown,       // visibility or the minimized state
   Focus,       // the window gained the keyboard focus
+  Selection,   // an edit's selection (selStart, selEnd)
+  UiState,     // a dialog's uiState: whether the focus cue shows
   Icon,        // a dialog's big or small icon
   Geometry,    // the window's rectangle
   Description  // what a screen reader is told the window shows

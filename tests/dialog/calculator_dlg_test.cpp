@@ -12,6 +12,7 @@
 #include "tests/dialog/dialog_fixture.h"
 #include "tests/fixtures/cascade_cases.h"
 #include "tests/fixtures/starting_grid.h"
+#include "wnd/accessibility.h"
 
 namespace kestrum::testing {
 namespace {
@@ -282,17 +283,42 @@ TEST_F(CalculatorDialogTest, OptionClicksSetTheirValueAndRecalculateOnce) {
   });
 }
 
-TEST_F(CalculatorDialogTest, TheKeepPaceLabelIsNotAButton) {
+// The two boxes without a text of their own have it in the label beside
+// them; a click there is a click on the box. Every other label is only a
+// label.
+TEST_F(CalculatorDialogTest, TheLabelsBesideTheTextlessBoxesTakeTheirClicks) {
   WhileOpen([&](wnd::HWND hDlg) {
+    for (const auto& child : hDlg->children) {
+      if (child->kind != wnd::WindowKind::Static) continue;
+      SCOPED_TRACE(child->text);
+      const wnd::HWND button = wnd::GetLabelledButton(child.get());
+      if (child->text == "Use margin to pay expenses when bonds are exhausted") {
+        EXPECT_EQ(button, wnd::GetDlgItem(hDlg, IDC_USE_MARGIN));
+      } else if (child->text == "Funds keep pace with spending") {
+        EXPECT_EQ(button, wnd::GetDlgItem(hDlg, IDC_KEEP_PACE));
+      } else {
+        EXPECT_EQ(button, nullptr);
+      }
+    }
+    const auto clickLabel = [&](const std::string& text) {
+      for (const auto& child : hDlg->children) {
+        if (child->text == text) wnd::user::Click(child.get());
+      }
+    };
     Click(hDlg, IDC_PRICE_HIGH);
     host.Clear();
-    // The label beside the second radio is a static: a click there does
-    // nothing.
-    for (const auto& child : hDlg->children) {
-      if (child->text == "Funds keep pace with spending") wnd::user::Click(child.get());
-    }
-    EXPECT_TRUE(host.recalculations.empty());
-    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
+    clickLabel("Funds keep pace with spending");
+    EXPECT_FALSE(dlg.GetSettings().m_sellAtHigh);
+    EXPECT_EQ(Check(hDlg, IDC_KEEP_PACE), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_UNCHECKED);
+    clickLabel("Use margin to pay expenses when bonds are exhausted");
+    EXPECT_FALSE(dlg.GetSettings().m_useMargin);
+    EXPECT_EQ(Check(hDlg, IDC_USE_MARGIN), wnd::BST_UNCHECKED);
+    EXPECT_EQ(host.recalculations.size(), 2u);
+    clickLabel("Sells stocks to buy bonds or reduce margin when:");
+    clickLabel("Cost of margin over treasury bonds");
+    EXPECT_EQ(host.recalculations.size(), 2u);
+    EXPECT_FALSE(dlg.GetSettings().m_useMargin);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -345,6 +346,142 @@ TEST_F(CalculatorWindowTest, EscapeClosesTheWindow) {
       RunModal(dlg, host, [&](HWND, QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
   EXPECT_EQ(result, wnd::IDCANCEL);
 }
+
+// What the dialog manager gives every dialog, on the calculator's window.
+
+QLabel* LabelWithText(QWidget* window, const QString& text) {
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (label->text() == text) return label;
+  }
+  return nullptr;
+}
+
+TEST_F(CalculatorWindowTest, OpensWithTheFundsTextSelectedSoTypingReplacesIt) {
+  Run([&] {
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    ASSERT_EQ(QApplication::focusWidget(), funds);
+    EXPECT_EQ(funds->selectedText(), QStringLiteral("$1000"));
+    QTest::keyClicks(QApplication::focusWidget(), "800000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "800000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$40000");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(800000, 5, 40000)));
+  });
+}
+
+TEST_F(CalculatorWindowTest, TabAndShiftTabIntoAFieldSelectItsWholeText) {
+  Run([&] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QLineEdit* rate = Edit(IDC_WITHDRAWAL_RATE);
+    ASSERT_EQ(QApplication::focusWidget(), rate);
+    EXPECT_EQ(rate->selectedText(), QStringLiteral("5.00%"));
+    QTest::keyClicks(rate, "4");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "4");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$40");
+    // Back to the funds, whose caret was left after their text.
+    QTest::keyClick(rate, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), Edit(IDC_INITIAL_FUNDS));
+    EXPECT_EQ(Edit(IDC_INITIAL_FUNDS)->selectedText(), QStringLiteral("$1000"));
+    QTest::keyClicks(QApplication::focusWidget(), "2000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "2000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$80");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 4, 80)));
+  });
+}
+
+TEST_F(CalculatorWindowTest, ABoxReachedWithTheKeyboardShowsTheFocusCue) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    auto* lock = Widget<QCheckBox>(IDC_LOCK_FUNDS);
+    const QImage unfocused = lock->grab().toImage();
+    // Funds, rate, expenses, then the funds' lock box.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), lock);
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_NE(lock->grab().toImage(), unfocused);
+    // The cue moves on with the focus.
+    QTest::keyClick(lock, Qt::Key_Tab);
+    EXPECT_EQ(lock->grab().toImage(), unfocused);
+    EXPECT_NE(Widget<QCheckBox>(IDC_LOCK_RATE)->grab().toImage(),
+              Widget<QCheckBox>(IDC_LOCK_EXPENSES)->grab().toImage());
+  });
+}
+
+TEST_F(CalculatorWindowTest, UpAndDownMoveBetweenTheTwoRadiosAndSelectThem) {
+  Run([&] {
+    auto* high = Widget<QRadioButton>(IDC_PRICE_HIGH);
+    auto* pace = Widget<QRadioButton>(IDC_KEEP_PACE);
+    QTest::mouseClick(high, Qt::LeftButton);
+    ASSERT_TRUE(dlg.GetSettings().m_sellAtHigh);
+    QTest::keyClick(high, Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), pace);
+    EXPECT_TRUE(pace->isChecked());
+    EXPECT_FALSE(high->isChecked());
+    EXPECT_FALSE(dlg.GetSettings().m_sellAtHigh);
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
+    QTest::keyClick(pace, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), high);
+    EXPECT_TRUE(high->isChecked());
+    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
+    // Tab leaves the radios for the next tab stop.
+    QTest::keyClick(high, Qt::Key_Tab);
+    const HWND hDlg = host.ActiveDialog();
+    const HWND next =
+        wnd::GetNextDlgTabItem(hDlg, wnd::GetDlgItem(hDlg, IDC_PRICE_HIGH), wnd::FALSE);
+    EXPECT_EQ(QApplication::focusWidget(), host.WidgetOf(next));
+    EXPECT_NE(QApplication::focusWidget(), high);
+    EXPECT_NE(QApplication::focusWidget(), pace);
+  });
+}
+
+struct LabelClickCase {
+  const char* name;
+  const char* label;
+  int button;
+};
+
+const LabelClickCase kLabelClicks[] = {
+    {"UseMargin", "Use margin to pay expenses when bonds are exhausted", IDC_USE_MARGIN},
+    {"KeepPace", "Funds keep pace with spending", IDC_KEEP_PACE},
+};
+
+class LabelClickTest : public CalculatorWindowTest,
+                       public ::testing::WithParamInterface<LabelClickCase> {};
+
+// A click anywhere on the text, on every line it wraps to, is a click on
+// the box.
+TEST_P(LabelClickTest, EveryLineOfTheTextClicksTheBox) {
+  Run([&] {
+    const LabelClickCase& c = GetParam();
+    QLabel* label = LabelWithText(host.WidgetOf(host.ActiveDialog()), QString::fromLatin1(c.label));
+    ASSERT_NE(label, nullptr);
+    auto* box = Widget<QAbstractButton>(c.button);
+    const QFontMetrics metrics(label->font());
+    const QRect text = metrics.boundingRect(label->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft,
+                                            label->text());
+    const int lines = text.height() / metrics.lineSpacing();
+    if (c.button == IDC_USE_MARGIN) {
+      EXPECT_EQ(lines, 2);
+    }
+    for (int line = 0; line < lines; ++line) {
+      for (int x : {1, text.width() / 2, text.width() - 2}) {
+        SCOPED_TRACE("line " + std::to_string(line) + " x " + std::to_string(x));
+        if (c.button == IDC_KEEP_PACE)
+          QTest::mouseClick(Widget<QRadioButton>(IDC_PRICE_HIGH), Qt::LeftButton);
+        const bool before = box->isChecked();
+        const QPoint at(x, text.top() + line * metrics.lineSpacing() + metrics.height() / 2);
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_NE(box->isChecked(), before);
+        const CalculatorSettings& s = dlg.GetSettings();
+        EXPECT_EQ(s.m_useMargin, Widget<QCheckBox>(IDC_USE_MARGIN)->isChecked());
+        EXPECT_EQ(s.m_sellAtHigh, Widget<QRadioButton>(IDC_PRICE_HIGH)->isChecked());
+        EXPECT_EQ(ShownGrid(), ModelGrid(s)) << "the click recalculated";
+      }
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, LabelClickTest, ::testing::ValuesIn(kLabelClicks),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace kestrum::testing

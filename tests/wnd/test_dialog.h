@@ -1,6 +1,7 @@
 // A small dialog for exercising the layer on its own: two edits whose
-// handlers nest, check boxes, two radio groups, a label and a cell, with a
-// log of every handler's entry and exit.
+// handlers nest, check boxes, radio groups (one radio's text is the label
+// beside it), a label and a cell, with a log of every handler's entry and
+// exit.
 #pragma once
 
 #include <string>
@@ -22,6 +23,7 @@ enum : int {
   kIdRadio4 = 107,
   kIdCell = 108,
   kIdDisabledEdit = 109,
+  kIdRadio5 = 110,
 };
 
 inline constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT;
@@ -45,6 +47,9 @@ inline constexpr res::DialogItemTemplate kTestItems[] = {
     {"check", WindowClass::Button, kCheck, kIdCheckUnmapped, "U", 100, 20, 40, 10, "plain"},
     {"cell", WindowClass::Static, kCell, kIdCell, "CELL", 100, 40, 30, 8, "placeholder"},
     {"edit", WindowClass::Edit, kEdit | WS_DISABLED, kIdDisabledEdit, "D", 100, 60, 30, 12, ""},
+    // A radio whose text is the label beside it.
+    {"radio", WindowClass::Button, kFirstRadio, kIdRadio5, "R5", 4, 80, 8, 10, ""},
+    {"label", WindowClass::Static, kLabel, IDC_STATIC, "IDC_STATIC", 13, 81, 40, 8, "five"},
 };
 
 inline constexpr res::DialogTemplate kTestTemplate = {

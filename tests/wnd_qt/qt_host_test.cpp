@@ -51,6 +51,9 @@ TEST(QtHost, BuildsOneWidgetPerControlInTemplateOrder) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    // Not resizable: the window manager is told one size only.
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->size(), window->minimumSize());
     const QObjectList& children = window->children();
     std::vector<QWidget*> widgets;
     for (QObject* o : children) {

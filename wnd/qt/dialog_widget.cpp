@@ -3,8 +3,10 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
+#include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/qt/qt_window_host.h"
 
@@ -18,6 +20,21 @@ bool CDialogWidget::eventFilter(QObject* watched, QEvent* event) {
       return HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
       if (auto* widget = qobject_cast<QWidget*>(watched)) user::Focus(m_host.WindowOf(widget));
+      // Qt drops the cue on a click; the dialog keeps it once the keyboard
+      // has shown it.
+      m_host.ShowFocusCue(m_hDlg, this);
+      return false;
+    case QEvent::MouseButtonRelease:
+      // A label that is a button's text takes that button's clicks.
+      if (auto* label = qobject_cast<QLabel*>(watched)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const HWND hStatic = m_host.WindowOf(label);
+        if (mouse->button() == Qt::LeftButton &&
+            label->rect().contains(mouse->position().toPoint()) && GetLabelledButton(hStatic)) {
+          user::Click(hStatic);
+          return true;
+        }
+      }
       return false;
     default:
       return QWidget::eventFilter(watched, event);
@@ -40,6 +57,14 @@ bool CDialogWidget::HandleKey(QKeyEvent* event) {
       return user::PressKey(m_hDlg, VK_ESCAPE);
     case Qt::Key_F1:
       return user::PressKey(m_hDlg, VK_F1);
+    case Qt::Key_Left:
+      return user::PressKey(m_hDlg, VK_LEFT);
+    case Qt::Key_Up:
+      return user::PressKey(m_hDlg, VK_UP);
+    case Qt::Key_Right:
+      return user::PressKey(m_hDlg, VK_RIGHT);
+    case Qt::Key_Down:
+      return user::PressKey(m_hDlg, VK_DOWN);
     default:
       return false;
   }

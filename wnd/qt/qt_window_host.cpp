@@ -44,6 +44,15 @@ class CLayerRadioButton final : public QRadioButton {
   void nextCheckState() override {}
 };
 
+void KeepSelection(HWND hWnd, const QLineEdit* edit) {
+  if (edit->hasSelectedText()) {
+    hWnd->selStart = static_cast<int>(edit->selectionStart());
+    hWnd->selEnd = static_cast<int>(edit->selectionEnd());
+  } else {
+    hWnd->selStart = hWnd->selEnd = static_cast<int>(edit->cursorPosition());
+  }
+}
+
 QString ToQString(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -69,6 +78,12 @@ Qt::WindowFlags DialogFlags(DWORD style) {
   if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
   if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
   return flags;
+}
+
+// The dialog a control belongs to shows the focus cue.
+bool FocusCueShown(HWND hWnd) {
+  const HWND hDlg = hWnd->kind == WindowKind::Dialog ? hWnd : hWnd->parent;
+  return hDlg && (SendMessage(hDlg, WM_QUERYUISTATE) & UISF_HIDEFOCUS) == 0;
 }
 
 QIcon MakeIcon(const HICON (&icons)[2]) {
@@ -180,6 +195,10 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       QObject::connect(edit, &QLineEdit::textChanged, edit, [hWnd](const QString& text) {
         user::EditText(hWnd, text.toLatin1().toStdString());
       });
+      // The user's caret and selection are the edit's.
+      const auto keepSelection = [hWnd, edit] { KeepSelection(hWnd, edit); };
+      QObject::connect(edit, &QLineEdit::selectionChanged, edit, keepSelection);
+      QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, keepSelection);
       return edit;
     }
     case WindowKind::Button: {
@@ -215,8 +234,11 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     // The user's own edit is already shown; rewriting it would move the caret.
     if (edit->text() == text) return;
-    const QSignalBlocker blocker(edit);
-    edit->setText(text);
+    {
+      const QSignalBlocker blocker(edit);
+      edit->setText(text);
+    }
+    KeepSelection(hWnd, edit);
   } else if (auto* list = qobject_cast<QPlainTextEdit*>(widget)) {
     if (list->toPlainText() != text) list->setPlainText(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -241,6 +263,26 @@ void CQtWindowHost::ShowCheck(HWND hWnd, QWidget* widget) {
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
     radio->setChecked(hWnd->checkState != BST_UNCHECKED);
   }
+}
+
+void CQtWindowHost::ShowSelection(HWND hWnd, QWidget* widget) {
+  auto* edit = qobject_cast<QLineEdit*>(widget);
+  if (!edit) return;
+  const int start = hWnd->selStart;
+  const int end = hWnd->selEnd;
+  // Qt's selection runs from its anchor to the caret, as the layer's does
+  // from selStart to selEnd.
+  if (start == end) {
+    edit->setCursorPosition(end);
+  } else {
+    edit->setSelection(start, end - start);
+  }
+}
+
+void CQtWindowHost::ShowFocusCue(HWND hDlg, QWidget* widget) {
+  widget->setAttribute(Qt::WA_KeyboardFocusChange, FocusCueShown(hDlg));
+  widget->update();
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
 }
 
 void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
@@ -277,7 +319,15 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       }
       break;
     case WindowChange::Focus:
-      if (!widget->hasFocus()) widget->setFocus(Qt::OtherFocusReason);
+      // The keyboard's reason is what makes Qt show the focus cue.
+      if (!widget->hasFocus())
+        widget->setFocus(FocusCueShown(hWnd) ? Qt::TabFocusReason : Qt::OtherFocusReason);
+      break;
+    case WindowChange::Selection:
+      ShowSelection(hWnd, widget);
+      break;
+    case WindowChange::UiState:
+      if (isDialog) ShowFocusCue(hWnd, widget);
       break;
     case WindowChange::Icon:
       widget->setWindowIcon(MakeIcon(hWnd->icons));

@@ -74,6 +74,8 @@ class CQtWindowHost final : public CWindowHost {
   QWidget* AddControlWidget(HWND hWnd, CDialogWidget* dialog);
   void ShowText(HWND hWnd, QWidget* widget);
   void ShowCheck(HWND hWnd, QWidget* widget);
+  void ShowSelection(HWND hWnd, QWidget* widget);
+  void ShowFocusCue(HWND hDlg, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
 
   CWindowHost* m_previous;

@@ -503,6 +503,18 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
         }
       }
       break;
+    case WindowChange::Selection:
+      // The layer's dialog manager selects an edit's whole text as the
+      // focus enters it.
+      ::SendMessageA(native, EM_SETSEL, static_cast<::WPARAM>(hWnd->selStart),
+                     static_cast<::LPARAM>(hWnd->selEnd));
+      break;
+    case WindowChange::UiState:
+      // The keyboard has moved the focus: the system shows the focus cue.
+      if (isDialog && (hWnd->uiState & UISF_HIDEFOCUS) == 0) {
+        ::SendMessageA(native, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      }
+      break;
     case WindowChange::Icon:
       ::SendMessageA(native, WM_SETICON, ICON_BIG,
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_BIG], true)));
