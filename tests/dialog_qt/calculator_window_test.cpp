@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,7 +23,9 @@
 #include "res/resource.h"
 #include "tests/fixtures/starting_grid.h"
 #include "tests/wnd_qt/qt_modal.h"
+#include "wnd/accessibility.h"
 #include "wnd/help_dlg.h"
+#include "wnd/qt/fitted_text.h"
 
 namespace kestrum::testing {
 namespace {
@@ -482,6 +485,104 @@ TEST_P(LabelClickTest, EveryLineOfTheTextClicksTheBox) {
 
 INSTANTIATE_TEST_SUITE_P(Labels, LabelClickTest, ::testing::ValuesIn(kLabelClicks),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// A text is whole on the screen: a label's in its box, an edit's from its
+// first character to its caret at the end, with nothing scrolled away.
+bool ShowsWhole(const QLabel& label) {
+  return QFontMetrics(label.font()).horizontalAdvance(label.text()) <= label.contentsRect().width();
+}
+
+bool ShowsWhole(QLineEdit& edit) {
+  edit.setCursorPosition(static_cast<int>(edit.text().size()));
+  edit.grab();  // QLineEdit scrolls to its caret as it paints
+  const QRect caret = edit.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  const int advance = QFontMetrics(edit.font()).horizontalAdvance(edit.text());
+  const int caretX = caret.left() + caret.width() / 2;  // the rectangle is wider
+  return caretX - advance >= 0 && caretX < edit.width();
+}
+
+TEST_F(CalculatorWindowTest, AtFundsOfTenToTheFifteenEveryFigureShowsWhole) {
+  Run([&] {
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    QTest::keyClicks(funds, "1000000000000000");
+    ASSERT_EQ(dlg.GetSettings().m_initialFunds, 1e15);
+    const Grid expected = ModelGrid(StartingPlan(1e15, 5, 5e13));
+    ASSERT_EQ(ShownGrid(), expected);
+    const QFont full = host.WidgetOf(host.ActiveDialog())->font();
+    int shrunk = 0;
+    for (int i = 0; i < kCellCount; ++i) {
+      auto* cell = Widget<QLabel>(kResultCellIds[i]);
+      SCOPED_TRACE(expected[i]);
+      EXPECT_TRUE(ShowsWhole(*cell));
+      EXPECT_EQ(cell->font().family(), full.family());
+      if (QFontMetrics(full).horizontalAdvance(cell->text()) > cell->contentsRect().width()) {
+        ++shrunk;
+        EXPECT_LT(QFontInfo(cell->font()).pixelSize(), QFontInfo(full).pixelSize());
+        EXPECT_EQ(cell->toolTip(), cell->text());
+      } else {
+        EXPECT_EQ(cell->font(), full);
+        EXPECT_TRUE(cell->toolTip().isEmpty());
+      }
+    }
+    EXPECT_GT(shrunk, 0);
+    EXPECT_TRUE(ShowsWhole(*funds));
+    EXPECT_TRUE(funds->toolTip().startsWith(funds->text()));
+
+    // Back to small funds: every cell at full size again, no tooltips.
+    funds->selectAll();
+    QTest::keyClicks(funds, "1000");
+    for (int id : kResultCellIds) {
+      EXPECT_EQ(Widget<QLabel>(id)->font(), full);
+      EXPECT_TRUE(Widget<QLabel>(id)->toolTip().isEmpty());
+    }
+    EXPECT_EQ(funds->font(), full);
+  });
+}
+
+// Funds of 10^150 give figures that no legible size holds: they are cut
+// where the cut shows, keeping the sign and the last digits.
+TEST_F(CalculatorWindowTest, AFigureTooLongForAnySizeShowsItIsCut) {
+  Run([&] {
+    QTest::keyClicks(Edit(IDC_INITIAL_FUNDS), "1e150");
+    ASSERT_EQ(dlg.GetSettings().m_initialFunds, 1e150);
+    const QFont full = host.WidgetOf(host.ActiveDialog())->font();
+    int elided = 0;
+    for (int id : kResultCellIds) {
+      auto* cell = Widget<QLabel>(id);
+      const QString text = cell->text();
+      const QString shown = wnd::qt::ShownText(*cell);
+      SCOPED_TRACE(text.toStdString() + " shown as " + shown.toStdString());
+      EXPECT_LE(QFontMetrics(cell->font()).horizontalAdvance(shown), cell->contentsRect().width());
+      if (shown == text) continue;
+      ++elided;
+      EXPECT_EQ(cell->font(), full);
+      EXPECT_TRUE(shown.contains(QChar(0x2026)));
+      EXPECT_EQ(shown.left(2), text.left(2));  // "$-" or "$1"
+      EXPECT_EQ(shown.back(), text.back());
+      EXPECT_EQ(cell->toolTip(), text);
+    }
+    EXPECT_GT(elided, 0);
+  });
+}
+
+TEST_F(CalculatorWindowTest, APremiumOfTwoDigitsShowsWhole) {
+  Run([&] {
+    QLineEdit* premium = Edit(IDC_MARGIN_PREMIUM);
+    EmptyAndFocus(premium);
+    QTest::keyClicks(premium, "12.75%");
+    EXPECT_EQ(dlg.GetSettings().m_marginPremium, 12.75);
+    EXPECT_EQ(Shown(IDC_MARGIN_PREMIUM), "12.75%");
+    EXPECT_TRUE(ShowsWhole(*premium));
+    // The whole text, then the field's own tip.
+    const QString ownTip = QString::fromStdString(
+        wnd::GetToolTipText(wnd::GetDlgItem(host.ActiveDialog(), IDC_MARGIN_PREMIUM)));
+    EXPECT_FALSE(ownTip.isEmpty());
+    EXPECT_EQ(premium->toolTip(), QStringLiteral("12.75%\n\n") + ownTip);
+    EmptyAndFocus(premium);
+    QTest::keyClicks(premium, "2");
+    EXPECT_EQ(premium->toolTip(), ownTip);
+  });
+}
 
 }  // namespace
 }  // namespace kestrum::testing

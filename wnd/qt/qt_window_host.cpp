@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_font.h"
 #include "wnd/qt/dialog_widget.h"
+#include "wnd/qt/fitted_text.h"
 #include "wnd/qt/qt_accessibility.h"
 #include "wnd/qt/qt_draw_target.h"
 
@@ -151,6 +153,7 @@ QWidget* CQtWindowHost::AddControlWidget(HWND hWnd, CDialogWidget* dialog) {
   ShowAccessibility(hWnd, widget);
   m_widgets[hWnd] = widget;
   m_windows[widget] = hWnd;
+  FitToBox(hWnd, widget);
   return widget;
 }
 
@@ -197,6 +200,8 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       });
       // The user's caret and selection are the edit's.
       const auto keepSelection = [hWnd, edit] { KeepSelection(hWnd, edit); };
+      QObject::connect(edit, &QLineEdit::textChanged, edit,
+                       [this, hWnd, edit] { FitToBox(hWnd, edit); });
       QObject::connect(edit, &QLineEdit::selectionChanged, edit, keepSelection);
       QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, keepSelection);
       return edit;
@@ -244,6 +249,7 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() == text) return;
     label->setText(text);
+    FitToBox(hWnd, label);
     AnnounceTextChange(label);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
@@ -262,6 +268,16 @@ void CQtWindowHost::ShowCheck(HWND hWnd, QWidget* widget) {
                                               : Qt::PartiallyChecked);
   } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
     radio->setChecked(hWnd->checkState != BST_UNCHECKED);
+  }
+}
+
+void CQtWindowHost::FitToBox(HWND hWnd, QWidget* widget) {
+  const QFont base = widget->parentWidget() ? widget->parentWidget()->font() : QFont();
+  if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+    FitText(*edit, base);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    // A box of one line shrinks its text; a taller one wraps it.
+    if (hWnd->rect.Height() < 2 * QFontMetrics(base).height()) FitText(*label, base);
   }
 }
 
@@ -340,6 +356,7 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
         widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
       } else {
         widget->setGeometry(ToQRect(hWnd->rect));
+        FitToBox(hWnd, widget);
       }
       break;
   }

@@ -75,6 +75,8 @@ class CQtWindowHost final : public CWindowHost {
   void ShowText(HWND hWnd, QWidget* widget);
   void ShowCheck(HWND hWnd, QWidget* widget);
   void ShowSelection(HWND hWnd, QWidget* widget);
+  // A one-line text wider than its control drawn smaller, whole.
+  void FitToBox(HWND hWnd, QWidget* widget);
   void ShowFocusCue(HWND hDlg, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
 
