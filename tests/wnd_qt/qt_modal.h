@@ -11,9 +11,11 @@
 namespace kestrum::wnd::qt::testing {
 
 // The body runs once the window is shown and must end the dialog; if it
-// has not after a few seconds, the close box ends it, so nothing hangs.
+// has not after a few seconds (guardMilliseconds), the close box ends it,
+// so nothing hangs.
 inline INT_PTR RunModal(CDialog& dlg, CQtWindowHost& host,
-                        const std::function<void(HWND hDlg, QWidget* window)>& body) {
+                        const std::function<void(HWND hDlg, QWidget* window)>& body,
+                        int guardMilliseconds = 5000) {
   bool ran = false;
   QTimer::singleShot(0, [&] {
     ran = true;
@@ -25,7 +27,7 @@ inline INT_PTR RunModal(CDialog& dlg, CQtWindowHost& host,
   QObject::connect(&guard, &QTimer::timeout, [&] {
     if (const HWND hDlg = host.ActiveDialog()) user::Close(hDlg);
   });
-  guard.start(5000);
+  guard.start(guardMilliseconds);
   const INT_PTR result = dlg.DoModal();
   return ran ? result : -2;
 }
