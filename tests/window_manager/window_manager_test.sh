@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The calculator's window under a real window manager, Openbox on Xvfb:
+# the manager offers neither resizing nor maximizing (the window has one
+# size only), and the window asks for no minimize or maximize box, as
+# window managers that read the Motif hints show it (Openbox keeps its own
+# minimize button whatever a window asks). Skipped, exit 77, where Xvfb,
+# Openbox or xprop is missing.
+#
+#   window_manager_test.sh path/to/kestrum
+set -euo pipefail
+kestrum=$1
+for tool in Xvfb openbox xprop xwininfo; do
+  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own, far above the ones that Xvfb -displayfd hands out
+# from :0 up: two servers looking for a free display at once can take the
+# same one.
+display=""
+for _ in $(seq 20); do
+  candidate=$((200 + RANDOM % 700))
+  [ -e "/tmp/.X${candidate}-lock" ] && continue
+  Xvfb ":$candidate" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do
+    [ -S "/tmp/.X11-unix/X$candidate" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$candidate" ]; then
+    pids+=("$xvfb")
+    display=":$candidate"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "FAIL: no Xvfb display"; exit 1; }
+export DISPLAY="$display"
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
+  sleep 0.1
+done
+
+"$kestrum" >/dev/null 2>&1 &
+pids+=($!)
+window=""
+for _ in $(seq 100); do
+  tree=$(xwininfo -root -tree 2>/dev/null || true)
+  window=$(awk '/"Varnholt calculator"/ {print $1; exit}' <<<"$tree")
+  if [ -n "$window" ] && [[ $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) == *" = "* ]]; then
+    break
+  fi
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "FAIL: the calculator's window never appeared"; exit 1; }
+
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+motif=$(xprop -id "$window" _MOTIF_WM_HINTS)
+echo "$actions"
+echo "$hints"
+echo "$motif"
+
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+for action in _NET_WM_ACTION_RESIZE _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT; do
+  if grep -q "$action" <<<"$actions"; then fail "the window manager offers $action"; fi
+done
+grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close box"
+minimum=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+maximum=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "not one size only: $minimum to $maximum"
+# _MOTIF_WM_HINTS = flags, functions, decorations, ...: no minimize (0x8)
+# or maximize (0x10) function, no minimize (0x20) or maximize (0x40) box.
+read -r functions decorations < <(sed -n 's/.*= [^,]*, \([^,]*\), \([^,]*\),.*/\1 \2/p' <<<"$motif") || true
+[ -n "${functions:-}" ] || fail "no Motif hints"
+(( (functions & 0x18) == 0 )) || fail "asks for minimize or maximize functions: $functions"
+(( (decorations & 0x60) == 0 )) || fail "asks for a minimize or maximize box: $decorations"
+exit "$status"
