@@ -13,6 +13,7 @@
 #include "model/calculator_settings.h"
 #include "model/result_column.h"
 #include "model/withdrawal_solver.h"
+#include "tests/fixtures/settings.h"
 
 namespace kestrum::cli_test {
 namespace {
@@ -53,17 +54,7 @@ struct SolveCase {
   int target;
 };
 
-CalculatorSettings Settings(double funds, double bondYears, bool useMargin, double premium,
-                            int earliestYear, bool sellAtHigh) {
-  CalculatorSettings s;
-  s.m_initialFunds = funds;
-  s.m_bondYears = bondYears;
-  s.m_useMargin = useMargin;
-  s.m_marginPremium = premium;
-  s.m_earliestYear = earliestYear;
-  s.m_sellAtHigh = sellAtHigh;
-  return s;
-}
+using fixtures::Settings;
 
 const SolveCase kSolveCases[] = {
     {"starting plan, target 95",

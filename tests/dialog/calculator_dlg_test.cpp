@@ -11,6 +11,7 @@
 
 #include "tests/dialog/dialog_fixture.h"
 #include "tests/fixtures/cascade_cases.h"
+#include "tests/fixtures/settings.h"
 #include "tests/fixtures/starting_grid.h"
 #include "wnd/accessibility.h"
 
@@ -51,14 +52,7 @@ TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
         }
 
         const CalculatorSettings& s = dlg.GetSettings();
-        EXPECT_EQ(s.m_initialFunds, 1000.0);
-        EXPECT_EQ(s.m_withdrawalRate, 5.0);
-        EXPECT_EQ(s.m_annualExpenses, 50.0);
-        EXPECT_EQ(s.m_bondYears, 2.0);
-        EXPECT_TRUE(s.m_useMargin);
-        EXPECT_EQ(s.m_marginPremium, 2.0);
-        EXPECT_EQ(s.m_earliestYear, 1871);
-        EXPECT_FALSE(s.m_sellAtHigh);
+        fixtures::ExpectStartingSettings(s);
 
         // Five recalculations, every one writing all fifty cells, so none is
         // left with its template placeholder; only the last, OnInitDialog's

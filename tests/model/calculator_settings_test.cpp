@@ -12,6 +12,7 @@
 
 #include "model/field_harness.h"
 #include "tests/fixtures/cascade_cases.h"
+#include "tests/fixtures/settings.h"
 
 namespace kestrum {
 
@@ -43,14 +44,7 @@ TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
   EXPECT_EQ(calc.Text(InputField::EarliestYear), "1871");
 
   const CalculatorSettings& s = calc.Settings();
-  EXPECT_EQ(s.m_initialFunds, 1000.0);
-  EXPECT_EQ(s.m_withdrawalRate, 5.0);
-  EXPECT_EQ(s.m_annualExpenses, 50.0);
-  EXPECT_EQ(s.m_bondYears, 2.0);
-  EXPECT_TRUE(s.m_useMargin);
-  EXPECT_EQ(s.m_marginPremium, 2.0);
-  EXPECT_EQ(s.m_earliestYear, 1871);
-  EXPECT_FALSE(s.m_sellAtHigh);
+  fixtures::ExpectStartingSettings(s);
   EXPECT_FALSE(calc.IsFundsLocked());
   EXPECT_FALSE(calc.IsRateLocked());
   EXPECT_FALSE(calc.IsExpensesLocked());

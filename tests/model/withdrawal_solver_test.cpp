@@ -9,6 +9,7 @@
 
 #include "model/calculator_settings.h"
 #include "model/result_column.h"
+#include "tests/fixtures/settings.h"
 
 namespace kestrum {
 namespace {
@@ -32,17 +33,7 @@ struct SolverPlan {
   bool repayMargin;
 };
 
-CalculatorSettings Settings(double funds, double bondYears, bool useMargin, double premium,
-                            int earliestYear, bool sellAtHigh) {
-  CalculatorSettings s;
-  s.m_initialFunds = funds;
-  s.m_bondYears = bondYears;
-  s.m_useMargin = useMargin;
-  s.m_marginPremium = premium;
-  s.m_earliestYear = earliestYear;
-  s.m_sellAtHigh = sellAtHigh;
-  return s;
-}
+using fixtures::Settings;
 
 const SolverPlan kPlans[] = {
     {"starting plan", Settings(1000, 2, true, 2, 1871, false), true, true},
@@ -159,13 +150,7 @@ TEST(SolveSafeRates, TheStartingPlanAtEverySize) {
       {90, {844, 514, 477, 491, 484}},
   };
   for (double funds : {1000.0, 3000.0, 100000.0, 777777.0, 1000000.0}) {
-    CalculatorSettings plan;
-    plan.m_initialFunds = funds;
-    plan.m_bondYears = 2;
-    plan.m_useMargin = true;
-    plan.m_marginPremium = 2;
-    plan.m_earliestYear = 1871;
-    plan.m_sellAtHigh = false;
+    const CalculatorSettings plan = Settings(funds, 2, true, 2, 1871, false);
     for (const Target& target : kTargets) {
       SCOPED_TRACE("funds " + std::to_string(funds) + ", target " + std::to_string(target.percent));
       const SafeRates rates = SolveSafeRates(plan, true, true, target.percent);
