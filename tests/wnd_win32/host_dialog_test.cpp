@@ -286,6 +286,50 @@ TEST(Win32HostDialog, TheLayersDrawingShowsOnTheWindow) {
   EXPECT_EQ(g_line, CPaintingDlg::kLine);
 }
 
+// Every label's text fits its box as the system draws it, in the face the
+// system gives the template's font: on one line where the label is
+// vertically centred, wrapped within its height otherwise.
+TEST(Win32HostDialog, NoLabelIsCut) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  static CLoggingDlg* g_labelDlg = nullptr;
+  static wnd::win32::CWin32WindowHost* g_labelHost = nullptr;
+  static int g_labelsChecked = 0;
+  g_labelDlg = &dlg;
+  g_labelHost = &host;
+  g_labelsChecked = 0;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    const auto native = static_cast<::HWND>(g_labelHost->NativeWindowOf(g_labelDlg->m_hWnd));
+    const ::HDC dc = ::GetDC(native);
+    const ::HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageA(native, WM_GETFONT, 0, 0)));
+    for (::HWND child = ::GetWindow(native, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char name[16] = "";
+      ::GetClassNameA(child, name, sizeof name);
+      const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
+      if (::lstrcmpiA(name, "Static") != 0 || (style & SS_TYPEMASK) != SS_LEFT) continue;
+      char text[512] = "";
+      const int length = ::GetWindowTextA(child, text, sizeof text);
+      if (length == 0) continue;
+      ::RECT box = {};
+      ::GetClientRect(child, &box);
+      ::RECT drawn = box;
+      const UINT lines = (style & SS_CENTERIMAGE) ? DT_SINGLELINE : DT_WORDBREAK;
+      ::DrawTextA(dc, text, length, &drawn, DT_CALCRECT | DT_NOPREFIX | lines);
+      EXPECT_LE(drawn.right, box.right) << text;
+      EXPECT_LE(drawn.bottom, box.bottom) << text;
+      ++g_labelsChecked;
+    }
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(native, dc);
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  EXPECT_GT(g_labelsChecked, 10);
+}
+
 // A custom control made after the dialog: a real child window whose
 // painting and clicks are its CWnd's.
 TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {

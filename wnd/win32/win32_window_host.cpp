@@ -256,6 +256,39 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
 // The layer's tips, on the system's tooltip control: on each control that
 // has one, and on a label over its rectangle (a label lets the mouse
 // through to the dialog).
+// A vertically centred label draws its text on one line. The template's
+// boxes were sized for its own face, and the system's face for it may be
+// wider: where that line no longer fits and the box has room for more
+// lines, the label wraps instead, as the Qt host shows it, so that no
+// text is cut.
+void WrapCutLabels(::HWND native) {
+  const ::HDC dc = ::GetDC(native);
+  const ::HGDIOBJ previous =
+      ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageA(native, WM_GETFONT, 0, 0)));
+  ::TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(dc, &metrics);
+  for (::HWND child = ::GetWindow(native, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[16] = "";
+    ::GetClassNameA(child, name, sizeof name);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
+    if (::lstrcmpiA(name, "Static") != 0 || !(style & SS_CENTERIMAGE) ||
+        (style & SS_TYPEMASK) != SS_LEFT) {
+      continue;
+    }
+    const std::string text = NativeText(child);
+    ::RECT box = {};
+    ::GetClientRect(child, &box);
+    ::SIZE extent = {};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    if (extent.cx <= box.right || box.bottom < 2 * metrics.tmHeight) continue;
+    ::SetWindowLongPtrA(child, GWL_STYLE,
+                        static_cast<LONG_PTR>(style & ~static_cast<DWORD>(SS_CENTERIMAGE)));
+  }
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(native, dc);
+}
+
 void AddToolTips(HWND hDlg, ::HWND native) {
   ::HWND tips = nullptr;
   ::HWND child = ::GetWindow(native, GW_CHILD);
@@ -414,6 +447,7 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
     child = ::GetWindow(child, GW_HWNDNEXT);
   }
   AddToolTips(hDlg, native);
+  WrapCutLabels(native);
   ::RECT client = {};
   ::GetClientRect(native, &client);
   hDlg->rect.right = hDlg->rect.left + client.right;
