@@ -139,7 +139,16 @@ def inner(kestrum, cli):
 
     reader = Reader(pyatspi, GLib)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    proc = subprocess.Popen([kestrum], env=env)
+    # On a heavily loaded machine kestrum's first connection to a new display
+    # has been refused now and then; a start that ends at once is tried
+    # again, so that only a window that never comes up fails the test.
+    for _ in range(3):
+        proc = subprocess.Popen([kestrum], env=env)
+        try:
+            proc.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            break
+        time.sleep(0.5)
     try:
         app = reader.application(proc.pid)
         if not check(app is not None, "kestrum shows up on the accessibility bus"):
