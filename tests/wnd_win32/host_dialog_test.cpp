@@ -255,6 +255,24 @@ TEST(Win32HostDialog, RealControlsRaiseTheLayersNotificationsAndShowItsTexts) {
   }
 }
 
+// Runs body inside the dialog's modal loop, once the loop has started, with
+// the dialog's real window; the body ends the dialog. Returns DoModal's
+// result.
+wnd::INT_PTR WhileShown(wnd::win32::CWin32WindowHost& host, wnd::CDialog& dlg,
+                        const std::function<void(::HWND native)>& body) {
+  static wnd::win32::CWin32WindowHost* g_host = nullptr;
+  static wnd::CDialog* g_dlg = nullptr;
+  static const std::function<void(::HWND)>* g_body = nullptr;
+  g_host = &host;
+  g_dlg = &dlg;
+  g_body = &body;
+  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    (*g_body)(static_cast<::HWND>(g_host->NativeWindowOf(g_dlg->m_hWnd)));
+  });
+  return dlg.DoModal();
+}
+
 TEST(Win32HostDialog, EscEndsWithCancel) {
   EXPECT_EQ(RunOnWin32(kActs[0], VK_ESCAPE).result, IDCANCEL);
 }
@@ -263,27 +281,20 @@ TEST(Win32HostDialog, EscEndsWithCancel) {
 TEST(Win32HostDialog, TheLayersDrawingShowsOnTheWindow) {
   wnd::win32::CWin32WindowHost host;
   CPaintingDlg dlg;
-  static CPaintingDlg* g_paintDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_paintHost = nullptr;
-  static COLORREF g_square = 0;
-  static COLORREF g_line = 0;
-  g_paintDlg = &dlg;
-  g_paintHost = &host;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_paintHost->NativeWindowOf(g_paintDlg->m_hWnd));
+  COLORREF square = 0;
+  COLORREF line = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
     ::RedrawWindow(native, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     ::RECT client = {};
     ::GetClientRect(native, &client);
     const ::HDC dc = ::GetDC(native);
-    g_square = ::GetPixel(dc, 7, client.bottom - 7);
-    g_line = ::GetPixel(dc, 24, client.bottom - 3);
+    square = ::GetPixel(dc, 7, client.bottom - 7);
+    line = ::GetPixel(dc, 24, client.bottom - 3);
     ::ReleaseDC(native, dc);
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_EQ(g_square, CPaintingDlg::kSquare);
-  EXPECT_EQ(g_line, CPaintingDlg::kLine);
+  EXPECT_EQ(square, CPaintingDlg::kSquare);
+  EXPECT_EQ(line, CPaintingDlg::kLine);
 }
 
 // Every label's text fits its box as the system draws it, in the face the
@@ -292,15 +303,8 @@ TEST(Win32HostDialog, TheLayersDrawingShowsOnTheWindow) {
 TEST(Win32HostDialog, NoLabelIsCut) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
-  static CLoggingDlg* g_labelDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_labelHost = nullptr;
-  static int g_labelsChecked = 0;
-  g_labelDlg = &dlg;
-  g_labelHost = &host;
-  g_labelsChecked = 0;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_labelHost->NativeWindowOf(g_labelDlg->m_hWnd));
+  int labelsChecked = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
     const ::HDC dc = ::GetDC(native);
     const ::HGDIOBJ previous =
         ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageA(native, WM_GETFONT, 0, 0)));
@@ -320,14 +324,13 @@ TEST(Win32HostDialog, NoLabelIsCut) {
       ::DrawTextA(dc, text, length, &drawn, DT_CALCRECT | DT_NOPREFIX | lines);
       EXPECT_LE(drawn.right, box.right) << text;
       EXPECT_LE(drawn.bottom, box.bottom) << text;
-      ++g_labelsChecked;
+      ++labelsChecked;
     }
     ::SelectObject(dc, previous);
     ::ReleaseDC(native, dc);
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_GT(g_labelsChecked, 10);
+  EXPECT_GT(labelsChecked, 10);
 }
 
 // A custom control made after the dialog: a real child window whose
@@ -335,25 +338,20 @@ TEST(Win32HostDialog, NoLabelIsCut) {
 TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {
   wnd::win32::CWin32WindowHost host;
   CSwatchDlg dlg;
-  static CSwatchDlg* g_swatchDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_swatchHost = nullptr;
-  static COLORREF g_pixel = 0;
-  g_swatchDlg = &dlg;
-  g_swatchHost = &host;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_swatchHost->NativeWindowOf(g_swatchDlg->m_hWnd));
+  COLORREF pixel = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
     const ::HWND swatch = ::GetDlgItem(native, CSwatch::kId);
-    ASSERT_NE(swatch, nullptr);
-    ::RedrawWindow(swatch, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    const ::HDC dc = ::GetDC(swatch);
-    g_pixel = ::GetPixel(dc, 10, 10);
-    ::ReleaseDC(swatch, dc);
-    ::SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 7));
+    if (swatch) {
+      ::RedrawWindow(swatch, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+      const ::HDC dc = ::GetDC(swatch);
+      pixel = ::GetPixel(dc, 10, 10);
+      ::ReleaseDC(swatch, dc);
+      ::SendMessageA(swatch, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 7));
+    }
+    EXPECT_NE(swatch, nullptr);
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_EQ(g_pixel, CSwatch::kColor);
+  EXPECT_EQ(pixel, CSwatch::kColor);
   EXPECT_EQ(dlg.swatch.lastClick.x, 5);
   EXPECT_EQ(dlg.swatch.lastClick.y, 7);
 }
@@ -401,25 +399,18 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
 TEST(Win32HostDialog, AClickIntoAGridColumnChartsThatHorizon) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
-  static CLoggingDlg* g_clickDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_clickHost = nullptr;
-  static bool g_tenYearsCharted = false;
-  g_clickDlg = &dlg;
-  g_clickHost = &host;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_clickHost->NativeWindowOf(g_clickDlg->m_hWnd));
+  bool tenYearsCharted = false;
+  WhileShown(host, dlg, [&](::HWND native) {
     ::RECT cell = {};
     ::GetWindowRect(Control(native, IDC_RESULT_10_50), &cell);
     ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&cell), 2);
     ::SendMessageA(native, WM_LBUTTONDOWN, MK_LBUTTON,
                    MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-    g_tenYearsCharted =
+    tenYearsCharted =
         ::SendMessageA(Control(native, IDC_CHART_HORIZON_10), BM_GETCHECK, 0, 0) == BST_CHECKED;
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_TRUE(g_tenYearsCharted);
+  EXPECT_TRUE(tenYearsCharted);
 }
 
 std::wstring ClipboardText() {
@@ -515,15 +506,8 @@ TEST(Win32HostDialog, TheDesktopServicesAreTheSystems) {
 TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
-  static CLoggingDlg* g_tipDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_tipHost = nullptr;
-  static int g_tipsChecked = 0;
-  g_tipDlg = &dlg;
-  g_tipHost = &host;
-  g_tipsChecked = 0;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_tipHost->NativeWindowOf(g_tipDlg->m_hWnd));
+  int tipsChecked = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
     ::HWND tips = nullptr;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
@@ -535,9 +519,13 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
           return FALSE;
         },
         reinterpret_cast<LPARAM>(&tips));
-    ASSERT_NE(tips, nullptr);
+    if (!tips) {
+      ADD_FAILURE() << "no tooltip control";
+      ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
     ::HWND child = ::GetWindow(native, GW_CHILD);
-    for (const auto& control : g_tipDlg->m_hWnd->children) {
+    for (const auto& control : dlg.m_hWnd->children) {
       const std::string expected = wnd::GetToolTipText(control.get());
       // The wide form: the narrow one gives at most 80 characters back.
       wchar_t text[1024] = L"";
@@ -549,13 +537,12 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
       ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
       EXPECT_EQ(std::wstring(text), std::wstring(expected.begin(), expected.end()))
           << "control " << control->id << " " << control->text;
-      if (!expected.empty()) ++g_tipsChecked;
+      if (!expected.empty()) ++tipsChecked;
       child = ::GetWindow(child, GW_HWNDNEXT);
     }
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
-  dlg.DoModal();
-  EXPECT_GT(g_tipsChecked, 0);
+  EXPECT_GT(tipsChecked, 0);
 }
 
 }  // namespace
