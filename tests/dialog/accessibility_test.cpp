@@ -101,6 +101,10 @@ TEST_F(CalculatorAccessibility, WhatIsNotObviousExplainsItselfOnTheControlAndIts
     int id;
     const char* label;  // the label that names it, or null
   } explained[] = {
+      // Three boxes all named "Lock": each says what it keeps.
+      {IDC_LOCK_FUNDS, nullptr},
+      {IDC_LOCK_RATE, nullptr},
+      {IDC_LOCK_EXPENSES, nullptr},
       {IDC_BOND_YEARS, "Number of years of expenses to keep in bonds"},
       {IDC_USE_MARGIN, "Use margin to pay expenses when bonds are exhausted"},
       {IDC_MARGIN_PREMIUM, "Cost of margin over treasury bonds"},
@@ -123,7 +127,7 @@ TEST_F(CalculatorAccessibility, WhatIsNotObviousExplainsItselfOnTheControlAndIts
   }
   EXPECT_EQ(tips.size(), std::size(explained));
   // The plain fields need none.
-  for (int id : {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES, IDC_LOCK_FUNDS}) {
+  for (int id : {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES}) {
     EXPECT_EQ(wnd::GetToolTipText(Control(id)), "") << id;
   }
   // Every row heading says what its row counts; the percentile rows say
