@@ -21,6 +21,7 @@
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "tests/dialog_qt/calculator_window_fixture.h"
 #include "tests/fixtures/starting_grid.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/accessibility.h"
@@ -62,12 +63,8 @@ int CellIndexOf(int id) {
   return -1;
 }
 
-class CalculatorWindowTest : public ::testing::Test {
+class CalculatorWindowTest : public CalculatorWindowFixture {
  protected:
-  template <class W>
-  W* Widget(int id) const {
-    return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
-  }
   QLineEdit* Edit(int id) const { return Widget<QLineEdit>(id); }
   std::string Shown(int id) const { return Edit(id)->text().toStdString(); }
   Grid ShownGrid() const {
@@ -82,17 +79,6 @@ class CalculatorWindowTest : public ::testing::Test {
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);  // select all
     QTest::keyClick(edit, Qt::Key_Backspace);
   }
-  wnd::INT_PTR Run(const std::function<void()>& body) {
-    return RunModal(dlg, host, [&](HWND, QWidget* window) {
-      QApplication::setActiveWindow(window);
-      body();
-      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
-    });
-  }
-
-  wnd::qt::CQtWindowHost host;
-  CCalculatorApp app;
-  CCalculatorDlg dlg;
 };
 
 TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {

@@ -34,6 +34,7 @@
 #include "model/format_text.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "tests/dialog_qt/calculator_window_fixture.h"
 #include "tests/wnd_qt/qt_modal.h"
 
 namespace kestrum::testing {
@@ -42,12 +43,8 @@ namespace {
 using wnd::HWND;
 using wnd::qt::testing::RunModal;
 
-class ChartPaneTest : public ::testing::Test {
+class ChartPaneTest : public CalculatorWindowFixture {
  protected:
-  template <class W>
-  W* Widget(int id) const {
-    return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
-  }
   CChartPane& Pane() const {
     return *static_cast<CChartPane*>(wnd::GetDlgItem(host.ActiveDialog(), IDC_CHART)->attached);
   }
@@ -107,17 +104,6 @@ class ChartPaneTest : public ::testing::Test {
     QApplication::sendEvent(widget, &event);
     return offered;
   }
-  void Run(const std::function<void()>& body) {
-    RunModal(dlg, host, [&](HWND, QWidget* window) {
-      QApplication::setActiveWindow(window);
-      body();
-      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
-    });
-  }
-
-  wnd::qt::CQtWindowHost host;
-  CCalculatorApp app;
-  CCalculatorDlg dlg;
 };
 
 TEST_F(ChartPaneTest, OpensOnThirtyYearsBesideTheWholeDialog) {

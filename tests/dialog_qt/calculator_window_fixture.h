@@ -1,0 +1,39 @@
+// The calculator open on the Qt host, for tests that drive its real
+// widgets: its controls by ID, and a body run inside its modal loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+
+#include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "tests/wnd_qt/qt_modal.h"
+
+namespace kestrum::testing {
+
+class CalculatorWindowFixture : public ::testing::Test {
+ protected:
+  template <class W>
+  W* Widget(int id) const {
+    return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
+  }
+
+  // Runs body with the window active, then ends the dialog with Esc if the
+  // body has not ended it. Returns DoModal's result.
+  wnd::INT_PTR Run(const std::function<void()>& body) {
+    return wnd::qt::testing::RunModal(dlg, host, [&](wnd::HWND, QWidget* window) {
+      QApplication::setActiveWindow(window);
+      body();
+      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
+    });
+  }
+
+  wnd::qt::CQtWindowHost host;
+  CCalculatorApp app;
+  CCalculatorDlg dlg;
+};
+
+}  // namespace kestrum::testing
