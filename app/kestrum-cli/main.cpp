@@ -51,6 +51,7 @@ int WriteFile(const std::string& file, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  using namespace kestrum;
   using namespace kestrum::cli;
   namespace version = kestrum::version_block;
 

@@ -1,46 +1,15 @@
-// The plan options that every kestrum-cli command shares, and the strict
-// reading of their values: a value is one finite decimal number and nothing
-// else, so "2,000", "$50", "5%" or "1e999" are refused rather than read the
-// way the calculator's fields read them.
+// The plan options that every kestrum-cli command shares, on the command
+// line. Their values are read, and turned into a plan, by the model's
+// plan request (model/plan_request.h), which the web page's address uses
+// too.
 #pragma once
 
 #include <CLI/CLI.hpp>
-#include <cstdint>
 #include <string>
-#include <string_view>
-#include <variant>
 
-#include "model/calculator_settings.h"
+#include "model/plan_request.h"
 
 namespace kestrum::cli {
-
-// Why the command line was refused, as one line naming the option and the
-// value, e.g. --funds: "2,000" is not a number.
-struct Refusal {
-  std::string message;
-};
-
-template <typename T>
-using Checked = std::variant<T, Refusal>;
-
-// The refusal for an option's value; the value is quoted as given.
-Refusal RefuseValue(std::string_view option, std::string_view value, std::string_view reason);
-
-// [+-] digits [. digits] [e [+-] digits] (or . digits), finite as a double.
-Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text);
-// [+-] digits, within the 32-bit range.
-Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text);
-
-// A plan as the calculator would hold it after start-up with the options
-// applied: its settings and the two rebalancing boxes.
-struct Plan {
-  CalculatorSettings settings;
-  bool replenishBonds = true;
-  bool repayMargin = true;
-};
-
-// The calculator's plan after start-up: the defaults of every option.
-Plan StartingPlan();
 
 // Registers the plan options on a command (in their own group of its help)
 // and, after parsing, turns what was given into a Plan.

@@ -1,0 +1,242 @@
+#include "model/plan_request.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+#include "engine/market_series.h"
+#include "model/field_harness.h"
+
+namespace kestrum {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
+}
+
+// The whole text is one decimal number in plain or exponent notation.
+bool IsDecimalNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t integerEnd = SkipDigits(text, i);
+  std::size_t digits = integerEnd - i;
+  i = integerEnd;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fractionEnd = SkipDigits(text, i + 1);
+    digits += fractionEnd - (i + 1);
+    i = fractionEnd;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentEnd = SkipDigits(text, i);
+    if (exponentEnd == i) return false;
+    i = exponentEnd;
+  }
+  return i == text.size();
+}
+
+bool IsWholeNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i < text.size() && SkipDigits(text, i) == text.size();
+}
+
+// std::from_chars takes a "-" but no "+".
+std::string_view WithoutPlus(std::string_view text) {
+  return !text.empty() && text.front() == '+' ? text.substr(1) : text;
+}
+
+Checked<double> ReadAboveZero(std::string_view option, const std::string& text) {
+  Checked<double> value = ReadStrictDecimal(option, text);
+  if (const double* v = std::get_if<double>(&value); v && !(*v > 0)) {
+    return RefuseValue(option, text, "must be above 0");
+  }
+  return value;
+}
+
+Checked<double> ReadZeroOrMore(std::string_view option, const std::string& text) {
+  Checked<double> value = ReadStrictDecimal(option, text);
+  if (const double* v = std::get_if<double>(&value); v && !(*v >= 0)) {
+    return RefuseValue(option, text, "must be 0 or more");
+  }
+  return value;
+}
+
+// Shortest round-trip text of a double; the values written are finite.
+std::string ShortestDecimal(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+Refusal RefuseValue(std::string_view option, std::string_view value, std::string_view reason) {
+  std::string message(option);
+  message += ": \"";
+  message += value;
+  message += "\" ";
+  message += reason;
+  return {message, std::string(option)};
+}
+
+Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text) {
+  if (!IsDecimalNumber(text)) return RefuseValue(option, text, "is not a number");
+  const std::string_view digits = WithoutPlus(text);
+  double value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec != std::errc{} || !std::isfinite(value)) {
+    return RefuseValue(option, text, "is out of range");
+  }
+  return value;
+}
+
+Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text) {
+  if (!IsWholeNumber(text)) {
+    return RefuseValue(option, text,
+                       IsDecimalNumber(text) ? "is not a whole number" : "is not a number");
+  }
+  const std::string_view digits = WithoutPlus(text);
+  std::int32_t value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec != std::errc{}) return RefuseValue(option, text, "is out of range");
+  return value;
+}
+
+Plan StartingPlan() {
+  // The calculator's own opening sequence decides the defaults, so that
+  // they cannot drift from what the window shows at start-up.
+  FieldHarness calculator;
+  calculator.StartUp();
+  return {calculator.Settings(), calculator.IsReplenishBondsChecked(),
+          calculator.IsRepayMarginChecked()};
+}
+
+Checked<Plan> ResolvePlan(const PlanRequest& request) {
+  Plan plan = StartingPlan();
+  CalculatorSettings& s = plan.settings;
+
+  if (request.funds) {
+    const Checked<double> funds = ReadAboveZero("--funds", *request.funds);
+    if (auto* refusal = std::get_if<Refusal>(&funds)) return *refusal;
+    s.m_initialFunds = std::get<double>(funds);
+  }
+  if (request.expenses && request.rate) {
+    return RefuseValue("--expenses", *request.expenses, "cannot be given together with --rate");
+  }
+  if (request.expenses) {
+    const Checked<double> expenses = ReadAboveZero("--expenses", *request.expenses);
+    if (auto* refusal = std::get_if<Refusal>(&expenses)) return *refusal;
+    s.m_annualExpenses = std::get<double>(expenses);
+    s.m_withdrawalRate = RateFromExpenses(s.m_annualExpenses, s.m_initialFunds);
+    if (!std::isfinite(s.m_withdrawalRate) || !(s.m_withdrawalRate > 0)) {
+      return RefuseValue("--expenses", *request.expenses, "gives a withdrawal rate out of range");
+    }
+  } else {
+    if (request.rate) {
+      const Checked<double> rate = ReadAboveZero("--rate", *request.rate);
+      if (auto* refusal = std::get_if<Refusal>(&rate)) return *refusal;
+      s.m_withdrawalRate = std::get<double>(rate);
+    }
+    s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
+    if (!std::isfinite(s.m_annualExpenses) || !(s.m_annualExpenses > 0)) {
+      return request.rate
+                 ? RefuseValue("--rate", *request.rate, "gives annual expenses out of range")
+                 : RefuseValue("--funds", request.funds.value_or(""),
+                               "gives annual expenses out of range");
+    }
+  }
+  if (request.bondYears) {
+    const Checked<double> years = ReadZeroOrMore("--bond-years", *request.bondYears);
+    if (auto* refusal = std::get_if<Refusal>(&years)) return *refusal;
+    s.m_bondYears = std::get<double>(years);
+  }
+  if (request.marginPremium) {
+    const Checked<double> premium = ReadZeroOrMore("--margin-premium", *request.marginPremium);
+    if (auto* refusal = std::get_if<Refusal>(&premium)) return *refusal;
+    s.m_marginPremium = std::get<double>(premium);
+  }
+  if (request.noMargin) s.m_useMargin = false;
+  if (request.noReplenish) plan.replenishBonds = false;
+  if (request.noRepay) plan.repayMargin = false;
+  if (request.trigger) {
+    if (*request.trigger == "keep-pace") {
+      s.m_sellAtHigh = false;
+    } else if (*request.trigger == "high") {
+      s.m_sellAtHigh = true;
+    } else {
+      return RefuseValue("--trigger", *request.trigger, "is neither keep-pace nor high");
+    }
+  }
+  if (request.earliest) {
+    const Checked<std::int32_t> year = ReadStrictInteger("--earliest", *request.earliest);
+    if (auto* refusal = std::get_if<Refusal>(&year)) return *refusal;
+    if (std::get<std::int32_t>(year) < kFirstDataYear) {
+      return RefuseValue("--earliest", *request.earliest,
+                         "must be " + std::to_string(kFirstDataYear) + " or later");
+    }
+    s.m_earliestYear = std::get<std::int32_t>(year);
+  }
+  return plan;
+}
+
+bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
+  const std::pair<const char*, std::optional<std::string>*> values[] = {
+      {"--funds", &request.funds},
+      {"--expenses", &request.expenses},
+      {"--rate", &request.rate},
+      {"--bond-years", &request.bondYears},
+      {"--margin-premium", &request.marginPremium},
+      {"--trigger", &request.trigger},
+      {"--earliest", &request.earliest},
+  };
+  for (const auto& [name, value] : values) {
+    if (refusal.option == name && value->has_value()) {
+      value->reset();
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan) {
+  const Plan start = StartingPlan();
+  const CalculatorSettings& s = plan.settings;
+  const CalculatorSettings& d = start.settings;
+  std::vector<std::pair<std::string, std::string>> options;
+  if (s.m_initialFunds != d.m_initialFunds) {
+    options.emplace_back("funds", ShortestDecimal(s.m_initialFunds));
+  }
+  // The rate gives the expenses exactly in most plans; where a lock has
+  // kept the expenses instead, they are what the figures need.
+  if (ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate) == s.m_annualExpenses) {
+    if (s.m_withdrawalRate != d.m_withdrawalRate) {
+      options.emplace_back("rate", ShortestDecimal(s.m_withdrawalRate));
+    }
+  } else {
+    options.emplace_back("expenses", ShortestDecimal(s.m_annualExpenses));
+  }
+  if (s.m_bondYears != d.m_bondYears) {
+    options.emplace_back("bond-years", ShortestDecimal(s.m_bondYears));
+  }
+  if (s.m_marginPremium != d.m_marginPremium) {
+    options.emplace_back("margin-premium", ShortestDecimal(s.m_marginPremium));
+  }
+  if (!s.m_useMargin) options.emplace_back("no-margin", "");
+  if (!plan.replenishBonds) options.emplace_back("no-replenish", "");
+  if (!plan.repayMargin) options.emplace_back("no-repay", "");
+  if (s.m_sellAtHigh != d.m_sellAtHigh) {
+    options.emplace_back("trigger", s.m_sellAtHigh ? "high" : "keep-pace");
+  }
+  if (s.m_earliestYear != d.m_earliestYear) {
+    options.emplace_back("earliest", std::to_string(s.m_earliestYear));
+  }
+  return options;
+}
+
+}  // namespace kestrum

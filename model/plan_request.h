@@ -1,0 +1,79 @@
+// A plan asked for by named options, as kestrum-cli's command line and the
+// web page's address give it: the strict reading of each value (one finite
+// decimal number and nothing else, so "2,000", "$50", "5%" or "1e999" are
+// refused rather than read the way the calculator's fields read them), the
+// plan the options describe, and the options that describe a plan.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "model/calculator_settings.h"
+
+namespace kestrum {
+
+// Why a value was refused, as one line naming the option and the value,
+// e.g. --funds: "2,000" is not a number.
+struct Refusal {
+  std::string message;
+  std::string option;  // the option refused, as named in the message
+};
+
+template <typename T>
+using Checked = std::variant<T, Refusal>;
+
+// The refusal for an option's value; the value is quoted as given.
+Refusal RefuseValue(std::string_view option, std::string_view value, std::string_view reason);
+
+// [+-] digits [. digits] [e [+-] digits] (or . digits), finite as a double.
+Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text);
+// [+-] digits, within the 32-bit range.
+Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text);
+
+// A plan as the calculator would hold it after start-up with the options
+// applied: its settings and the two rebalancing boxes.
+struct Plan {
+  CalculatorSettings settings;
+  bool replenishBonds = true;
+  bool repayMargin = true;
+};
+
+// The calculator's plan after start-up: the defaults of every option.
+Plan StartingPlan();
+
+// The plan options by name, each value as given (none: not given).
+struct PlanRequest {
+  std::optional<std::string> funds;
+  std::optional<std::string> expenses;
+  std::optional<std::string> rate;
+  std::optional<std::string> bondYears;
+  std::optional<std::string> marginPremium;
+  std::optional<std::string> trigger;
+  std::optional<std::string> earliest;
+  bool noMargin = false;
+  bool noReplenish = false;
+  bool noRepay = false;
+};
+
+// The starting plan with the request applied, or the refusal of the first
+// bad value in the order of the fields above (--funds, --expenses, ...).
+Checked<Plan> ResolvePlan(const PlanRequest& request);
+
+// Drops the option a refusal of ResolvePlan names from the request; false
+// when it names none of the request's options.
+bool DropRefusedOption(PlanRequest& request, const Refusal& refusal);
+
+// The options, by their names without "--", that ask for this plan: only
+// those that differ from the starting plan, each number as the shortest
+// text that reads back as the same double, a flag with an empty value.
+// ResolvePlan of them gives the same funds and expenses, and so the same
+// figures; the rate too whenever it is the one the expenses give or the
+// one that gives them.
+std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan);
+
+}  // namespace kestrum

@@ -1,0 +1,168 @@
+#include "model/plan_request.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+
+#include "model/field_harness.h"
+
+namespace kestrum {
+namespace {
+
+PlanRequest RequestOf(const std::vector<std::pair<std::string, std::string>>& options) {
+  PlanRequest r;
+  for (const auto& [name, value] : options) {
+    if (name == "funds")
+      r.funds = value;
+    else if (name == "expenses")
+      r.expenses = value;
+    else if (name == "rate")
+      r.rate = value;
+    else if (name == "bond-years")
+      r.bondYears = value;
+    else if (name == "margin-premium")
+      r.marginPremium = value;
+    else if (name == "trigger")
+      r.trigger = value;
+    else if (name == "earliest")
+      r.earliest = value;
+    else if (name == "no-margin")
+      r.noMargin = true;
+    else if (name == "no-replenish")
+      r.noReplenish = true;
+    else if (name == "no-repay")
+      r.noRepay = true;
+    else
+      ADD_FAILURE() << "unknown option " << name;
+  }
+  return r;
+}
+
+std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+struct EditedPlan {
+  const char* name;
+  std::function<void(FieldHarness&)> edit;
+  bool rateKept;  // the address gives back the rate to the bit too
+};
+
+// Plans as a person leaves them in the calculator, the locks deciding
+// which of funds, rate and expenses gives way.
+const EditedPlan kEditedPlans[] = {
+    {"starting plan", [](FieldHarness&) {}, true},
+    {"funds typed", [](FieldHarness& c) { c.TypeText(InputField::InitialFunds, "2000"); }, true},
+    {"rate typed",
+     [](FieldHarness& c) {
+       c.TypeText(InputField::InitialFunds, "1234567.89");
+       c.TypeText(InputField::WithdrawalRate, "3.33");
+     },
+     true},
+    {"expenses typed with the funds locked",
+     [](FieldHarness& c) {
+       c.TypeText(InputField::InitialFunds, "800000");
+       c.ClickLockFunds();
+       c.TypeText(InputField::AnnualExpenses, "36001");
+     },
+     true},
+    {"funds typed with the expenses locked",
+     [](FieldHarness& c) {
+       c.TypeText(InputField::AnnualExpenses, "61234.5");
+       c.ClickLockExpenses();
+       c.TypeText(InputField::InitialFunds, "1500001");
+     },
+     false},
+    {"rate typed with the expenses locked",
+     [](FieldHarness& c) {
+       c.ClickLockExpenses();
+       c.TypeText(InputField::WithdrawalRate, "4.1");
+     },
+     false},
+    {"every other field and box",
+     [](FieldHarness& c) {
+       c.TypeText(InputField::BondYears, "0.5");
+       c.TypeText(InputField::MarginPremium, "0.1");
+       c.TypeText(InputField::EarliestYear, "1929");
+       c.ClickUseMargin();
+       c.ClickReplenishBonds();
+       c.ClickRepayMargin();
+       c.ClickPriceHigh();
+     },
+     true},
+};
+
+TEST(PlanRequestTest, TheOptionsOfAPlanGiveItBackToTheBit) {
+  for (const EditedPlan& c : kEditedPlans) {
+    SCOPED_TRACE(c.name);
+    FieldHarness calculator;
+    calculator.StartUp();
+    c.edit(calculator);
+    const Plan plan{calculator.Settings(), calculator.IsReplenishBondsChecked(),
+                    calculator.IsRepayMarginChecked()};
+    const Checked<Plan> resolved = ResolvePlan(RequestOf(PlanOptionsOf(plan)));
+    ASSERT_TRUE(std::holds_alternative<Plan>(resolved)) << std::get<Refusal>(resolved).message;
+    const Plan& back = std::get<Plan>(resolved);
+    const CalculatorSettings& s = plan.settings;
+    const CalculatorSettings& b = back.settings;
+    EXPECT_EQ(Bits(b.m_initialFunds), Bits(s.m_initialFunds));
+    EXPECT_EQ(Bits(b.m_annualExpenses), Bits(s.m_annualExpenses));
+    if (c.rateKept) {
+      EXPECT_EQ(Bits(b.m_withdrawalRate), Bits(s.m_withdrawalRate));
+    }
+    EXPECT_EQ(Bits(b.m_bondYears), Bits(s.m_bondYears));
+    EXPECT_EQ(Bits(b.m_marginPremium), Bits(s.m_marginPremium));
+    EXPECT_EQ(b.m_useMargin, s.m_useMargin);
+    EXPECT_EQ(b.m_sellAtHigh, s.m_sellAtHigh);
+    EXPECT_EQ(b.m_earliestYear, s.m_earliestYear);
+    EXPECT_EQ(back.replenishBonds, plan.replenishBonds);
+    EXPECT_EQ(back.repayMargin, plan.repayMargin);
+  }
+}
+
+TEST(PlanRequestTest, TheStartingPlanNeedsNoOptionsAndOthersOnlyTheirOwn) {
+  EXPECT_TRUE(PlanOptionsOf(StartingPlan()).empty());
+  Plan plan = StartingPlan();
+  plan.settings.m_earliestYear = 1950;
+  plan.repayMargin = false;
+  const std::vector<std::pair<std::string, std::string>> expected = {{"no-repay", ""},
+                                                                     {"earliest", "1950"}};
+  EXPECT_EQ(PlanOptionsOf(plan), expected);
+  plan = StartingPlan();
+  plan.settings.m_initialFunds = 2000;
+  plan.settings.m_withdrawalRate = 4;
+  plan.settings.m_annualExpenses = ExpensesFromRate(2000, 4);
+  const std::vector<std::pair<std::string, std::string>> fundsAndRate = {{"funds", "2000"},
+                                                                         {"rate", "4"}};
+  EXPECT_EQ(PlanOptionsOf(plan), fundsAndRate);
+}
+
+// The page drops each refused value and keeps the rest of the address.
+TEST(PlanRequestTest, DroppingARefusedOptionKeepsTheOthers) {
+  PlanRequest request;
+  request.funds = "2,000";
+  request.expenses = "90";
+  request.rate = "4";
+  request.earliest = "1800";
+  request.noRepay = true;
+  std::vector<std::string> refused;
+  Checked<Plan> plan = ResolvePlan(request);
+  while (const Refusal* refusal = std::get_if<Refusal>(&plan)) {
+    refused.push_back(refusal->message);
+    ASSERT_TRUE(DropRefusedOption(request, *refusal));
+    plan = ResolvePlan(request);
+  }
+  const std::vector<std::string> expected = {
+      R"(--funds: "2,000" is not a number)",
+      R"(--expenses: "90" cannot be given together with --rate)",
+      R"(--earliest: "1800" must be 1871 or later)"};
+  EXPECT_EQ(refused, expected);
+  const Plan& p = std::get<Plan>(plan);
+  EXPECT_EQ(p.settings.m_initialFunds, 1000);
+  EXPECT_EQ(p.settings.m_withdrawalRate, 4);
+  EXPECT_FALSE(p.repayMargin);
+  EXPECT_FALSE(DropRefusedOption(request, RefuseValue("--format", "xml", "is not text")));
+}
+
+}  // namespace
+}  // namespace kestrum
