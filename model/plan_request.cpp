@@ -185,6 +185,36 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   return plan;
 }
 
+std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name,
+                                     std::string_view value) {
+  const std::pair<const char*, std::optional<std::string>*> values[] = {
+      {"funds", &request.funds},
+      {"expenses", &request.expenses},
+      {"rate", &request.rate},
+      {"bond-years", &request.bondYears},
+      {"margin-premium", &request.marginPremium},
+      {"trigger", &request.trigger},
+      {"earliest", &request.earliest},
+  };
+  for (const auto& [option, field] : values) {
+    if (name == option) {
+      *field = std::string(value);
+      return std::nullopt;
+    }
+  }
+  const std::pair<const char*, bool*> flags[] = {{"no-margin", &request.noMargin},
+                                                 {"no-replenish", &request.noReplenish},
+                                                 {"no-repay", &request.noRepay}};
+  for (const auto& [option, flag] : flags) {
+    if (name != option) continue;
+    if (!value.empty()) return RefuseValue("--" + std::string(name), value, "takes no value");
+    *flag = true;
+    return std::nullopt;
+  }
+  Refusal unknown{"unknown option --" + std::string(name), "--" + std::string(name)};
+  return unknown;
+}
+
 bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
   const std::pair<const char*, std::optional<std::string>*> values[] = {
       {"--funds", &request.funds},

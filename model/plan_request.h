@@ -60,6 +60,12 @@ struct PlanRequest {
   bool noRepay = false;
 };
 
+// Sets the option of that name (without "--"), as an address gives it: a
+// flag with an empty value. The refusal of a name that is no plan option
+// or of a flag given a value.
+std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name,
+                                     std::string_view value);
+
 // The starting plan with the request applied, or the refusal of the first
 // bad value in the order of the fields above (--funds, --expenses, ...).
 Checked<Plan> ResolvePlan(const PlanRequest& request);

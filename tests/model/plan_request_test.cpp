@@ -14,28 +14,9 @@ namespace {
 PlanRequest RequestOf(const std::vector<std::pair<std::string, std::string>>& options) {
   PlanRequest r;
   for (const auto& [name, value] : options) {
-    if (name == "funds")
-      r.funds = value;
-    else if (name == "expenses")
-      r.expenses = value;
-    else if (name == "rate")
-      r.rate = value;
-    else if (name == "bond-years")
-      r.bondYears = value;
-    else if (name == "margin-premium")
-      r.marginPremium = value;
-    else if (name == "trigger")
-      r.trigger = value;
-    else if (name == "earliest")
-      r.earliest = value;
-    else if (name == "no-margin")
-      r.noMargin = true;
-    else if (name == "no-replenish")
-      r.noReplenish = true;
-    else if (name == "no-repay")
-      r.noRepay = true;
-    else
-      ADD_FAILURE() << "unknown option " << name;
+    if (const std::optional<Refusal> refusal = SetPlanOption(r, name, value)) {
+      ADD_FAILURE() << refusal->message;
+    }
   }
   return r;
 }
@@ -162,6 +143,19 @@ TEST(PlanRequestTest, DroppingARefusedOptionKeepsTheOthers) {
   EXPECT_EQ(p.settings.m_withdrawalRate, 4);
   EXPECT_FALSE(p.repayMargin);
   EXPECT_FALSE(DropRefusedOption(request, RefuseValue("--format", "xml", "is not text")));
+}
+
+TEST(PlanRequestTest, AnAddressNamesOnlyPlanOptionsAndGivesFlagsNoValue) {
+  PlanRequest request;
+  EXPECT_FALSE(SetPlanOption(request, "no-margin", ""));
+  EXPECT_TRUE(request.noMargin);
+  EXPECT_FALSE(SetPlanOption(request, "bond-years", "3"));
+  EXPECT_EQ(request.bondYears, "3");
+  EXPECT_EQ(SetPlanOption(request, "no-repay", "yes")->message,
+            R"(--no-repay: "yes" takes no value)");
+  EXPECT_FALSE(request.noRepay);
+  EXPECT_EQ(SetPlanOption(request, "fund", "2000")->message, "unknown option --fund");
+  EXPECT_EQ(SetPlanOption(request, "format", "json")->message, "unknown option --format");
 }
 
 }  // namespace
