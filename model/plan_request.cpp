@@ -74,6 +74,49 @@ std::string ShortestDecimal(double value) {
   return std::string(text, result.ptr);
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// As a browser's form encoding: "+" is a space, "%XX" a byte; a "%" not
+// followed by two hex digits stands for itself.
+std::string DecodeQueryPart(std::string_view part) {
+  std::string text;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    if (part[i] == '+') {
+      text += ' ';
+    } else if (part[i] == '%' && i + 2 < part.size() && HexDigit(part[i + 1]) >= 0 &&
+               HexDigit(part[i + 2]) >= 0) {
+      text += static_cast<char>(HexDigit(part[i + 1]) * 16 + HexDigit(part[i + 2]));
+      i += 2;
+    } else {
+      text += part[i];
+    }
+  }
+  return text;
+}
+
+// Letters, digits and "-._~" stand as they are; every other byte is escaped.
+std::string EncodeQueryPart(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string part;
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '-' ||
+        c == '.' || c == '_' || c == '~') {
+      part += c;
+    } else {
+      part += '%';
+      part += kHex[u >> 4];
+      part += kHex[u & 15];
+    }
+  }
+  return part;
+}
+
 }  // namespace
 
 Refusal RefuseValue(std::string_view option, std::string_view value, std::string_view reason) {
@@ -267,6 +310,49 @@ std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan)
     options.emplace_back("earliest", std::to_string(s.m_earliestYear));
   }
   return options;
+}
+
+AddressPlan PlanFromQuery(std::string_view query) {
+  if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+  AddressPlan address;
+  PlanRequest request;
+  while (!query.empty()) {
+    const std::size_t end = query.find('&');
+    const std::string_view pair = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const std::string name = DecodeQueryPart(pair.substr(0, equals));
+    const std::string value =
+        equals == std::string_view::npos ? std::string() : DecodeQueryPart(pair.substr(equals + 1));
+    if (std::optional<Refusal> refusal = SetPlanOption(request, name, value)) {
+      address.ignored.push_back(std::move(*refusal));
+    }
+  }
+  Checked<Plan> plan = ResolvePlan(request);
+  while (const Refusal* refusal = std::get_if<Refusal>(&plan)) {
+    address.ignored.push_back(*refusal);
+    if (!DropRefusedOption(request, *refusal)) {
+      // A refusal no single value caused: the starting plan, untouched.
+      plan = StartingPlan();
+      break;
+    }
+    plan = ResolvePlan(request);
+  }
+  address.plan = std::get<Plan>(plan);
+  return address;
+}
+
+std::string QueryOf(const Plan& plan) {
+  std::string query;
+  for (const auto& [name, value] : PlanOptionsOf(plan)) {
+    if (!query.empty()) query += '&';
+    query += EncodeQueryPart(name);
+    if (value.empty()) continue;
+    query += '=';
+    query += EncodeQueryPart(value);
+  }
+  return query;
 }
 
 }  // namespace kestrum

@@ -82,4 +82,18 @@ bool DropRefusedOption(PlanRequest& request, const Refusal& refusal);
 // one that gives them.
 std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan);
 
+// A plan in an address's query, "funds=2000&rate=4&no-margin": the options
+// by name, percent-escapes and "+" decoded. Every value refused, and every
+// name that is no plan option, is left out of the plan and noted, so that
+// the rest of the address still counts.
+struct AddressPlan {
+  Plan plan;
+  std::vector<Refusal> ignored;
+};
+AddressPlan PlanFromQuery(std::string_view query);
+
+// The query that gives the plan back (PlanOptionsOf), escaped for an
+// address; empty for the starting plan.
+std::string QueryOf(const Plan& plan);
+
 }  // namespace kestrum

@@ -158,5 +158,45 @@ TEST(PlanRequestTest, AnAddressNamesOnlyPlanOptionsAndGivesFlagsNoValue) {
   EXPECT_EQ(SetPlanOption(request, "format", "json")->message, "unknown option --format");
 }
 
+std::vector<std::string> Messages(const std::vector<Refusal>& refusals) {
+  std::vector<std::string> messages;
+  for (const Refusal& r : refusals) messages.push_back(r.message);
+  return messages;
+}
+
+TEST(PlanRequestTest, AQueryIsReadAsTheCommandLineIsAndItsBadValuesAreLeftOut) {
+  const AddressPlan good = PlanFromQuery("?funds=2000&rate=4.5&no-margin&trigger=high");
+  EXPECT_TRUE(good.ignored.empty());
+  EXPECT_EQ(good.plan.settings.m_initialFunds, 2000);
+  EXPECT_EQ(good.plan.settings.m_annualExpenses, ExpensesFromRate(2000, 4.5));
+  EXPECT_FALSE(good.plan.settings.m_useMargin);
+  EXPECT_TRUE(good.plan.settings.m_sellAtHigh);
+
+  // Escapes and "+" as a browser's form writes them; "%zz" stands for itself.
+  const AddressPlan escaped = PlanFromQuery("funds=2%2C000&earliest=+1950&rate=%zz&&fund=3");
+  EXPECT_EQ(Messages(escaped.ignored),
+            (std::vector<std::string>{
+                "unknown option --fund", R"(--funds: "2,000" is not a number)",
+                R"(--rate: "%zz" is not a number)", R"(--earliest: " 1950" is not a number)"}));
+  EXPECT_EQ(escaped.plan.settings.m_initialFunds, 1000);
+  EXPECT_EQ(escaped.plan.settings.m_earliestYear, 1871);
+  EXPECT_EQ(PlanFromQuery("").plan.settings.m_initialFunds, StartingPlan().settings.m_initialFunds);
+}
+
+TEST(PlanRequestTest, TheQueryOfAPlanIsShortAndReadsBack) {
+  EXPECT_EQ(QueryOf(StartingPlan()), "");
+  Plan plan = std::get<Plan>(ResolvePlan(RequestOf({{"funds", "1500000"},
+                                                    {"expenses", "61234.5"},
+                                                    {"bond-years", "0.25"},
+                                                    {"no-replenish", ""},
+                                                    {"trigger", "high"}})));
+  EXPECT_EQ(QueryOf(plan), "funds=1500000&rate=4.0823&bond-years=0.25&no-replenish&trigger=high");
+  const AddressPlan back = PlanFromQuery(QueryOf(plan));
+  EXPECT_TRUE(back.ignored.empty());
+  EXPECT_EQ(Bits(back.plan.settings.m_annualExpenses), Bits(plan.settings.m_annualExpenses));
+  EXPECT_EQ(Bits(back.plan.settings.m_withdrawalRate), Bits(plan.settings.m_withdrawalRate));
+  EXPECT_FALSE(back.plan.replenishBonds);
+}
+
 }  // namespace
 }  // namespace kestrum

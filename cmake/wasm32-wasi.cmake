@@ -1,0 +1,23 @@
+# Building the web page's WebAssembly with Debian's clang 22, its WASI C
+# library and its libc++ for wasm32. The programs are WASI reactors: the
+# page's script (or node, for the tests) instantiates them and calls what
+# they export.
+set(CMAKE_SYSTEM_NAME WASI)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/web)
+
+set(CMAKE_C_COMPILER clang-22)
+set(CMAKE_CXX_COMPILER clang++-22)
+set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+# Debian keeps the WASI headers and libraries under /usr/{include,lib}/wasm32-wasi.
+set(CMAKE_SYSROOT /usr)
+# clang 22 prefers the name wasm32-wasip1, under which Debian has no headers.
+set(CMAKE_C_FLAGS_INIT "-Wno-deprecated")
+set(CMAKE_CXX_FLAGS_INIT "-Wno-deprecated")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor -fuse-ld=lld")
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
