@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#if !defined(__wasi__)
 #include <filesystem>
+#endif
 
 #include "chart/chart_painter.h"
 #include "model/format_text.h"
@@ -43,6 +45,18 @@ bool EndsWith(const std::string& name, const char* ending) {
     if (std::tolower(c) != e[i]) return false;
   }
   return true;
+}
+
+// Puts the written file in the name's place, over any file of that name.
+bool ReplaceFile(const std::string& from, const std::string& to) {
+#if defined(__wasi__)
+  // WASI's libc++ has no <filesystem>; its rename replaces, as POSIX's does.
+  return std::rename(from.c_str(), to.c_str()) == 0;
+#else
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return !error;
+#endif
 }
 
 bool WriteTextFile(const std::string& path, const std::string& text) {
@@ -216,9 +230,7 @@ std::string CChartPane::SaveImage(std::string path) {
   if (!svg && !EndsWith(path, ".png")) path += ".png";
   const std::string part = path + ".part";
   const bool written = svg ? WriteTextFile(part, GetSvg()) : wnd::SaveWindowImage(m_hWnd, part);
-  std::error_code error;
-  if (written) std::filesystem::rename(part, path, error);
-  if (!written || error) {
+  if (!written || !ReplaceFile(part, path)) {
     std::remove(part.c_str());
     return {};
   }

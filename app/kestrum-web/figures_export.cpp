@@ -1,0 +1,113 @@
+// What the page computes for a plan, as numbers: the grid's figures, every
+// chart's final values and one path year by year, for the tests that hold
+// the page to kestrum-cli to the last bit. Each number is written as the
+// shortest decimal that reads back as the same double, as kestrum-cli's
+// JSON writes it, so the comparison is of the doubles themselves.
+#include <charconv>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "chart/chart_paths.h"
+#include "engine/market_series.h"
+#include "engine/path_trace.h"
+#include "model/plan_request.h"
+#include "model/result_column.h"
+#include "web_exports.h"
+
+namespace kestrum::web {
+namespace {
+
+std::string Number(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+std::string GridJson(const Plan& plan) {
+  static constexpr const char* kKeys[kResultRowCount - 1] = {
+      "maximum", "p95", "p90", "p75", "median", "p25", "p10", "p5", "minimum"};
+  std::string json = "[";
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int years = kFirstHorizon + kHorizonStep * k;
+    const ResultFigures f =
+        SweepResultFigures(plan.settings, years, plan.replenishBonds, plan.repayMargin);
+    if (k > 0) json += ", ";
+    json += "{\"years\": " + std::to_string(years) +
+            ", \"startYears\": " + std::to_string(f.startYears) + ", \"survivalPercent\": " +
+            (f.startYears == 0 ? std::string("null") : std::to_string(f.survivalPercent));
+    for (int i = 0; i < kResultRowCount - 1; ++i) {
+      json += ", \"";
+      json += kKeys[i];
+      json += "\": ";
+      json += f.startYears == 0 ? std::string("null") : Number(f.finalValues[i]);
+    }
+    json += "}";
+  }
+  return json + "]";
+}
+
+// Each horizon's chart: its start years' final values, in start-year order.
+std::string ChartsJson(const Plan& plan) {
+  std::string json = "{";
+  for (int k = 0; k < kHorizonCount; ++k) {
+    const int years = kFirstHorizon + kHorizonStep * k;
+    const chart::ChartPaths paths = chart::ComputeChartPaths(plan.settings, plan.replenishBonds,
+                                                             plan.repayMargin, years, false);
+    if (k > 0) json += ", ";
+    json += "\"" + std::to_string(years) + "\": [";
+    for (std::int32_t i = 0; i < paths.PathCount(); ++i) {
+      if (i > 0) json += ", ";
+      json += "[" + std::to_string(paths.StartYear(i)) + ", " + Number(paths.FinalValue(i)) + "]";
+    }
+    json += "]";
+  }
+  return json + "}";
+}
+
+std::string PathJson(const Plan& plan, int startYear, int horizon) {
+  const CalculatorSettings& s = plan.settings;
+  const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
+                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
+  const int start = YearToIndex(startYear);
+  std::string json = "[";
+  for (const TracedYear& y :
+       TracePath(s.m_initialFunds, s.m_annualExpenses, pathPlan, start, start + horizon)) {
+    if (json.size() > 1) json += ", ";
+    json += "{\"year\": " + std::to_string(y.year) +
+            ", \"sellSignal\": " + (y.sellSignal ? "true" : "false") +
+            ", \"stocks\": " + Number(y.after.stocks) + ", \"bonds\": " + Number(y.after.bonds) +
+            ", \"marginDebt\": " + Number(y.after.marginDebt) +
+            ", \"nextExpenses\": " + Number(y.after.expenses) + "}";
+  }
+  return json + "]";
+}
+
+std::string g_figures;
+
+}  // namespace
+
+// The plan an address's query asks for, with what it left out, its figures
+// and the path from pathStart over pathHorizon years (none when that path
+// does not fit the history).
+extern "C" KESTRUM_WEB_EXPORT("kestrum_figures") const
+    char* KestrumFigures(const char* query, int length, int pathStart, int pathHorizon) {
+  const AddressPlan address =
+      PlanFromQuery(std::string_view(query, static_cast<std::size_t>(length)));
+  std::string ignored = "[";
+  for (const Refusal& r : address.ignored) {
+    if (ignored.size() > 1) ignored += ", ";
+    ignored += "\"" + r.option + "\"";
+  }
+  ignored += "]";
+  const bool pathFits = pathHorizon >= 0 && pathStart >= kFirstDataYear &&
+                        YearToIndex(pathStart) + pathHorizon <= kLastReadableIndex;
+  g_figures = "{\"query\": \"" + QueryOf(address.plan) + "\", \"ignored\": " + ignored +
+              ", \"grid\": " + GridJson(address.plan) +
+              ", \"charts\": " + ChartsJson(address.plan) + ", \"path\": " +
+              (pathFits ? PathJson(address.plan, pathStart, pathHorizon) : std::string("null")) +
+              "}";
+  return g_figures.c_str();
+}
+
+}  // namespace kestrum::web
