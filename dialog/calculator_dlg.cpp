@@ -94,6 +94,7 @@ void CCalculatorDlg::OnPaint() {
 wnd::HCURSOR CCalculatorDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void CCalculatorDlg::ApplyEditChange(const wnd::CEdit& edit, InputField field) {
+  if (m_loadingPlan) return;
   wnd::CString text;
   edit.GetWindowText(text);
   ApplyFieldChange(m_settings, *this, field, text);
@@ -160,6 +161,30 @@ void CCalculatorDlg::RecalculateResults() {
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
   m_chartPane.SetPlan(m_settings, replenishBonds, repayMargin);
+  OnResultsRecalculated();
+}
+
+Plan CCalculatorDlg::GetPlan() const {
+  return {m_settings, m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED,
+          m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED};
+}
+
+void CCalculatorDlg::LoadPlan(const Plan& plan) {
+  m_settings = plan.settings;
+  m_loadingPlan = true;
+  for (const InputField field :
+       {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
+        InputField::BondYears, InputField::MarginPremium, InputField::EarliestYear}) {
+    EditOf(field).SetWindowText(FieldText(m_settings, field).c_str());
+  }
+  m_loadingPlan = false;
+  const auto check = [](bool on) { return on ? BST_CHECKED : wnd::BST_UNCHECKED; };
+  m_checkUseMargin.SetCheck(check(m_settings.m_useMargin));
+  m_checkReplenishBonds.SetCheck(check(plan.replenishBonds));
+  m_checkRepayMargin.SetCheck(check(plan.repayMargin));
+  m_radioPriceHigh.SetCheck(check(m_settings.m_sellAtHigh));
+  m_radioKeepPace.SetCheck(check(!m_settings.m_sellAtHigh));
+  RecalculateResults();
 }
 
 void CCalculatorDlg::SetResultText(std::int32_t id, const std::string& text) {

@@ -11,6 +11,7 @@
 #include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
 #include "model/opening_sequence.h"
+#include "model/plan_request.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
 
@@ -28,6 +29,13 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   ~CCalculatorDlg() override;
 
   const CalculatorSettings& GetSettings() const { return m_settings; }
+  // The plan the grid shows: the settings and the two rebalancing boxes.
+  Plan GetPlan() const;
+  // Shows a plan given from outside (a page's address): every field gets
+  // the text the calculator writes for its value, the boxes and the
+  // trigger their state, and the grid is recalculated once. The writes
+  // change no value: the handlers do not read them.
+  void LoadPlan(const Plan& plan);
   // The grid as "Copy results" puts it on the clipboard: tab-separated, a
   // first row of an empty cell and the five headings, then the ten rows
   // with their labels, each text as the grid shows it.
@@ -60,6 +68,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
 
   // Fills all fifty cells from the settings and the two rebalancing boxes.
   void RecalculateResults();
+  // The grid and the chart show a new plan (GetPlan).
+  virtual void OnResultsRecalculated() {}
   void SetResultText(std::int32_t id, const std::string& text);
 
   // What a field's change needs from the window (FieldChangeHost).
@@ -104,6 +114,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_checkRealDollars;
   wnd::CStatic m_labelPathList;
   wnd::CEdit m_editPathList;
+  bool m_loadingPlan = false;
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;
   wnd::HICON m_hIcon;

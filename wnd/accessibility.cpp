@@ -86,6 +86,10 @@ bool HasTip(const Window* w) { return w && w->tip && *w->tip; }
 
 }  // namespace
 
+HWND GetNamingLabel(HWND hCtl) {
+  return hCtl ? const_cast<HWND>(NamingLabel(*hCtl)) : nullptr;
+}
+
 HWND GetLabelledButton(HWND hStatic) {
   if (!hStatic || !IsLabel(*hStatic) || !hStatic->parent) return nullptr;
   for (const auto& sibling : hStatic->parent->children) {

@@ -35,6 +35,11 @@ AccessibleRole GetAccessibleRole(HWND hWnd);
 // out as Windows does.
 std::string GetAccessibleName(HWND hWnd);
 
+// The label whose text names the control (above): for an edit, the label
+// before it; for a button without a text of its own, the label beside it.
+// Null when none does. A host that links labels to controls uses it.
+HWND GetNamingLabel(HWND hCtl);
+
 // The button without a text of its own whose text this label is, the one
 // that the label names (above); a click on the label is a click on it
 // (user::Click). Null for any other window.

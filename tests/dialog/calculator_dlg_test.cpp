@@ -470,5 +470,47 @@ TEST_F(CalculatorDialogTest, TheMinimizedWindowCentresItsIcon) {
   EXPECT_EQ(host.IconBackgroundErasures(), static_cast<int>(std::size(cases)));
 }
 
+// A page's address loads a plan as kestrum-cli reads it: the fields show
+// the calculator's own texts for it, the boxes its options, the grid its
+// figures, with one recalculation; the next edit starts from it.
+TEST_F(CalculatorDialogTest, ALoadedPlanIsShownWholeAndEditedFromThere) {
+  const AddressPlan address = PlanFromQuery(
+      "funds=1500000&expenses=61234.5&bond-years=3&margin-premium=0.5&trigger=high&"
+      "earliest=1900&no-margin&no-repay");
+  ASSERT_TRUE(address.ignored.empty());
+  const Plan& plan = address.plan;
+  WhileOpen([&](wnd::HWND hDlg) {
+    dlg.LoadPlan(plan);
+    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1500000");
+    EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "4.08%");
+    EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$61235");
+    EXPECT_EQ(Text(hDlg, IDC_BOND_YEARS), "3");
+    EXPECT_EQ(Text(hDlg, IDC_MARGIN_PREMIUM), "0.5%");
+    EXPECT_EQ(Text(hDlg, IDC_EARLIEST_YEAR), "1900");
+    EXPECT_EQ(Check(hDlg, IDC_USE_MARGIN), wnd::BST_UNCHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_REPLENISH_BONDS), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_REPAY_MARGIN), wnd::BST_UNCHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_KEEP_PACE), wnd::BST_UNCHECKED);
+    EXPECT_EQ(dlg.GetSettings().m_annualExpenses, 61234.5);
+    ASSERT_EQ(host.recalculations.size(), 1u);
+    const Grid grid = ShownGrid(hDlg);
+    for (int k = 0; k < kHorizonCount; ++k) {
+      const ResultColumn column =
+          FormatResultColumn(plan.settings, kFirstHorizon + kHorizonStep * k, true, false);
+      for (int row = 0; row < kResultRowCount; ++row) {
+        EXPECT_EQ(grid[k * kResultRowCount + row], column[row]) << k << " " << row;
+      }
+    }
+    const Plan shown = dlg.GetPlan();
+    EXPECT_EQ(shown.settings.m_initialFunds, 1500000);
+    EXPECT_FALSE(shown.repayMargin);
+    // The rate the expenses gave, not the 4.08 its text shows, ties them.
+    Type(hDlg, IDC_INITIAL_FUNDS, "1000000");
+    EXPECT_EQ(dlg.GetSettings().m_annualExpenses,
+              ExpensesFromRate(1000000, plan.settings.m_withdrawalRate));
+  });
+}
+
 }  // namespace
 }  // namespace kestrum::testing

@@ -1,0 +1,56 @@
+// The functions the page's script gives the module (web_host.js), by name.
+// Texts pass as a pointer and a length into the module's memory, handles
+// as the numbers they are there.
+#pragma once
+
+#include <cstdint>
+
+#define KESTRUM_WEB_IMPORT(name) __attribute__((import_module("kestrum_host"), import_name(name)))
+
+namespace kestrum::wnd::web::js {
+using Handle = std::uintptr_t;
+using Text = const char*;
+
+extern "C" {
+// Writes the dialog font's base units, across and down, into out[0..1].
+KESTRUM_WEB_IMPORT("base_units")
+void BaseUnits(Text typeface, int typefaceLength, int pointSize, int weight, int italic, int* out);
+// A window, described as a JSON object (web_window_host.cpp says what it holds).
+KESTRUM_WEB_IMPORT("create_window") void CreateWindow(Text json, int length);
+KESTRUM_WEB_IMPORT("destroy_dialog") void DestroyDialog(Handle dialog);
+KESTRUM_WEB_IMPORT("set_text") void SetText(Handle window, Text text, int length);
+KESTRUM_WEB_IMPORT("set_check") void SetCheck(Handle window, int state);
+KESTRUM_WEB_IMPORT("set_enabled") void SetEnabled(Handle window, int enabled);
+KESTRUM_WEB_IMPORT("set_shown") void SetShown(Handle window, int shown);
+KESTRUM_WEB_IMPORT("set_focus") void SetFocus(Handle window);
+KESTRUM_WEB_IMPORT("set_selection") void SetSelection(Handle window, int start, int end);
+KESTRUM_WEB_IMPORT("set_focus_cue") void SetFocusCue(Handle dialog, int shown);
+KESTRUM_WEB_IMPORT("set_geometry") void SetGeometry(Handle window, int x, int y, int w, int h);
+KESTRUM_WEB_IMPORT("set_description") void SetDescription(Handle window, Text text, int length);
+KESTRUM_WEB_IMPORT("set_tip") void SetTip(Handle window, Text text, int length);
+KESTRUM_WEB_IMPORT("invalidate") void Invalidate(Handle window);
+// The drawing of one paint, as the commands web_draw_target.h writes.
+KESTRUM_WEB_IMPORT("draw") void Draw(Handle window, const std::int32_t* commands, int count);
+// Writes the text's width and height in the dialog font into out[0..1].
+KESTRUM_WEB_IMPORT("text_extent") void TextExtent(Text text, int length, int* out);
+// These wait for the person: the call into the module pauses until the
+// script's promise settles.
+KESTRUM_WEB_IMPORT("run_modal_loop") void RunModalLoop(Handle dialog);
+KESTRUM_WEB_IMPORT("track_popup_menu")
+int TrackPopupMenu(Handle window, Text itemsJson, int length, int x, int y);
+// Writes the chosen name (at most capacity bytes) and returns its length;
+// -1 when the person cancelled.
+KESTRUM_WEB_IMPORT("get_save_file_name")
+int GetSaveFileName(Text defaultName, int length, char* chosen, int capacity);
+KESTRUM_WEB_IMPORT("end_modal_loop") void EndModalLoop(Handle dialog);
+KESTRUM_WEB_IMPORT("set_clipboard_text") int SetClipboardText(Text text, int length);
+KESTRUM_WEB_IMPORT("copy_window_image") int CopyWindowImage(Handle window);
+// Writes the window's picture as a PNG file of that name into the page's
+// files (kestrum_module.js: the C library's files, held in the page; one
+// renamed to its final name is handed to the browser as a download).
+KESTRUM_WEB_IMPORT("save_window_image") int SaveWindowImage(Handle window, Text name, int length);
+KESTRUM_WEB_IMPORT("message_box")
+void MessageBox(Text text, int length, Text caption, int captionLength);
+}
+
+}  // namespace kestrum::wnd::web::js

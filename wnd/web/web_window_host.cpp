@@ -1,0 +1,267 @@
+#include "wnd/web/web_window_host.h"
+
+#include <cstdio>
+#include <string>
+
+#include "wnd/accessibility.h"
+#include "wnd/pointer_messages.h"
+#include "wnd/shell_services.h"
+#include "wnd/web/web_draw_target.h"
+#include "wnd/web/web_imports.h"
+#include "wnd/win_app.h"
+
+namespace kestrum::wnd::web {
+namespace {
+
+CWebWindowHost* g_host = nullptr;
+
+js::Handle HandleOf(HWND hWnd) { return reinterpret_cast<js::Handle>(hWnd); }
+
+void Send(void (*call)(js::Handle, js::Text, int), HWND hWnd, const std::string& text) {
+  call(HandleOf(hWnd), text.data(), static_cast<int>(text.size()));
+}
+
+// A JSON string of a single-byte text: the script reads the JSON as
+// Latin-1, so bytes above 127 stand as they are.
+std::string Quoted(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (u < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+      json += escaped;
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+const char* KindName(const Window& w) {
+  switch (w.kind) {
+    case WindowKind::Dialog:
+      return "dialog";
+    case WindowKind::Edit:
+      return "edit";
+    case WindowKind::Button:
+      return "button";
+    case WindowKind::Static:
+      return "static";
+    case WindowKind::Custom:
+      return "custom";
+  }
+  return "static";
+}
+
+const char* RoleName(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Dialog:
+      return "dialog";
+    case AccessibleRole::Edit:
+      return "edit";
+    case AccessibleRole::CheckBox:
+      return "checkbox";
+    case AccessibleRole::RadioButton:
+      return "radio";
+    case AccessibleRole::PushButton:
+      return "button";
+    case AccessibleRole::Label:
+      return "label";
+    case AccessibleRole::Cell:
+      return "cell";
+    case AccessibleRole::RowHeader:
+      return "rowheader";
+    case AccessibleRole::ColumnHeader:
+      return "columnheader";
+    case AccessibleRole::Graphic:
+      return "graphic";
+  }
+  return "label";
+}
+
+bool FocusCueShown(HWND hDlg) {
+  return hDlg && (SendMessage(hDlg, WM_QUERYUISTATE) & UISF_HIDEFOCUS) == 0;
+}
+
+}  // namespace
+
+CWebWindowHost* CurrentWebHost() { return g_host; }
+
+CWebWindowHost::CWebWindowHost()
+    : m_previous(AfxSetWindowHost(this)), m_target(std::make_unique<CWebDrawTarget>()) {
+  g_host = this;
+}
+
+CWebWindowHost::~CWebWindowHost() {
+  AfxSetWindowHost(m_previous);
+  g_host = nullptr;
+}
+
+SIZE CWebWindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
+  int units[2] = {6, 13};
+  const std::string_view face = font.typeface;
+  js::BaseUnits(face.data(), static_cast<int>(face.size()), font.pointSize, font.weight,
+                font.italic ? 1 : 0, units);
+  return {units[0], units[1]};
+}
+
+int CWebWindowHost::GetSystemMetrics(int nIndex) {
+  return nIndex == SM_CXICON || nIndex == SM_CYICON ? 32 : 0;
+}
+
+// What the script needs to make a window's element: its kind and styles,
+// its rectangle in the dialog's client area (pixels), its text, what a
+// screen reader is told, its tooltip and the label that names it.
+void CWebWindowHost::CreateElement(HWND hWnd) {
+  const RECT& r = hWnd->rect;
+  std::string json = "{\"handle\": " + std::to_string(HandleOf(hWnd)) +
+                     ", \"parent\": " + std::to_string(HandleOf(hWnd->parent)) +
+                     ", \"kind\": \"" + KindName(*hWnd) + "\", \"style\": " +
+                     std::to_string(hWnd->style) + ", \"id\": " + std::to_string(hWnd->id) +
+                     ", \"x\": " + std::to_string(r.left) + ", \"y\": " + std::to_string(r.top) +
+                     ", \"width\": " + std::to_string(r.Width()) +
+                     ", \"height\": " + std::to_string(r.Height()) +
+                     ", \"text\": " + Quoted(hWnd->text) +
+                     ", \"role\": \"" + RoleName(GetAccessibleRole(hWnd)) +
+                     "\", \"name\": " + Quoted(GetAccessibleName(hWnd)) +
+                     ", \"tip\": " + Quoted(GetToolTipText(hWnd)) +
+                     ", \"label\": " + std::to_string(HandleOf(GetNamingLabel(hWnd))) +
+                     ", \"labelledButton\": " + std::to_string(HandleOf(GetLabelledButton(hWnd)));
+  if (hWnd->kind == WindowKind::Dialog && hWnd->dialogTemplate) {
+    // The template's own size: a narrow page shows what lies right of it
+    // below it.
+    RECT own{0, 0, hWnd->dialogTemplate->cx, hWnd->dialogTemplate->cy};
+    MapDialogRect(GetDialogBaseUnits(hWnd->dialogTemplate->font), &own);
+    json += ", \"templateWidth\": " + std::to_string(own.right) +
+            ", \"templateHeight\": " + std::to_string(own.bottom) +
+            ", \"typeface\": " + Quoted(hWnd->dialogTemplate->font.typeface) +
+            ", \"pointSize\": " + std::to_string(hWnd->dialogTemplate->font.pointSize);
+  }
+  json += "}";
+  js::CreateWindow(json.data(), static_cast<int>(json.size()));
+}
+
+void CWebWindowHost::OnDialogCreated(HWND hDlg) {
+  CreateElement(hDlg);
+  for (const auto& child : hDlg->children) CreateElement(child.get());
+  js::SetFocusCue(HandleOf(hDlg), FocusCueShown(hDlg));
+}
+
+void CWebWindowHost::OnChildCreated(HWND hWnd) { CreateElement(hWnd); }
+
+void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
+  const js::Handle h = HandleOf(hWnd);
+  switch (change) {
+    case WindowChange::Text:
+      Send(js::SetText, hWnd, hWnd->text);
+      break;
+    case WindowChange::Check:
+      js::SetCheck(h, hWnd->checkState);
+      break;
+    case WindowChange::Enabled:
+      js::SetEnabled(h, hWnd->IsEnabled());
+      break;
+    case WindowChange::Shown:
+      js::SetShown(h, hWnd->IsVisible());
+      break;
+    case WindowChange::Focus:
+      js::SetFocus(h);
+      break;
+    case WindowChange::Selection:
+      js::SetSelection(h, hWnd->selStart, hWnd->selEnd);
+      break;
+    case WindowChange::UiState:
+      js::SetFocusCue(h, FocusCueShown(hWnd));
+      break;
+    case WindowChange::Icon:
+      break;
+    case WindowChange::Geometry:
+      js::SetGeometry(h, hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height());
+      break;
+    case WindowChange::Description:
+      Send(js::SetDescription, hWnd, hWnd->accessibleDescription);
+      break;
+  }
+}
+
+void CWebWindowHost::OnDialogDestroyed(HWND hDlg) { js::DestroyDialog(HandleOf(hDlg)); }
+
+void CWebWindowHost::RunModalLoop(HWND hDlg) { js::RunModalLoop(HandleOf(hDlg)); }
+
+void CWebWindowHost::EndModalLoop(HWND hDlg) { js::EndModalLoop(HandleOf(hDlg)); }
+
+void CWebWindowHost::InvalidateWindow(HWND hWnd) { js::Invalidate(HandleOf(hWnd)); }
+
+void CWebWindowHost::Paint(HWND hWnd) {
+  const HWND outer = m_painting;
+  m_painting = hWnd;
+  SendMessage(hWnd, WM_PAINT);
+  m_painting = outer;
+}
+
+void CWebWindowHost::BeginPaint(HWND hWnd, HDC hDC) {
+  // Drawing happens only when the script asked for the paint.
+  if (hWnd != m_painting || m_paintDC) return;
+  m_paintDC = hDC;
+  m_target->Clear();
+}
+
+void CWebWindowHost::EndPaint(HWND hWnd, HDC hDC) {
+  if (hDC != m_paintDC) return;
+  m_paintDC = nullptr;
+  const auto& commands = m_target->Commands();
+  js::Draw(HandleOf(hWnd), commands.data(), static_cast<int>(commands.size()));
+}
+
+CDrawTarget* CWebWindowHost::GetDrawTarget(HDC hDC) {
+  return hDC && hDC == m_paintDC ? m_target.get() : nullptr;
+}
+
+int CWebWindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) {
+  std::string json = "[";
+  for (const MenuItem& item : items) {
+    if (json.size() > 1) json += ", ";
+    json += "{\"id\": " + std::to_string(item.id) +
+            ", \"separator\": " + ((item.flags & MF_SEPARATOR) ? "true" : "false") +
+            ", \"text\": " + Quoted(item.text) + "}";
+  }
+  json += "]";
+  return js::TrackPopupMenu(HandleOf(hWnd), json.data(), static_cast<int>(json.size()), x, y);
+}
+
+bool CWebWindowHost::SetClipboardText(std::string_view text) {
+  return js::SetClipboardText(text.data(), static_cast<int>(text.size())) != 0;
+}
+
+bool CWebWindowHost::CopyWindowImage(HWND hWnd) { return js::CopyWindowImage(HandleOf(hWnd)) != 0; }
+
+bool CWebWindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
+  return js::SaveWindowImage(HandleOf(hWnd), path.data(), static_cast<int>(path.size())) != 0;
+}
+
+bool CWebWindowHost::GetSaveFileName(HWND, const std::string&, const std::string& defaultName,
+                                     const std::vector<std::string>&, std::string& path) {
+  char chosen[1024];
+  const int length = js::GetSaveFileName(defaultName.data(), static_cast<int>(defaultName.size()),
+                                         chosen, static_cast<int>(sizeof chosen));
+  if (length < 0) return false;
+  path.assign(chosen, static_cast<std::size_t>(length));
+  return true;
+}
+
+int CWebWindowHost::MessageBox(HWND, const std::string& text, const std::string& caption, UINT) {
+  js::MessageBox(text.data(), static_cast<int>(text.size()), caption.data(),
+                 static_cast<int>(caption.size()));
+  return IDOK;
+}
+
+int AfxWebMain() {
+  CWebWindowHost host;
+  return AfxWinMain();
+}
+
+}  // namespace kestrum::wnd::web
