@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "chart/chart_paths.h"
+#include "dialog/calculator_dlg.h"
+#include "dialog/chart_pane.h"
 #include "engine/market_series.h"
 #include "engine/path_trace.h"
 #include "model/plan_request.h"
@@ -87,6 +89,8 @@ std::string g_figures;
 
 }  // namespace
 
+CCalculatorDlg* OpenCalculator();
+
 // The plan an address's query asks for, with what it left out, its figures
 // and the path from pathStart over pathHorizon years (none when that path
 // does not fit the history).
@@ -107,6 +111,24 @@ extern "C" KESTRUM_WEB_EXPORT("kestrum_figures") const
               ", \"charts\": " + ChartsJson(address.plan) + ", \"path\": " +
               (pathFits ? PathJson(address.plan, pathStart, pathHorizon) : std::string("null")) +
               "}";
+  return g_figures.c_str();
+}
+
+// What the open calculator shows: its plan's query, and its chart pane's
+// horizon and lines, each start year with its final value.
+extern "C" KESTRUM_WEB_EXPORT("kestrum_page_figures") const char* KestrumPageFigures() {
+  CCalculatorDlg* dlg = OpenCalculator();
+  const auto* pane = dlg ? dynamic_cast<const CChartPane*>(dlg->GetDlgItem(IDC_CHART)) : nullptr;
+  if (!pane) return "null";
+  const chart::ChartPaths& paths = pane->GetPaths();
+  g_figures = "{\"query\": \"" + QueryOf(dlg->GetPlan()) +
+              "\", \"horizon\": " + std::to_string(paths.horizon) + ", \"chart\": [";
+  for (std::int32_t i = 0; i < paths.PathCount(); ++i) {
+    if (i > 0) g_figures += ", ";
+    g_figures +=
+        "[" + std::to_string(paths.StartYear(i)) + ", " + Number(paths.FinalValue(i)) + "]";
+  }
+  g_figures += "]}";
   return g_figures.c_str();
 }
 

@@ -1,63 +1,208 @@
-// Loads kestrum-web.wasm: the few WASI calls its C library makes (a
-// write to stdout or stderr goes to the console; there are no files), the
-// host's imports the caller gives, and the reactor's start.
-const textDecoder = new TextDecoder("latin1");
+// Loads kestrum-web.wasm and runs its calls. Three things besides the
+// host's imports:
+//  - the WASI calls its C library makes: stdout and stderr go to the
+//    console, and files live in the page: a file the program writes and
+//    then renames to its final name is handed to the browser as a download
+//    (the chart's "Save image...", which writes a name.part first);
+//  - calls that wait: the module is rewritten by binaryen's Asyncify, so an
+//    import made with suspending() unwinds the module's stack to the
+//    script, which winds it up again when the import's promise settles;
+//  - its texts: one byte a character, as the calculator's are.
+const latin1 = new TextDecoder("latin1");
+
+export function readText(memory, pointer, length) {
+  return latin1.decode(new Uint8Array(memory.buffer, pointer, length));
+}
 
 export function readCString(memory, pointer) {
   const bytes = new Uint8Array(memory.buffer, pointer);
-  const end = bytes.indexOf(0);
-  return textDecoder.decode(bytes.subarray(0, end));
+  return latin1.decode(bytes.subarray(0, bytes.indexOf(0)));
 }
 
-export function readText(memory, pointer, length) {
-  return textDecoder.decode(new Uint8Array(memory.buffer, pointer, length));
-}
-
-// The module's single-byte texts: each character one byte, as the
-// calculator's texts are.
-export function writeText(instance, text) {
-  const e = instance.exports;
-  const pointer = e.kestrum_alloc(text.length + 1);
-  const bytes = new Uint8Array(e.memory.buffer, pointer, text.length + 1);
+export function textBytes(text) {
+  const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) {
     const c = text.charCodeAt(i);
     bytes[i] = c < 256 ? c : 63;  // "?" for what one byte cannot hold
   }
-  bytes[text.length] = 0;
-  return { pointer, length: text.length };
+  return bytes;
 }
 
-function wasiImports(getMemory, log) {
-  const EBADF = 8;
+const ESUCCESS = 0, EBADF = 8, EINVAL = 28, ENOENT = 44, ENOTDIR = 54, ENOTSUP = 58;
+const PREOPEN = 3;  // the one folder: the page's files
+
+class PageFiles {
+  constructor(onDownload) {
+    this.files = new Map();  // name -> Uint8Array
+    this.open = new Map();   // fd -> { name, chunks }
+    this.nextFd = PREOPEN + 1;
+    this.onDownload = onDownload;
+  }
+  write(name, bytes) { this.files.set(name, bytes); }
+  rename(from, to) {
+    const bytes = this.files.get(from);
+    if (!bytes) return ENOENT;
+    this.files.delete(from);
+    // Its final name: the browser's to keep.
+    this.onDownload(to, bytes);
+    return ESUCCESS;
+  }
+}
+
+function wasiImports(module) {
+  const memory = () => module.exports.memory;
+  const view = () => new DataView(memory().buffer);
+  const files = module.files;
+  const pathAt = (pointer, length) => readText(memory(), pointer, length).replace(/^\.?\//, "");
   return {
     fd_write(fd, iovs, iovsLength, written) {
-      const view = new DataView(getMemory().buffer);
-      let text = "";
+      const v = view();
       let total = 0;
+      const chunks = [];
       for (let i = 0; i < iovsLength; ++i) {
-        const base = view.getUint32(iovs + 8 * i, true);
-        const length = view.getUint32(iovs + 8 * i + 4, true);
-        text += readText(getMemory(), base, length);
+        const base = v.getUint32(iovs + 8 * i, true);
+        const length = v.getUint32(iovs + 8 * i + 4, true);
+        chunks.push(new Uint8Array(memory().buffer, base, length).slice());
         total += length;
       }
-      view.setUint32(written, total, true);
+      v.setUint32(written, total, true);
       if (fd === 1 || fd === 2) {
-        log(fd, text);
-        return 0;
+        module.log(fd, chunks.map((c) => latin1.decode(c)).join(""));
+        return ESUCCESS;
       }
-      return EBADF;
+      const file = files.open.get(fd);
+      if (!file) return EBADF;
+      file.chunks.push(...chunks);
+      return ESUCCESS;
     },
-    fd_close: () => EBADF,
-    fd_seek: () => EBADF,
+    fd_close(fd) {
+      const file = files.open.get(fd);
+      if (!file) return EBADF;
+      const length = file.chunks.reduce((n, c) => n + c.length, 0);
+      const bytes = new Uint8Array(length);
+      let at = 0;
+      for (const c of file.chunks) { bytes.set(c, at); at += c.length; }
+      files.write(file.name, bytes);
+      files.open.delete(fd);
+      return ESUCCESS;
+    },
+    fd_seek: () => ENOTSUP,
+    fd_read: () => EBADF,
+    fd_fdstat_get(fd, stat) {
+      if (fd > 2 && fd !== PREOPEN && !files.open.has(fd)) return EBADF;
+      const v = view();
+      v.setUint8(stat, fd === PREOPEN ? 3 : 4);  // a directory, or a regular file
+      v.setUint16(stat + 2, 0, true);
+      v.setBigUint64(stat + 8, 0xffffffffn, true);
+      v.setBigUint64(stat + 16, 0xffffffffn, true);
+      return ESUCCESS;
+    },
+    fd_fdstat_set_flags: () => ESUCCESS,
+    fd_prestat_get(fd, prestat) {
+      if (fd !== PREOPEN) return EBADF;
+      const v = view();
+      v.setUint8(prestat, 0);
+      v.setUint32(prestat + 4, 1, true);
+      return ESUCCESS;
+    },
+    fd_prestat_dir_name(fd, path, length) {
+      if (fd !== PREOPEN || length < 1) return EBADF;
+      new Uint8Array(memory().buffer, path, 1)[0] = 46;  // "."
+      return ESUCCESS;
+    },
+    path_open(dirFd, dirFlags, path, pathLength, openFlags, rightsBase, rightsInheriting,
+              fdFlags, fdOut) {
+      if (dirFd !== PREOPEN) return ENOTDIR;
+      const O_CREAT = 1, O_DIRECTORY = 2;
+      if ((openFlags & O_DIRECTORY) || !(openFlags & O_CREAT)) return ENOENT;  // write only
+      const fd = files.nextFd++;
+      files.open.set(fd, { name: pathAt(path, pathLength), chunks: [] });
+      view().setUint32(fdOut, fd, true);
+      return ESUCCESS;
+    },
+    path_rename(fromDir, from, fromLength, toDir, to, toLength) {
+      if (fromDir !== PREOPEN || toDir !== PREOPEN) return ENOTDIR;
+      return files.rename(pathAt(from, fromLength), pathAt(to, toLength));
+    },
+    path_unlink_file(dirFd, path, length) {
+      return files.files.delete(pathAt(path, length)) ? ESUCCESS : ENOENT;
+    },
+    path_remove_directory: () => ENOENT,
+    proc_exit(code) { throw new Error(`kestrum-web ended with status ${code}`); },
   };
 }
 
-// imports: { module: { name: function } } besides WASI's.
-export async function instantiate(bytes, imports = {}, log = (fd, text) => console.log(text)) {
-  let instance;
-  const getMemory = () => instance.exports.memory;
-  const all = { wasi_snapshot_preview1: wasiImports(getMemory, log), ...imports };
-  ({ instance } = await WebAssembly.instantiate(bytes, all));
-  instance.exports._initialize();
-  return instance;
+const ASYNCIFY_UNWINDING = 1, ASYNCIFY_REWINDING = 2;
+const ASYNCIFY_STACK = 256 * 1024;
+
+export class KestrumModule {
+  constructor({ log = (fd, text) => console.log(text), onDownload = () => {} } = {}) {
+    this.log = log;
+    this.files = new PageFiles(onDownload);
+    this.exports = null;
+    this.pending = null;  // { promise, data } of the import that unwound
+    this.resumeValue = 0;
+  }
+
+  async instantiate(source, imports = {}) {
+    const all = { wasi_snapshot_preview1: wasiImports(this), ...imports };
+    const { instance } = source instanceof Response
+      ? await WebAssembly.instantiateStreaming(source, all)
+      : await WebAssembly.instantiate(source, all);
+    this.exports = instance.exports;
+    this.exports._initialize();
+    return this;
+  }
+
+  get memory() { return this.exports.memory; }
+
+  // An import that waits: makePromise(...args) gives the promise whose
+  // value the module's call returns when it goes on.
+  suspending(makePromise) {
+    return (...args) => {
+      const e = this.exports;
+      if (e.asyncify_get_state() === ASYNCIFY_REWINDING) {
+        e.asyncify_stop_rewind();
+        return this.resumeValue;
+      }
+      const data = e.kestrum_alloc(8 + ASYNCIFY_STACK);
+      const v = new DataView(this.memory.buffer);
+      v.setUint32(data, data + 8, true);
+      v.setUint32(data + 4, data + 8 + ASYNCIFY_STACK, true);
+      this.pending = { promise: Promise.resolve().then(() => makePromise(...args)), data };
+      e.asyncify_start_unwind(data);
+      return 0;
+    };
+  }
+
+  // Calls an export; its result, or a promise of it when the call waits.
+  call(name, ...args) {
+    const e = this.exports;
+    const result = e[name](...args);
+    if (e.asyncify_get_state() !== ASYNCIFY_UNWINDING) return result;
+    e.asyncify_stop_unwind();
+    const { promise, data } = this.pending;
+    this.pending = null;
+    return promise.then((value) => {
+      this.resumeValue = value;
+      e.asyncify_start_rewind(data);
+      const resumed = this.call(name, ...args);
+      e.kestrum_free(data);
+      return resumed;
+    });
+  }
+
+  // A text copied into the module's memory, freed by the caller.
+  withText(text, use) {
+    const bytes = textBytes(text);
+    const pointer = this.exports.kestrum_alloc(bytes.length + 1);
+    const target = new Uint8Array(this.memory.buffer, pointer, bytes.length + 1);
+    target.set(bytes);
+    target[bytes.length] = 0;
+    try {
+      return use(pointer, bytes.length);
+    } finally {
+      this.exports.kestrum_free(pointer);
+    }
+  }
 }

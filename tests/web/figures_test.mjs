@@ -7,21 +7,22 @@
 //   node figures_test.mjs KESTRUM_CLI KESTRUM_WEB_WASM PLANS
 import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { instantiate, readCString, writeText } from "../../app/kestrum-web/kestrum_module.js";
+import { KestrumModule, readCString } from "../../app/kestrum-web/kestrum_module.js";
 
 const [cli, wasm, plansFile] = process.argv.slice(2);
 if (!existsSync(cli)) {
   console.log(`figures_test: no kestrum-cli at ${cli} (build the release preset first)`);
   process.exit(77);
 }
-const instance = await instantiate(readFileSync(wasm));
-const e = instance.exports;
+// No window opens here: the host's and the page's imports do nothing.
+const nothing = new Proxy({}, { get: () => () => 0 });
+const module = await new KestrumModule().instantiate(readFileSync(wasm),
+                                                     { kestrum_host: nothing, kestrum_page: nothing });
+const e = module.exports;
 
 function pageFigures(query, start, horizon) {
-  const text = writeText(instance, query);
-  const json = readCString(e.memory, e.kestrum_figures(text.pointer, text.length, start, horizon));
-  e.kestrum_free(text.pointer);
-  return JSON.parse(json);
+  return JSON.parse(module.withText(query, (p, n) =>
+    readCString(module.memory, e.kestrum_figures(p, n, start, horizon))));
 }
 
 function runCli(args) {

@@ -1,0 +1,68 @@
+// The page: loads the module, gives it the window layer's browser host and
+// the address's query, and starts the program. The address follows the
+// plan shown (replaceState), so that a link reproduces it; what the
+// address asked for and the calculator left out is said under the grid.
+import { KestrumModule, readCString, readText } from "./kestrum_module.js";
+import { WebHost } from "./web_host.js";
+
+const root = document.getElementById("calculator");
+const notes = document.getElementById("address-notes");
+const downloads = [];
+
+function download(name, bytes) {
+  downloads.push({ name, size: bytes.length });
+  const type = /\.svg$/i.test(name) ? "image/svg+xml" : "image/png";
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name.replace(/^.*\//, "");
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+}
+
+const module = new KestrumModule({ onDownload: download });
+const host = new WebHost(root, module);
+const page = {
+  plan_changed(query, length) {
+    const q = readText(module.memory, query, length);
+    history.replaceState(null, "", q ? `?${q}` : location.pathname);
+  },
+  address_ignored(line, length) {
+    const p = document.createElement("p");
+    p.textContent = readText(module.memory, line, length);
+    notes.append(p);
+  },
+};
+
+async function load() {
+  const imports = { kestrum_host: host.imports(), kestrum_page: page };
+  try {
+    await module.instantiate(await fetch("kestrum-web.wasm"), imports);
+  } catch (streaming) {
+    // A server that does not say application/wasm.
+    const bytes = await (await fetch("kestrum-web.wasm")).arrayBuffer();
+    await module.instantiate(bytes, imports);
+  }
+  module.withText(location.search.replace(/^\?/, ""), (p, n) => module.exports.kestrum_set_address(p, n));
+  // The calculator's modal loop waits for the page's whole life.
+  module.call("wnd_main");
+}
+
+const started = performance.now();
+load().then(() => {
+  const e = module.exports;
+  window.kestrum = {
+    module,
+    host,
+    downloads,
+    loadMilliseconds: performance.now() - started,
+    // What the calculator shows: its plan's query, its chart's lines.
+    pageFigures: () => JSON.parse(readCString(module.memory, e.kestrum_page_figures())),
+    // What the page computes for a query, without the dialog.
+    figures: (query, start = 0, horizon = -1) => module.withText(query, (p, n) =>
+      JSON.parse(readCString(module.memory, e.kestrum_figures(p, n, start, horizon)))),
+  };
+  document.body.dataset.ready = "true";
+}, (error) => {
+  document.getElementById("unsupported").hidden = false;
+  console.error(error);
+});

@@ -1,0 +1,653 @@
+// The window layer's browser half, beside web_window_host.cpp: one HTML
+// element per window of the layer, placed from its pixel rectangle, showing
+// the state the layer tells it, and the person's acts handed to the layer
+// through the module's exports. The layer decides everything a control
+// does: a click is the layer's click, a key the dialog manager's key, and
+// what an element shows is what the layer's window holds.
+import { readText } from "./kestrum_module.js";
+
+const WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_BORDER = 0x00800000;
+const WS_TABSTOP = 0x00010000;
+const BS_TYPEMASK = 0xf, BS_AUTORADIOBUTTON = 9, BS_RADIOBUTTON = 4;
+const ES_MULTILINE = 0x4, ES_READONLY = 0x800;
+const SS_TYPEMASK = 0x1f, SS_CENTER = 1, SS_RIGHT = 2, SS_CENTERIMAGE = 0x200;
+const TA_CENTER = 6, TA_RIGHT = 2, TA_BOTTOM = 8, TA_BASELINE = 24;
+const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+             ArrowDown: 40, F1: 0x70 };
+const SMALLEST_TEXT_PIXELS = 4;
+
+// The template's "MS Sans Serif" stands for the system's dialog font; the
+// desktop shows DejaVu Sans, and so does the page where the machine has it.
+const FONT_FAMILY = '"DejaVu Sans", Verdana, "Segoe UI", Tahoma, sans-serif';
+
+function colour(c) {
+  return `rgb(${c & 255},${(c >>> 8) & 255},${(c >>> 16) & 255})`;
+}
+
+export class WebHost {
+  // root: the element the dialogs go in; module: a KestrumModule.
+  constructor(root, module) {
+    this.root = root;
+    this.module = module;
+    this.windows = new Map();    // handle -> { element, kind, style, dialog, ... }
+    this.dialogs = [];           // open dialogs' handles, the newest last
+    this.modalLoops = new Map(); // dialog handle -> resolve
+    this.invalid = new Set();
+    this.inCall = 0;             // the module is running: elements it changes raise nothing
+    this.measure = document.createElement("canvas").getContext("2d");
+    this.font = `8pt ${FONT_FAMILY}`;
+    this.narrow = window.matchMedia("(max-width: 760px)");
+    this.narrow.addEventListener("change", () => this.dialogs.forEach((d) => this.layOut(d)));
+    window.addEventListener("resize", () => this.dialogs.forEach((d) => this.fitToPage(d)));
+  }
+
+  // Calls the module's export for a person's act.
+  act(name, ...args) {
+    ++this.inCall;
+    try {
+      return this.module.call(name, ...args);
+    } finally {
+      --this.inCall;
+    }
+  }
+
+  text(pointer, length) { return readText(this.module.memory, pointer, length); }
+
+  imports() {
+    const m = this.module;
+    return {
+      base_units: (face, faceLength, pointSize, weight, italic, out) => {
+        this.font = `${italic ? "italic " : ""}${weight >= 700 ? "bold " : ""}${pointSize}pt ${FONT_FAMILY}`;
+        this.measure.font = this.font;
+        const width = this.measure.measureText(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").width;
+        const metrics = this.measure.measureText("Xg");
+        const height = Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+        const v = new Int32Array(m.memory.buffer, out, 2);
+        v[0] = Math.floor((Math.round(width) / 26 + 1) / 2);
+        v[1] = height;
+      },
+      create_window: (json, length) => this.createWindow(JSON.parse(this.text(json, length))),
+      destroy_dialog: (h) => this.destroyDialog(h),
+      set_text: (h, text, length) => this.setText(h, this.text(text, length)),
+      set_check: (h, state) => this.setCheck(h, state),
+      set_enabled: (h, enabled) => this.setEnabled(h, enabled),
+      set_shown: (h, shown) => {
+        const w = this.windows.get(h);
+        if (w) w.box.hidden = !shown;
+      },
+      set_focus: (h) => {
+        const w = this.windows.get(h);
+        const target = w && (w.input || w.element);
+        if (target && document.activeElement !== target) target.focus({ preventScroll: false });
+      },
+      set_selection: (h, start, end) => {
+        const w = this.windows.get(h);
+        if (w?.input?.setSelectionRange) w.input.setSelectionRange(start, end);
+      },
+      set_focus_cue: (h, shown) => {
+        const w = this.windows.get(h);
+        if (w) w.box.classList.toggle("focus-cue", shown !== 0);
+      },
+      set_geometry: (h, x, y, width, height) => this.setGeometry(h, x, y, width, height),
+      set_description: (h, text, length) => {
+        const w = this.windows.get(h);
+        if (w) w.element.setAttribute("aria-label", this.text(text, length));
+      },
+      invalidate: (h) => this.invalidate(h),
+      draw: (h, commands, count) => this.draw(h, new Int32Array(m.memory.buffer, commands, count)),
+      text_extent: (text, length, out) => {
+        this.measure.font = this.font;
+        const metrics = this.measure.measureText(this.text(text, length));
+        const v = new Int32Array(m.memory.buffer, out, 2);
+        v[0] = Math.round(metrics.width);
+        v[1] = Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
+      },
+      run_modal_loop: m.suspending((h) => new Promise((resolve) => this.modalLoops.set(h, resolve))),
+      end_modal_loop: (h) => {
+        const resolve = this.modalLoops.get(h);
+        this.modalLoops.delete(h);
+        if (resolve) resolve(0);
+      },
+      track_popup_menu: m.suspending((h, json, length, x, y) =>
+        this.popupMenu(h, JSON.parse(new TextDecoder("utf-8").decode(
+          new Uint8Array(m.memory.buffer, json, length).slice())), x, y)),
+      get_save_file_name: m.suspending((name, length, chosen, capacity) =>
+        this.askFileName(this.text(name, length)).then((answer) => {
+          if (answer === null) return -1;
+          const bytes = new TextEncoder().encode(answer).slice(0, capacity);
+          new Uint8Array(m.memory.buffer, chosen, bytes.length).set(bytes);
+          return bytes.length;
+        })),
+      set_clipboard_text: (text, length) => {
+        const t = this.text(text, length);
+        navigator.clipboard?.writeText(t).catch(() => {});
+        this.lastClipboardText = t;
+        return 1;
+      },
+      copy_window_image: (h) => {
+        const w = this.windows.get(h);
+        if (!w?.canvas || !window.ClipboardItem) return 0;
+        w.canvas.toBlob((blob) => navigator.clipboard
+          .write([new ClipboardItem({ "image/png": blob })]).catch(() => {}));
+        return 1;
+      },
+      save_window_image: (h, name, length) => {
+        const w = this.windows.get(h);
+        if (!w?.canvas) return 0;
+        const url = w.canvas.toDataURL("image/png");
+        const bytes = Uint8Array.from(atob(url.slice(url.indexOf(",") + 1)), (c) => c.charCodeAt(0));
+        m.files.write(this.text(name, length).replace(/^\.?\//, ""), bytes);
+        return 1;
+      },
+      message_box: (text, length, caption, captionLength) =>
+        window.alert(`${this.text(caption, captionLength)}\n\n${this.text(text, length)}`),
+    };
+  }
+
+  // --- windows ---------------------------------------------------------
+
+  createWindow(d) {
+    if (d.kind === "dialog") return this.createDialog(d);
+    const dialog = this.windows.get(d.parent);
+    if (!dialog) return;
+    const w = { kind: d.kind, style: d.style, dialog: d.parent, id: d.id, rect: d, text: d.text };
+    const visible = (d.style & WS_VISIBLE) !== 0;
+    const enabled = (d.style & WS_DISABLED) === 0;
+    const elementId = `kestrum-${d.handle}`;
+    switch (d.kind) {
+      case "edit": {
+        const multiline = (d.style & ES_MULTILINE) !== 0;
+        const input = document.createElement(multiline ? "textarea" : "input");
+        if (!multiline) input.type = "text";
+        input.readOnly = (d.style & ES_READONLY) !== 0;
+        input.spellcheck = false;
+        input.autocomplete = "off";
+        input.value = d.text;
+        input.className = `edit${d.style & WS_BORDER ? " bordered" : ""}${multiline ? " list" : ""}`;
+        w.element = w.box = w.input = input;
+        input.addEventListener("input", () => {
+          if (this.inCall) return;
+          // The whole text the person left: one EN_CHANGE.
+          this.module.withText(input.value, (p, n) => this.act("wnd_edit_text", d.handle, p, n));
+          this.fit(w);
+        });
+        break;
+      }
+      case "button": {
+        const type = d.style & BS_TYPEMASK;
+        const radio = type === BS_AUTORADIOBUTTON || type === BS_RADIOBUTTON;
+        const box = document.createElement(d.text ? "label" : "span");
+        box.className = "button";
+        const input = document.createElement("input");
+        input.type = radio ? "radio" : "checkbox";
+        box.append(input);
+        if (d.text) {
+          const span = document.createElement("span");
+          span.textContent = d.text;
+          box.append(span);
+          w.caption = span;
+        }
+        w.box = box;
+        w.element = w.input = input;
+        input.addEventListener("click", () => {
+          if (this.inCall) return;
+          this.act("wnd_click", d.handle);
+          // The layer's state, whatever the browser's own click did.
+          this.showCheck(w);
+        });
+        break;
+      }
+      case "custom": {
+        const canvas = document.createElement("canvas");
+        canvas.className = "custom";
+        canvas.setAttribute("role", "img");
+        w.element = w.box = w.canvas = canvas;
+        this.hookPointer(w, d.handle, canvas);
+        break;
+      }
+      default: {
+        const readout = d.role === "cell";
+        const element = document.createElement(readout ? "output" : "label");
+        element.className = `static align-${["left", "center", "right"][d.style & SS_TYPEMASK] ?? "left"}` +
+          (d.style & SS_CENTERIMAGE ? " middle" : "");
+        if (readout) element.setAttribute("aria-label", d.name);
+        if (d.role === "rowheader" || d.role === "columnheader") element.dataset.role = d.role;
+        element.textContent = d.text;
+        w.element = w.box = element;
+        if (d.labelledButton) {
+          const button = this.windows.get(d.labelledButton);
+          if (button) element.htmlFor = button.element.id;
+        }
+        element.addEventListener("click", (event) => {
+          // A label does what the layer says (a button's text clicks it),
+          // not what the browser's label would.
+          event.preventDefault();
+          if (!this.inCall) this.act("wnd_click", d.handle);
+        });
+        break;
+      }
+    }
+    w.element.id = elementId;
+    w.element.dataset.controlId = String(d.id);
+    if (d.tip) w.box.title = d.tip;
+    if (d.label) {
+      const label = this.windows.get(d.label);
+      if (label) label.element.htmlFor = elementId;
+    }
+    if (w.input) {
+      w.input.tabIndex = d.style & WS_TABSTOP ? 0 : -1;
+      w.input.addEventListener("focus", () => { if (!this.inCall) this.act("wnd_focus", d.handle); });
+      if (d.kind === "edit") {
+        const keep = () => {
+          if (!this.inCall) {
+            this.act("wnd_keep_selection", d.handle, w.input.selectionStart, w.input.selectionEnd);
+          }
+        };
+        w.input.addEventListener("select", keep);
+        w.input.addEventListener("keyup", keep);
+        w.input.addEventListener("mouseup", keep);
+      }
+    } else if (d.kind === "custom" && d.style & WS_TABSTOP) {
+      w.element.tabIndex = 0;
+    }
+    w.box.classList.add("control");
+    w.box.hidden = !visible;
+    if (w.input) w.input.disabled = !enabled;
+    this.windows.set(d.handle, w);
+    dialog.client.append(w.box);
+    this.place(w);
+    if (d.kind === "static" || d.kind === "edit") this.fit(w);
+  }
+
+  createDialog(d) {
+    const box = document.createElement("section");
+    box.className = "dialog";
+    box.setAttribute("role", "dialog");
+    box.setAttribute("aria-label", d.text);
+    box.style.font = `${d.pointSize}pt ${FONT_FAMILY}`;
+    const title = document.createElement("header");
+    title.className = "caption";
+    const caption = document.createElement("span");
+    caption.textContent = d.text;
+    title.append(caption);
+    const client = document.createElement("div");
+    client.className = "client";
+    const background = document.createElement("canvas");
+    background.className = "background";
+    client.append(background);
+    box.append(title, client);
+    const w = { kind: "dialog", box, element: box, client, canvas: background, caption,
+                dialog: d.handle, rect: d, templateWidth: d.templateWidth,
+                templateHeight: d.templateHeight, main: !d.parent };
+    this.windows.set(d.handle, w);
+    if (w.main) {
+      this.root.append(box);
+    } else {
+      // A dialog over the calculator: the page's close box, and nothing
+      // behind it takes the person's acts while it is open.
+      const close = document.createElement("button");
+      close.className = "close";
+      close.setAttribute("aria-label", "Close");
+      close.textContent = "\u00d7";
+      close.addEventListener("click", () => this.act("wnd_close", d.handle));
+      title.append(close);
+      const backdrop = document.createElement("div");
+      backdrop.className = "backdrop";
+      backdrop.append(box);
+      w.backdrop = backdrop;
+      for (const other of this.dialogs) this.windows.get(other).box.inert = true;
+      document.body.append(backdrop);
+    }
+    this.dialogs.push(d.handle);
+    this.hookDialog(w, d.handle);
+    this.setGeometry(d.handle, d.x, d.y, d.width, d.height);
+  }
+
+  destroyDialog(h) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    for (const [handle, child] of this.windows) {
+      if (child.dialog === h) this.windows.delete(handle);
+    }
+    (w.backdrop || w.box).remove();
+    this.dialogs = this.dialogs.filter((d) => d !== h);
+    const top = this.dialogs[this.dialogs.length - 1];
+    if (top !== undefined) this.windows.get(top).box.inert = false;
+  }
+
+  hookDialog(w, handle) {
+    w.box.addEventListener("keydown", (event) => {
+      if (event.ctrlKey || event.altKey || event.metaKey || this.inCall) return;
+      const vk = VK[event.key];
+      if (vk === undefined) return;
+      // Enter and Esc end the desktop's calculator; a page is not ended.
+      if (w.main && (vk === VK.Enter || vk === VK.Escape)) return;
+      const target = this.windowOfElement(event.target);
+      const isEdit = target?.kind === "edit";
+      if (isEdit && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
+      if (target?.kind === "edit" && (target.style & ES_MULTILINE) && vk === VK.Enter) return;
+      const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
+      if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
+    });
+    w.client.addEventListener("mousedown", (event) => {
+      if (event.button !== 0 || this.inCall) return;
+      const target = this.windowOfElement(event.target);
+      if (target && target.kind !== "static" && target.kind !== "dialog") return;
+      const p = this.layerPoint(w, event);
+      this.act("wnd_left_button_down", handle, p.x, p.y);
+    });
+    w.client.addEventListener("contextmenu", (event) => {
+      const target = this.windowOfElement(event.target);
+      if (target?.kind === "custom" || target?.kind === "edit") return;
+      event.preventDefault();
+      const p = this.layerPoint(w, event);
+      this.act("wnd_context_menu", handle, p.x, p.y);
+    });
+  }
+
+  hookPointer(w, handle, element) {
+    const at = (event) => {
+      const r = element.getBoundingClientRect();
+      const scale = r.width / element.offsetWidth || 1;
+      return { x: Math.round((event.clientX - r.left) / scale),
+               y: Math.round((event.clientY - r.top) / scale) };
+    };
+    element.addEventListener("mousemove", (event) => {
+      if (this.inCall) return;
+      const p = at(event);
+      this.act("wnd_mouse_move", handle, p.x, p.y);
+    });
+    element.addEventListener("mouseleave", () => { if (!this.inCall) this.act("wnd_mouse_leave", handle); });
+    element.addEventListener("mousedown", (event) => {
+      if (event.button !== 0 || this.inCall) return;
+      const p = at(event);
+      this.act("wnd_left_button_down", handle, p.x, p.y);
+    });
+    element.addEventListener("contextmenu", (event) => {
+      event.preventDefault();
+      const p = at(event);
+      this.act("wnd_context_menu", handle, p.x, p.y);
+    });
+  }
+
+  windowOfElement(element) {
+    for (let e = element; e; e = e.parentElement) {
+      const match = /^kestrum-(\d+)$/.exec(e.id || "");
+      if (match) return this.windows.get(Number(match[1]));
+      if (e.classList?.contains("client")) {
+        for (const w of this.windows.values()) if (w.client === e) return w;
+      }
+    }
+    return null;
+  }
+
+  // --- geometry --------------------------------------------------------
+
+  // Where a rectangle of the layer's dialog shows: as it is, or, in a
+  // narrow page, what lies right of the template moved below it.
+  shown(dialog, x, y) {
+    if (dialog.stacked && x >= dialog.templateWidth) {
+      return { x: x - dialog.templateWidth, y: y + dialog.templateHeight };
+    }
+    return { x, y };
+  }
+
+  layerPoint(dialog, event) {
+    const r = dialog.client.getBoundingClientRect();
+    const scale = r.width / dialog.client.offsetWidth || 1;
+    let x = Math.round((event.clientX - r.left) / scale);
+    let y = Math.round((event.clientY - r.top) / scale);
+    if (dialog.stacked && y >= dialog.templateHeight) {
+      x += dialog.templateWidth;
+      y -= dialog.templateHeight;
+    }
+    return { x, y };
+  }
+
+  place(w) {
+    const dialog = this.windows.get(w.dialog);
+    const p = this.shown(dialog, w.rect.x, w.rect.y);
+    Object.assign(w.box.style, { left: `${p.x}px`, top: `${p.y}px`,
+                                 width: `${w.rect.width}px`, height: `${w.rect.height}px` });
+    if (w.canvas) this.sizeCanvas(w.canvas, w.rect.width, w.rect.height, w);
+  }
+
+  sizeCanvas(canvas, width, height, w) {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.max(1, Math.round(width * ratio));
+    canvas.height = Math.max(1, Math.round(height * ratio));
+    canvas.style.width = `${width}px`;
+    canvas.style.height = `${height}px`;
+    this.invalidate([...this.windows].find(([, v]) => v === w)?.[0]);
+  }
+
+  setGeometry(h, x, y, width, height) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    w.rect = { x, y, width, height };
+    if (w.kind === "dialog") {
+      this.layOut(h);
+    } else {
+      this.place(w);
+      this.fit(w);
+    }
+  }
+
+  layOut(h) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    const { width, height } = w.rect;
+    w.stacked = w.main && this.narrow.matches && width > w.templateWidth;
+    const shownWidth = w.stacked ? Math.max(w.templateWidth, width - w.templateWidth) : width;
+    const shownHeight = w.stacked ? w.templateHeight + height : height;
+    Object.assign(w.client.style, { width: `${shownWidth}px`, height: `${shownHeight}px` });
+    // The dialog's own painting lies behind its template's part.
+    this.sizeCanvas(w.canvas, w.templateWidth || width, w.templateHeight || height, w);
+    for (const child of this.windows.values()) if (child.dialog === h && child !== w) this.place(child);
+    this.fitToPage(h);
+  }
+
+  // A page narrower than the dialog shows it smaller, whole.
+  fitToPage(h) {
+    const w = this.windows.get(h);
+    if (!w || !w.main) return;
+    const available = document.documentElement.clientWidth - 16;
+    const natural = parseFloat(w.client.style.width) || 1;
+    const scale = Math.min(1, available / natural);
+    w.box.style.zoom = scale < 1 ? String(scale) : "";
+  }
+
+  // --- state -----------------------------------------------------------
+
+  setText(h, text) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    w.text = text;
+    if (w.kind === "edit") {
+      if (w.input.value !== text) w.input.value = text;
+    } else if (w.kind === "button") {
+      if (w.caption) w.caption.textContent = text;
+    } else if (w.kind === "dialog") {
+      w.caption.textContent = text;
+      w.box.setAttribute("aria-label", text);
+    } else if (w.element.textContent !== text) {
+      w.element.textContent = text;
+    }
+    this.fit(w);
+  }
+
+  setCheck(h, state) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    w.checkState = state;
+    this.showCheck(w);
+  }
+
+  showCheck(w) {
+    if (!w.input) return;
+    w.input.checked = w.checkState === 1;
+    w.input.indeterminate = w.checkState === 2;
+  }
+
+  setEnabled(h, enabled) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    if (w.input) w.input.disabled = !enabled;
+    w.box.classList.toggle("disabled", !enabled);
+  }
+
+  // A one-line text wider than its box is drawn smaller until it fits, its
+  // tooltip then giving it whole; one no legible size holds stays cut, the
+  // cut shown.
+  fit(w) {
+    if (w.kind !== "static" && !(w.kind === "edit" && !(w.style & ES_MULTILINE))) return;
+    const text = w.kind === "edit" ? w.input.value : w.element.textContent;
+    const style = w.box.style;
+    style.fontSize = "";
+    const computed = getComputedStyle(w.box);
+    const base = parseFloat(computed.fontSize) || 10.67;
+    const lineHeight = base * 1.25;
+    if (w.kind === "static" && w.rect.height >= 2 * lineHeight) return;  // it wraps
+    const padding = w.kind === "edit" ? 6 : 0;
+    const room = w.rect.width - padding;
+    this.measure.font = `${base}px ${FONT_FAMILY}`;
+    let size = base;
+    const widthAt = (px) => { this.measure.font = `${px}px ${FONT_FAMILY}`; return this.measure.measureText(text).width; };
+    let fits = widthAt(size) <= room;
+    while (!fits && size > SMALLEST_TEXT_PIXELS) {
+      size -= 0.5;
+      fits = widthAt(size) <= room;
+    }
+    const cut = !fits;
+    if (size < base && !cut) style.fontSize = `${size}px`;
+    w.box.classList.toggle("cut", cut);
+    const ownTip = w.rect.tip || "";
+    w.box.title = size < base || cut ? (ownTip ? `${text}\n\n${ownTip}` : text) : ownTip;
+  }
+
+  // --- painting --------------------------------------------------------
+
+  invalidate(h) {
+    if (h === undefined) return;
+    this.invalid.add(h);
+    if (this.invalid.size > 1) return;
+    requestAnimationFrame(() => {
+      const handles = [...this.invalid];
+      this.invalid.clear();
+      for (const handle of handles) if (this.windows.has(handle)) this.act("wnd_paint", handle);
+    });
+  }
+
+  draw(h, words) {
+    const w = this.windows.get(h);
+    if (!w?.canvas) return;
+    const canvas = w.canvas;
+    const ctx = canvas.getContext("2d");
+    const ratio = canvas.width / (parseFloat(canvas.style.width) || canvas.width);
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.clearRect(0, 0, canvas.width, canvas.height);
+    ctx.font = this.font;
+    ctx.lineJoin = "round";
+    for (let i = 0; i < words.length;) {
+      switch (words[i]) {
+        case 1: {
+          const [style, width, color, count] = words.subarray(i + 1, i + 5);
+          const offset = width <= 1 ? 0.5 : 0;
+          ctx.strokeStyle = colour(color);
+          ctx.lineWidth = width;
+          ctx.setLineDash(style === 1 ? [6, 3] : style === 2 ? [1, 2] : []);
+          ctx.beginPath();
+          for (let k = 0; k < count; ++k) {
+            const x = words[i + 5 + 2 * k] + offset, y = words[i + 6 + 2 * k] + offset;
+            if (k === 0) ctx.moveTo(x, y); else ctx.lineTo(x, y);
+          }
+          ctx.stroke();
+          i += 5 + 2 * count;
+          break;
+        }
+        case 2: {
+          const [left, top, right, bottom, color] = words.subarray(i + 1, i + 6);
+          ctx.fillStyle = colour(color);
+          ctx.fillRect(left, top, right - left, bottom - top);
+          i += 6;
+          break;
+        }
+        case 3: {
+          const [x, y, color, align, length] = words.subarray(i + 1, i + 6);
+          const bytes = new Uint8Array(words.buffer, words.byteOffset + 4 * (i + 6), length);
+          const text = new TextDecoder("latin1").decode(bytes);
+          const horizontal = align & TA_CENTER;
+          ctx.textAlign = horizontal === TA_CENTER ? "center" : horizontal === TA_RIGHT ? "right" : "left";
+          const vertical = align & TA_BASELINE;
+          ctx.textBaseline = vertical === TA_BASELINE ? "alphabetic" : vertical === TA_BOTTOM ? "bottom" : "top";
+          ctx.fillStyle = colour(color);
+          ctx.fillText(text, x, y);
+          i += 6 + Math.ceil(length / 4);
+          break;
+        }
+        default:
+          return;
+      }
+    }
+  }
+
+  // --- waiting for the person ------------------------------------------
+
+  popupMenu(h, items, x, y) {
+    const w = this.windows.get(h);
+    const dialog = w && this.windows.get(w.dialog);
+    if (!dialog) return Promise.resolve(0);
+    return new Promise((resolve) => {
+      const menu = document.createElement("div");
+      menu.className = "menu";
+      menu.setAttribute("role", "menu");
+      const p = this.shown(dialog, x, y);
+      Object.assign(menu.style, { left: `${p.x}px`, top: `${p.y}px` });
+      const done = (id) => {
+        menu.remove();
+        document.removeEventListener("mousedown", outside, true);
+        resolve(id);
+      };
+      const outside = (event) => { if (!menu.contains(event.target)) done(0); };
+      for (const item of items) {
+        if (item.separator) {
+          menu.append(document.createElement("hr"));
+          continue;
+        }
+        const button = document.createElement("button");
+        button.setAttribute("role", "menuitem");
+        button.textContent = item.text;
+        button.addEventListener("click", () => done(item.id));
+        menu.append(button);
+      }
+      menu.addEventListener("keydown", (event) => {
+        if (event.key === "Escape") { event.stopPropagation(); done(0); }
+      });
+      dialog.client.append(menu);
+      document.addEventListener("mousedown", outside, true);
+      menu.querySelector("button")?.focus();
+    });
+  }
+
+  askFileName(name) {
+    return new Promise((resolve) => {
+      const form = document.createElement("form");
+      form.className = "save";
+      form.setAttribute("role", "dialog");
+      form.setAttribute("aria-label", "Save image");
+      form.innerHTML = '<label>Save image as <input name="file" spellcheck="false"></label>' +
+        '<small>PNG, or SVG for a name ending in .svg</small>' +
+        '<span><button type="submit">Save</button> <button type="button">Cancel</button></span>';
+      const input = form.elements.file;
+      input.value = name;
+      const done = (answer) => { form.remove(); resolve(answer); };
+      form.addEventListener("submit", (event) => { event.preventDefault(); done(input.value || null); });
+      form.querySelector('button[type="button"]').addEventListener("click", () => done(null));
+      form.addEventListener("keydown", (event) => { if (event.key === "Escape") done(null); });
+      document.body.append(form);
+      input.focus();
+      input.setSelectionRange(0, name.lastIndexOf(".") > 0 ? name.lastIndexOf(".") : name.length);
+    });
+  }
+}
