@@ -86,9 +86,7 @@ bool HasTip(const Window* w) { return w && w->tip && *w->tip; }
 
 }  // namespace
 
-HWND GetNamingLabel(HWND hCtl) {
-  return hCtl ? const_cast<HWND>(NamingLabel(*hCtl)) : nullptr;
-}
+HWND GetNamingLabel(HWND hCtl) { return hCtl ? const_cast<HWND>(NamingLabel(*hCtl)) : nullptr; }
 
 HWND GetLabelledButton(HWND hStatic) {
   if (!hStatic || !IsLabel(*hStatic) || !hStatic->parent) return nullptr;

@@ -81,7 +81,7 @@ CPageCalculatorApp theApp;
 
 // The address's query ("funds=2000&rate=4"), before the program starts.
 extern "C" KESTRUM_WEB_EXPORT("kestrum_set_address") void KestrumSetAddress(const char* query,
-                                                                             int length) {
+                                                                            int length) {
   theApp.m_query.assign(query, static_cast<std::size_t>(length));
 }
 

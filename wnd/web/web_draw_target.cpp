@@ -8,8 +8,8 @@ namespace kestrum::wnd::web {
 
 void CWebDrawTarget::Polyline(const POINT* points, int count, const PenSpec& pen) {
   if (count <= 0) return;
-  m_commands.insert(m_commands.end(), {kPolyline, pen.style, pen.width,
-                                       static_cast<std::int32_t>(pen.color), count});
+  m_commands.insert(m_commands.end(),
+                    {kPolyline, pen.style, pen.width, static_cast<std::int32_t>(pen.color), count});
   for (int i = 0; i < count; ++i) {
     m_commands.push_back(points[i].x);
     m_commands.push_back(points[i].y);

@@ -39,6 +39,24 @@ export class WebHost {
     this.narrow = window.matchMedia("(max-width: 760px)");
     this.narrow.addEventListener("change", () => this.dialogs.forEach((d) => this.layOut(d)));
     window.addEventListener("resize", () => this.dialogs.forEach((d) => this.fitToPage(d)));
+    // The dialog manager's keys go to the dialog on top, wherever the focus
+    // is (a dialog without a control of its own holds none).
+    document.addEventListener("keydown", (event) => this.key(event));
+  }
+
+  key(event) {
+    const handle = this.dialogs[this.dialogs.length - 1];
+    const w = this.windows.get(handle);
+    if (!w || event.ctrlKey || event.altKey || event.metaKey || this.inCall) return;
+    if (event.target.closest?.(".menu, .save")) return;  // the page's own prompts
+    const vk = VK[event.key];
+    if (vk === undefined) return;
+    // Enter and Esc end the desktop's calculator; a page is not ended.
+    if (w.main && (vk === VK.Enter || vk === VK.Escape)) return;
+    const target = this.windowOfElement(event.target);
+    if (target?.kind === "edit" && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
+    const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
+    if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
   }
 
   // Calls the module's export for a person's act.
@@ -298,6 +316,8 @@ export class WebHost {
       w.backdrop = backdrop;
       for (const other of this.dialogs) this.windows.get(other).box.inert = true;
       document.body.append(backdrop);
+      box.tabIndex = -1;
+      box.focus();
     }
     this.dialogs.push(d.handle);
     this.hookDialog(w, d.handle);
@@ -317,19 +337,6 @@ export class WebHost {
   }
 
   hookDialog(w, handle) {
-    w.box.addEventListener("keydown", (event) => {
-      if (event.ctrlKey || event.altKey || event.metaKey || this.inCall) return;
-      const vk = VK[event.key];
-      if (vk === undefined) return;
-      // Enter and Esc end the desktop's calculator; a page is not ended.
-      if (w.main && (vk === VK.Enter || vk === VK.Escape)) return;
-      const target = this.windowOfElement(event.target);
-      const isEdit = target?.kind === "edit";
-      if (isEdit && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
-      if (target?.kind === "edit" && (target.style & ES_MULTILINE) && vk === VK.Enter) return;
-      const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
-      if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
-    });
     w.client.addEventListener("mousedown", (event) => {
       if (event.button !== 0 || this.inCall) return;
       const target = this.windowOfElement(event.target);

@@ -118,19 +118,18 @@ int CWebWindowHost::GetSystemMetrics(int nIndex) {
 // screen reader is told, its tooltip and the label that names it.
 void CWebWindowHost::CreateElement(HWND hWnd) {
   const RECT& r = hWnd->rect;
-  std::string json = "{\"handle\": " + std::to_string(HandleOf(hWnd)) +
-                     ", \"parent\": " + std::to_string(HandleOf(hWnd->parent)) +
-                     ", \"kind\": \"" + KindName(*hWnd) + "\", \"style\": " +
-                     std::to_string(hWnd->style) + ", \"id\": " + std::to_string(hWnd->id) +
-                     ", \"x\": " + std::to_string(r.left) + ", \"y\": " + std::to_string(r.top) +
-                     ", \"width\": " + std::to_string(r.Width()) +
-                     ", \"height\": " + std::to_string(r.Height()) +
-                     ", \"text\": " + Quoted(hWnd->text) +
-                     ", \"role\": \"" + RoleName(GetAccessibleRole(hWnd)) +
-                     "\", \"name\": " + Quoted(GetAccessibleName(hWnd)) +
-                     ", \"tip\": " + Quoted(GetToolTipText(hWnd)) +
-                     ", \"label\": " + std::to_string(HandleOf(GetNamingLabel(hWnd))) +
-                     ", \"labelledButton\": " + std::to_string(HandleOf(GetLabelledButton(hWnd)));
+  std::string json =
+      "{\"handle\": " + std::to_string(HandleOf(hWnd)) +
+      ", \"parent\": " + std::to_string(HandleOf(hWnd->parent)) + ", \"kind\": \"" +
+      KindName(*hWnd) + "\", \"style\": " + std::to_string(hWnd->style) +
+      ", \"id\": " + std::to_string(hWnd->id) + ", \"x\": " + std::to_string(r.left) +
+      ", \"y\": " + std::to_string(r.top) + ", \"width\": " + std::to_string(r.Width()) +
+      ", \"height\": " + std::to_string(r.Height()) + ", \"text\": " + Quoted(hWnd->text) +
+      ", \"role\": \"" + RoleName(GetAccessibleRole(hWnd)) +
+      "\", \"name\": " + Quoted(GetAccessibleName(hWnd)) +
+      ", \"tip\": " + Quoted(GetToolTipText(hWnd)) +
+      ", \"label\": " + std::to_string(HandleOf(GetNamingLabel(hWnd))) +
+      ", \"labelledButton\": " + std::to_string(HandleOf(GetLabelledButton(hWnd)));
   if (hWnd->kind == WindowKind::Dialog && hWnd->dialogTemplate) {
     // The template's own size: a narrow page shows what lies right of it
     // below it.

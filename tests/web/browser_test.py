@@ -1,0 +1,343 @@
+#!/usr/bin/env python3
+"""The page in a real browser: headless Chromium driven over WebDriver.
+
+Serves the page's static files on 127.0.0.1, starts chromedriver, and checks
+what a person meets: the page loads with no console error and asks nothing
+of any other address; the grid of a plan in the address is what kestrum-cli
+grid prints for the same options, and the chart's lines are kestrum-cli
+chart's; keys typed into the fields recompute the grid as the desktop's
+dialog does (a Lock's cascade, a refused text, Tab's order, Enter and Esc
+doing nothing, F1's help); a click on a grid column charts it; the address
+follows every edit and reloads to the same plan; a bad value in it is left
+out with a line under the grid. It saves screenshots to look at.
+
+    browser_test.py PAGE_DIR KESTRUM_CLI SCREENSHOT_DIR
+"""
+
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.error
+import urllib.parse
+import urllib.request
+
+PAGE_DIR, CLI, SHOTS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
+del sys.argv[1:4]
+
+# The results cells' control IDs, column by column (10 to 50 years), each
+# from Survival down to Minimum, as the dialog template numbers them.
+CELL_IDS = [[1009 + k] + ([1014 + r for r in range(9)] if k == 0 else
+                          [1023 + 4 * r + k - 1 for r in range(9)]) for k in range(5)]
+ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"]
+IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES = 1000, 1001, 1002
+IDC_LOCK_EXPENSES, IDC_BOND_YEARS, IDC_EARLIEST_YEAR = 1005, 1006, 1061
+IDC_CHART_HORIZON_50 = 1105
+
+KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
+KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    requested = []
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        QuietHandler.requested.append(self.path)
+        super().do_GET()
+
+
+class WebDriver:
+    """The few WebDriver commands the tests use, over urllib."""
+
+    def __init__(self, port, user_data_dir):
+        self.base = f"http://127.0.0.1:{port}"
+        args = ["--headless", "--disable-gpu", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--no-first-run",
+                f"--user-data-dir={user_data_dir}", "--window-size=1200,900"]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        caps = {"capabilities": {"alwaysMatch": {
+            "browserName": "chrome",
+            "goog:chromeOptions": {"binary": shutil.which("chromium"), "args": args},
+            "goog:loggingPrefs": {"browser": "ALL"},
+            "unhandledPromptBehavior": "accept"}}}
+        self.session = self.request("POST", "/session", caps)["sessionId"]
+
+    def request(self, method, path, body=None):
+        data = json.dumps(body).encode() if body is not None else None
+        req = urllib.request.Request(self.base + path, data=data, method=method,
+                                     headers={"Content-Type": "application/json"})
+        try:
+            with urllib.request.urlopen(req, timeout=60) as response:
+                return json.loads(response.read()).get("value")
+        except urllib.error.HTTPError as error:
+            raise AssertionError(f"WebDriver {method} {path}: {error.read().decode()}") from None
+
+    def command(self, method, path, body=None):
+        return self.request(method, f"/session/{self.session}{path}", body)
+
+    def go(self, url):
+        self.command("POST", "/url", {"url": url})
+
+    def run(self, script, *args):
+        return self.command("POST", "/execute/sync", {"script": script, "args": list(args)})
+
+    def wait(self, script, timeout=20):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.run(script):
+                return
+            time.sleep(0.05)
+        raise AssertionError(f"timed out waiting for: {script}")
+
+    def find(self, css):
+        found = self.command("POST", "/element", {"using": "css selector", "value": css})
+        return next(iter(found.values()))
+
+    def type(self, css, text):
+        self.command("POST", f"/element/{self.find(css)}/value", {"text": text})
+
+    def click(self, css):
+        self.command("POST", f"/element/{self.find(css)}/click", {})
+
+    def keys(self, *keys):
+        """Presses and releases the keys in order, the earlier ones held."""
+        down = [{"type": "keyDown", "value": k} for k in keys]
+        up = [{"type": "keyUp", "value": k} for k in reversed(keys)]
+        self.command("POST", "/actions", {"actions": [
+            {"type": "key", "id": "keyboard", "actions": down + up}]})
+        self.command("DELETE", "/actions")
+
+    def screenshot(self, path):
+        import base64
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.command("GET", "/screenshot")))
+
+    def console(self):
+        return self.command("POST", "/se/log", {"type": "browser"}) or []
+
+    def quit(self):
+        try:
+            self.command("DELETE", "")
+        except Exception:
+            pass
+
+
+def control(control_id):
+    """A control of the calculator's dialog (the first dialog) by its ID."""
+    return f'section.dialog [data-control-id="{control_id}"]'
+
+
+def cli(*args):
+    return subprocess.run([CLI, *args], check=True, capture_output=True, text=True).stdout
+
+
+def cli_grid(*args):
+    """kestrum-cli grid's text table as the page's fifty cells: the texts of
+    each horizon's column, empty for one it says has no start years."""
+    lines = cli(*args).splitlines()
+    header = next(i for i, line in enumerate(lines) if line.strip().endswith("years"))
+    years = [int(y) for y in re.findall(r"(\d+) years", lines[header])]
+    grid = {y: [""] * 10 for y in (10, 20, 30, 40, 50)}
+    for r, line in enumerate(lines[header + 1:header + 11]):
+        cells = line.split()
+        assert cells[0] == ROWS[r], line
+        for y, text in zip(years, cells[1:]):
+            grid[y][r] = text
+    return [grid[y] for y in (10, 20, 30, 40, 50)]
+
+
+def query_of(args):
+    parts, i = [], 0
+    while i < len(args):
+        name = args[i][2:]
+        if name.startswith("no-"):
+            parts.append(name)
+        else:
+            i += 1
+            parts.append(f"{name}={urllib.parse.quote(args[i])}")
+        i += 1
+    return "&".join(parts)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        handler = functools.partial(QuietHandler, directory=PAGE_DIR)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
+        port = free_port()
+        cls.driver_process = subprocess.Popen(
+            [shutil.which("chromedriver"), f"--port={port}"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.profile = tempfile.mkdtemp(prefix="kestrum-chromium-")
+        for _ in range(100):
+            try:
+                urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=1)
+                break
+            except OSError:
+                time.sleep(0.1)
+        cls.browser = WebDriver(port, cls.profile)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.driver_process.terminate()
+        cls.driver_process.wait(timeout=10)
+        cls.server.shutdown()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def open(self, query=""):
+        self.browser.go(f"{self.origin}/{'?' + query if query else ''}")
+        self.browser.wait("return document.body.dataset.ready === 'true'")
+
+    def shown_grid(self):
+        return self.browser.run(
+            "return arguments[0].map(column => column.map(id => document.querySelector("
+            "`section.dialog [data-control-id='${id}']`).textContent))", CELL_IDS)
+
+    def value(self, control_id):
+        return self.browser.run("return document.querySelector(arguments[0]).value",
+                                control(control_id))
+
+    def address(self):
+        return self.browser.run("return location.search")
+
+    def test_loads_with_no_console_error_and_asks_no_other_address(self):
+        self.open()
+        entries = self.browser.console()
+        self.assertEqual([e for e in entries if e.get("level") == "SEVERE"], [])
+        resources = self.browser.run(
+            "return performance.getEntriesByType('resource').map(r => r.name)")
+        self.assertTrue(resources)
+        for name in resources:
+            self.assertTrue(name.startswith(self.origin + "/"), name)
+        self.assertEqual(self.shown_grid(), cli_grid())
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$1000")
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "5.00%")
+        self.assertEqual(self.address(), "")
+        self.browser.screenshot(os.path.join(SHOTS, "page.png"))
+
+    def test_a_plan_in_the_address_shows_kestrum_clis_grid_and_chart(self):
+        plans = [["--funds", "2000", "--rate", "4"],
+                 ["--funds", "1500000", "--expenses", "61234.5", "--bond-years", "3"],
+                 ["--rate", "3.5", "--margin-premium", "0.5", "--trigger", "high", "--no-repay"],
+                 ["--no-margin", "--no-replenish", "--earliest", "1960"],
+                 ["--earliest", "1985", "--rate", "7.25"]]
+        for args in plans:
+            with self.subTest(args=args):
+                self.open(query_of(args))
+                self.assertEqual(self.shown_grid(), cli_grid(*args))
+                svg = cli(*args, "chart", "--horizon", "30", "--output", "-")
+                native = sorted([int(y), float(v)] for y, v in re.findall(
+                    r'data-start-year="(\d+)" data-final-value="([^"]+)"', svg))
+                shown = self.browser.run("return kestrum.pageFigures()")
+                self.assertEqual(shown["horizon"], 30)
+                self.assertEqual(shown["chart"], native)
+                # The address, reloaded, gives the same grid.
+                address = self.address()
+                self.open(address[1:])
+                self.assertEqual(self.shown_grid(), cli_grid(*args))
+                self.assertEqual(self.address(), address)
+
+    def test_typed_keys_recompute_the_grid_as_the_dialog_does(self):
+        self.open()
+        # The funds' text is selected when the page opens: typing replaces it.
+        self.browser.type(control(IDC_INITIAL_FUNDS), "2000")
+        self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$100")
+        self.assertEqual(self.shown_grid(), cli_grid("--funds", "2000"))
+        self.assertEqual(self.address(), "?funds=2000")
+        # Tab goes to the rate, selecting its text, then to the expenses.
+        self.browser.keys(KEY_TAB)
+        self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
+                         str(IDC_WITHDRAWAL_RATE))
+        self.browser.keys(KEY_TAB)
+        self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
+                         str(IDC_ANNUAL_EXPENSES))
+        # With the expenses locked, the first key of the funds comes back
+        # through the rate as a "$" text, which further keys only extend.
+        self.browser.click(control(IDC_LOCK_EXPENSES))
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "3")
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$3")
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "3333.33%")
+        after_first_key = self.shown_grid()
+        self.browser.type(control(IDC_INITIAL_FUNDS), "000")
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$3000")
+        self.assertEqual(self.shown_grid(), after_first_key)
+        funds = repr(100 * 100 / 3333.33)
+        self.assertEqual(self.shown_grid(), cli_grid("--funds", funds, "--expenses", "100"))
+        self.assertEqual(self.address(), f"?funds={funds}&rate=3333.33")
+        # A refused text changes nothing.
+        before = self.shown_grid()
+        self.browser.type(control(IDC_BOND_YEARS), "x")
+        self.assertEqual(self.value(IDC_BOND_YEARS), "2x")
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_EARLIEST_YEAR))
+        self.browser.type(control(IDC_EARLIEST_YEAR), "abc")
+        self.assertEqual(self.shown_grid(), before)
+        # Enter and Esc, which end the desktop's calculator, leave the page be.
+        self.browser.keys(KEY_ENTER)
+        self.browser.keys(KEY_ESCAPE)
+        self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
+        self.assertEqual(self.shown_grid(), before)
+        self.browser.screenshot(os.path.join(SHOTS, "page-typed.png"))
+
+    def test_a_click_on_a_grid_column_charts_it(self):
+        self.open()
+        self.browser.click(control(CELL_IDS[4][5]))
+        self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 50)
+        self.assertTrue(self.browser.run("return document.querySelector(arguments[0]).checked",
+                                         control(IDC_CHART_HORIZON_50)))
+        svg = cli("chart", "--horizon", "50", "--output", "-")
+        native = sorted([int(y), float(v)] for y, v in re.findall(
+            r'data-start-year="(\d+)" data-final-value="([^"]+)"', svg))
+        self.assertEqual(self.browser.run("return kestrum.pageFigures().chart"), native)
+
+    def test_a_bad_value_in_the_address_is_left_out_and_said(self):
+        self.open("funds=2,000&rate=4&frobnicate=1")
+        notes = self.browser.run("return document.getElementById('address-notes').innerText")
+        self.assertIn('funds: "2,000" is not a number', notes)
+        self.assertIn("unknown option frobnicate", notes)
+        self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
+        self.assertEqual(self.address(), "?rate=4")
+
+    def test_f1_opens_the_help_and_esc_closes_it(self):
+        self.open()
+        self.browser.keys(KEY_F1)
+        self.browser.wait("return document.querySelectorAll('section.dialog').length === 2")
+        help_text = self.browser.run(
+            "return document.querySelectorAll('section.dialog')[1].innerText")
+        self.assertIn("Survival", help_text)
+        self.browser.screenshot(os.path.join(SHOTS, "page-help.png"))
+        self.browser.keys(KEY_ESCAPE)
+        self.browser.wait("return document.querySelectorAll('section.dialog').length === 1")
+        # The calculator takes keys again.
+        self.browser.type(control(IDC_INITIAL_FUNDS), "5")
+        self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
+                         str(IDC_INITIAL_FUNDS))
+
+
+if __name__ == "__main__":
+    if not os.path.exists(CLI):
+        print(f"browser_test: no kestrum-cli at {CLI} (build the release preset first)")
+        sys.exit(77)
+    unittest.main(verbosity=2)
