@@ -15,7 +15,9 @@ set(CMAKE_SYSROOT /usr)
 # clang 22 prefers the name wasm32-wasip1, under which Debian has no headers.
 set(CMAKE_C_FLAGS_INIT "-Wno-deprecated")
 # Its libc++ is built without exceptions, which the libraries never use.
-set(CMAKE_CXX_FLAGS_INIT "-Wno-deprecated -fno-exceptions")
+# WebAssembly SIMD, which every current browser runs, lets the compiler
+# vectorize the sweep's two-lane loops: IEEE operations, the same bits.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-deprecated -fno-exceptions -msimd128")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor -fuse-ld=lld")
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -54,6 +54,9 @@ load().then(() => {
     module,
     host,
     downloads,
+    // From the page's navigation, and from the module's fetch, to the
+    // calculator open.
+    readyAt: performance.now(),
     loadMilliseconds: performance.now() - started,
     // What the calculator shows: its plan's query, its chart's lines.
     pageFigures: () => JSON.parse(readCString(module.memory, e.kestrum_page_figures())),

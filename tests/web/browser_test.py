@@ -14,22 +14,14 @@ out with a line under the grid. It saves screenshots to look at.
     browser_test.py PAGE_DIR KESTRUM_CLI SCREENSHOT_DIR
 """
 
-import functools
-import http.server
-import json
 import os
 import re
-import shutil
-import socket
 import subprocess
 import sys
-import tempfile
-import threading
-import time
 import unittest
-import urllib.error
 import urllib.parse
-import urllib.request
+
+from webdriver import BrowserSession
 
 PAGE_DIR, CLI, SHOTS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
 del sys.argv[1:4]
@@ -45,100 +37,6 @@ IDC_CHART_HORIZON_50 = 1105
 
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    requested = []
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        QuietHandler.requested.append(self.path)
-        super().do_GET()
-
-
-class WebDriver:
-    """The few WebDriver commands the tests use, over urllib."""
-
-    def __init__(self, port, user_data_dir):
-        self.base = f"http://127.0.0.1:{port}"
-        args = ["--headless", "--disable-gpu", "--disable-background-networking",
-                "--disable-component-update", "--disable-sync", "--no-first-run",
-                f"--user-data-dir={user_data_dir}", "--window-size=1200,900"]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
-        caps = {"capabilities": {"alwaysMatch": {
-            "browserName": "chrome",
-            "goog:chromeOptions": {"binary": shutil.which("chromium"), "args": args},
-            "goog:loggingPrefs": {"browser": "ALL"},
-            "unhandledPromptBehavior": "accept"}}}
-        self.session = self.request("POST", "/session", caps)["sessionId"]
-
-    def request(self, method, path, body=None):
-        data = json.dumps(body).encode() if body is not None else None
-        req = urllib.request.Request(self.base + path, data=data, method=method,
-                                     headers={"Content-Type": "application/json"})
-        try:
-            with urllib.request.urlopen(req, timeout=60) as response:
-                return json.loads(response.read()).get("value")
-        except urllib.error.HTTPError as error:
-            raise AssertionError(f"WebDriver {method} {path}: {error.read().decode()}") from None
-
-    def command(self, method, path, body=None):
-        return self.request(method, f"/session/{self.session}{path}", body)
-
-    def go(self, url):
-        self.command("POST", "/url", {"url": url})
-
-    def run(self, script, *args):
-        return self.command("POST", "/execute/sync", {"script": script, "args": list(args)})
-
-    def wait(self, script, timeout=20):
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.run(script):
-                return
-            time.sleep(0.05)
-        raise AssertionError(f"timed out waiting for: {script}")
-
-    def find(self, css):
-        found = self.command("POST", "/element", {"using": "css selector", "value": css})
-        return next(iter(found.values()))
-
-    def type(self, css, text):
-        self.command("POST", f"/element/{self.find(css)}/value", {"text": text})
-
-    def click(self, css):
-        self.command("POST", f"/element/{self.find(css)}/click", {})
-
-    def keys(self, *keys):
-        """Presses and releases the keys in order, the earlier ones held."""
-        down = [{"type": "keyDown", "value": k} for k in keys]
-        up = [{"type": "keyUp", "value": k} for k in reversed(keys)]
-        self.command("POST", "/actions", {"actions": [
-            {"type": "key", "id": "keyboard", "actions": down + up}]})
-        self.command("DELETE", "/actions")
-
-    def screenshot(self, path):
-        import base64
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(self.command("GET", "/screenshot")))
-
-    def console(self):
-        return self.command("POST", "/se/log", {"type": "browser"}) or []
-
-    def quit(self):
-        try:
-            self.command("DELETE", "")
-        except Exception:
-            pass
 
 
 def control(control_id):
@@ -181,30 +79,13 @@ def query_of(args):
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        handler = functools.partial(QuietHandler, directory=PAGE_DIR)
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.origin = f"http://127.0.0.1:{cls.server.server_address[1]}"
-        port = free_port()
-        cls.driver_process = subprocess.Popen(
-            [shutil.which("chromedriver"), f"--port={port}"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.profile = tempfile.mkdtemp(prefix="kestrum-chromium-")
-        for _ in range(100):
-            try:
-                urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=1)
-                break
-            except OSError:
-                time.sleep(0.1)
-        cls.browser = WebDriver(port, cls.profile)
+        cls.session = BrowserSession(PAGE_DIR)
+        cls.browser = cls.session.browser
+        cls.origin = cls.session.origin
 
     @classmethod
     def tearDownClass(cls):
-        cls.browser.quit()
-        cls.driver_process.terminate()
-        cls.driver_process.wait(timeout=10)
-        cls.server.shutdown()
-        shutil.rmtree(cls.profile, ignore_errors=True)
+        cls.session.close()
 
     def open(self, query=""):
         self.browser.go(f"{self.origin}/{'?' + query if query else ''}")

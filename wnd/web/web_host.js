@@ -510,27 +510,33 @@ export class WebHost {
   fit(w) {
     if (w.kind !== "static" && !(w.kind === "edit" && !(w.style & ES_MULTILINE))) return;
     const text = w.kind === "edit" ? w.input.value : w.element.textContent;
-    const style = w.box.style;
-    style.fontSize = "";
-    const computed = getComputedStyle(w.box);
-    const base = parseFloat(computed.fontSize) || 10.67;
-    const lineHeight = base * 1.25;
-    if (w.kind === "static" && w.rect.height >= 2 * lineHeight) return;  // it wraps
-    const padding = w.kind === "edit" ? 6 : 0;
-    const room = w.rect.width - padding;
-    this.measure.font = `${base}px ${FONT_FAMILY}`;
+    if (text === w.fittedText) return;
+    w.fittedText = text;
+    // The element's own size, read once: reading it after each change
+    // would lay the page out again for every cell.
+    w.baseSize ??= parseFloat(getComputedStyle(w.box).fontSize) || 10.67;
+    const base = w.baseSize;
+    if (w.kind === "static" && w.rect.height >= 2.5 * base) return;  // it wraps
+    const room = w.rect.width - (w.kind === "edit" ? 6 : 0);
+    const widthAt = (px) => {
+      this.measure.font = `${px}px ${FONT_FAMILY}`;
+      return this.measure.measureText(text).width;
+    };
     let size = base;
-    const widthAt = (px) => { this.measure.font = `${px}px ${FONT_FAMILY}`; return this.measure.measureText(text).width; };
     let fits = widthAt(size) <= room;
     while (!fits && size > SMALLEST_TEXT_PIXELS) {
       size -= 0.5;
       fits = widthAt(size) <= room;
     }
-    const cut = !fits;
-    if (size < base && !cut) style.fontSize = `${size}px`;
-    w.box.classList.toggle("cut", cut);
+    const fontSize = size < base && fits ? `${size}px` : "";
+    if (w.box.style.fontSize !== fontSize) w.box.style.fontSize = fontSize;
+    if (w.cut !== !fits) {
+      w.cut = !fits;
+      w.box.classList.toggle("cut", !fits);
+    }
     const ownTip = w.rect.tip || "";
-    w.box.title = size < base || cut ? (ownTip ? `${text}\n\n${ownTip}` : text) : ownTip;
+    const tip = size < base || !fits ? (ownTip ? `${text}\n\n${ownTip}` : text) : ownTip;
+    if (w.box.title !== tip) w.box.title = tip;
   }
 
   // --- painting --------------------------------------------------------
@@ -539,11 +545,14 @@ export class WebHost {
     if (h === undefined) return;
     this.invalid.add(h);
     if (this.invalid.size > 1) return;
-    requestAnimationFrame(() => {
-      const handles = [...this.invalid];
-      this.invalid.clear();
-      for (const handle of handles) if (this.windows.has(handle)) this.act("wnd_paint", handle);
-    });
+    requestAnimationFrame(() => this.paintInvalid());
+  }
+
+  // Paints what was invalidated; once a frame, or now (a benchmark).
+  paintInvalid() {
+    const handles = [...this.invalid];
+    this.invalid.clear();
+    for (const handle of handles) if (this.windows.has(handle)) this.act("wnd_paint", handle);
   }
 
   draw(h, words) {
