@@ -116,6 +116,17 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$1000")
         self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "5.00%")
         self.assertEqual(self.address(), "")
+        # Screen readers name the controls as the desktop's dialog manager
+        # does: an edit by the label before it, a box by the text beside it.
+        label_of = "return document.querySelector(arguments[0]).labels[0].textContent"
+        self.assertEqual(self.browser.run(label_of, control(IDC_INITIAL_FUNDS)), "Initial funds")
+        self.assertEqual(self.browser.run(label_of, control(IDC_LOCK_EXPENSES)), "Lock")
+        self.assertEqual(self.browser.run(
+            "return document.querySelector(arguments[0]).getAttribute('aria-label')",
+            control(CELL_IDS[2][5])), "Median, 30 years")
+        self.assertIn("30 years: 82 of 97 start years lasted", self.browser.run(
+            "return document.querySelector(arguments[0]).getAttribute('aria-label')",
+            control(1100)))
         self.browser.screenshot(os.path.join(SHOTS, "page.png"))
 
     def test_a_plan_in_the_address_shows_kestrum_clis_grid_and_chart(self):
@@ -192,6 +203,38 @@ class PageTest(unittest.TestCase):
         native = sorted([int(y), float(v)] for y, v in re.findall(
             r'data-start-year="(\d+)" data-final-value="([^"]+)"', svg))
         self.assertEqual(self.browser.run("return kestrum.pageFigures().chart"), native)
+
+    def test_the_menus_copy_the_results_and_save_the_chart_as_a_download(self):
+        self.open("rate=4")
+        self.browser.right_click(control(CELL_IDS[2][5]))
+        self.browser.wait("return document.querySelector('.menu') !== null")
+        self.browser.click(".menu button")
+        copied = self.browser.run("return kestrum.host.lastClipboardText").split("\n")
+        self.assertEqual(copied[0], "\t10 years\t20 years\t30 years\t40 years\t50 years")
+        grid = cli_grid("--rate", "4")
+        self.assertEqual(copied[6], "\t".join(["Median"] + [column[5] for column in grid]))
+        # The chart's menu: "Save image..." asks for a name, here an SVG one.
+        self.browser.right_click(control(1100))
+        self.browser.wait("return document.querySelectorAll('.menu button').length === 2")
+        self.browser.click(".menu button:nth-of-type(2)")
+        self.browser.wait("return document.querySelector('form.save') !== null")
+        self.assertEqual(self.browser.run("return document.querySelector('form.save input').value"),
+                         "kestrum-30-years.png")
+        self.browser.run("document.querySelector('form.save input').value = 'paths.svg'")
+        self.browser.click("form.save button[type=submit]")
+        self.browser.wait("return kestrum.downloads.length === 1")
+        download = self.browser.run("return kestrum.downloads[0]")
+        self.assertEqual(download["name"], "paths.svg")
+        self.assertGreater(download["size"], 10000)
+        # And as a PNG.
+        self.browser.right_click(control(1100))
+        self.browser.wait("return document.querySelectorAll('.menu button').length === 2")
+        self.browser.click(".menu button:nth-of-type(2)")
+        self.browser.wait("return document.querySelector('form.save') !== null")
+        self.browser.click("form.save button[type=submit]")
+        self.browser.wait("return kestrum.downloads.length === 2")
+        self.assertEqual(self.browser.run("return kestrum.downloads[1].name"),
+                         "kestrum-30-years.png")
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,000&rate=4&frobnicate=1")

@@ -96,6 +96,19 @@ class WebDriver:
             {"type": "key", "id": "keyboard", "actions": down + up}]})
         self.command("DELETE", "/actions")
 
+    def right_click(self, css, x=0, y=0):
+        """A right click at (x, y) from the element's centre."""
+        centre = self.run("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                          "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]",
+                          css)
+        self.command("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "origin": "viewport",
+                         "x": centre[0] + x, "y": centre[1] + y},
+                        {"type": "pointerDown", "button": 2},
+                        {"type": "pointerUp", "button": 2}]}]})
+        self.command("DELETE", "/actions")
+
     def screenshot(self, path):
         with open(path, "wb") as f:
             f.write(base64.b64decode(self.command("GET", "/screenshot")))

@@ -338,13 +338,14 @@ export class WebHost {
 
   hookDialog(w, handle) {
     w.client.addEventListener("mousedown", (event) => {
-      if (event.button !== 0 || this.inCall) return;
+      if (event.button !== 0 || this.inCall || event.target.closest(".menu")) return;
       const target = this.windowOfElement(event.target);
       if (target && target.kind !== "static" && target.kind !== "dialog") return;
       const p = this.layerPoint(w, event);
       this.act("wnd_left_button_down", handle, p.x, p.y);
     });
     w.client.addEventListener("contextmenu", (event) => {
+      if (event.target.closest(".menu")) return event.preventDefault();
       const target = this.windowOfElement(event.target);
       if (target?.kind === "custom" || target?.kind === "edit") return;
       event.preventDefault();
