@@ -115,14 +115,17 @@ extern "C" KESTRUM_WEB_EXPORT("kestrum_figures") const
 }
 
 // What the open calculator shows: its plan's query, and its chart pane's
-// horizon and lines, each start year with its final value.
+// horizon, its lines (each start year with its final value) and the start
+// year selected, 0 for none.
 extern "C" KESTRUM_WEB_EXPORT("kestrum_page_figures") const char* KestrumPageFigures() {
   CCalculatorDlg* dlg = OpenCalculator();
   const auto* pane = dlg ? dynamic_cast<const CChartPane*>(dlg->GetDlgItem(IDC_CHART)) : nullptr;
   if (!pane) return "null";
   const chart::ChartPaths& paths = pane->GetPaths();
   g_figures = "{\"query\": \"" + QueryOf(dlg->GetPlan()) +
-              "\", \"horizon\": " + std::to_string(paths.horizon) + ", \"chart\": [";
+              "\", \"horizon\": " + std::to_string(paths.horizon) +
+              ", \"selectedYear\": " + std::to_string(pane->GetSelectedStartYear().value_or(0)) +
+              ", \"chart\": [";
   for (std::int32_t i = 0; i < paths.PathCount(); ++i) {
     if (i > 0) g_figures += ", ";
     g_figures +=

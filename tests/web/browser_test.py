@@ -204,6 +204,27 @@ class PageTest(unittest.TestCase):
             r'data-start-year="(\d+)" data-final-value="([^"]+)"', svg))
         self.assertEqual(self.browser.run("return kestrum.pageFigures().chart"), native)
 
+    def test_a_click_on_a_line_lists_its_path_as_kestrum_cli_path_does(self):
+        self.open("rate=4.5")
+        chart = control(1100)
+        # Clicks along the chart's middle until one lands on a line.
+        for x in range(60, 400, 7):
+            self.browser.click_at(chart, x, 80)
+            year = self.browser.run("return kestrum.pageFigures().selectedYear")
+            if year:
+                break
+        self.assertTrue(year, "no click landed on a line")
+        listed = self.browser.run("return document.querySelector(arguments[0]).value",
+                                  control(1107)).splitlines()
+        self.assertTrue(listed[0].startswith(f"Start {year}, 30 years: final $"), listed[0])
+        native = cli("--rate", "4.5", "path", "--start", str(year), "--horizon", "30")
+        rows = [line.split() for line in native.splitlines() if re.match(r"^\d{4} ", line)]
+        shown = [line.split()[:6] for line in listed if re.match(r"^\s*\d{4} ", line)]
+        self.assertEqual(len(rows), 30)
+        self.assertEqual(shown, rows)
+        final = re.search(r"Final value: (\S+)", native).group(1)
+        self.assertTrue(listed[0].endswith(final), (listed[0], final))
+
     def test_the_menus_copy_the_results_and_save_the_chart_as_a_download(self):
         self.open("rate=4")
         self.browser.right_click(control(CELL_IDS[2][5]))

@@ -96,6 +96,18 @@ class WebDriver:
             {"type": "key", "id": "keyboard", "actions": down + up}]})
         self.command("DELETE", "/actions")
 
+    def click_at(self, css, x, y):
+        """A left click at (x, y) of the element's box."""
+        corner = self.run("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                          "return [r.left, r.top]", css)
+        self.command("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
+            "actions": [{"type": "pointerMove", "origin": "viewport",
+                         "x": round(corner[0] + x), "y": round(corner[1] + y)},
+                        {"type": "pointerDown", "button": 0},
+                        {"type": "pointerUp", "button": 0}]}]})
+        self.command("DELETE", "/actions")
+
     def right_click(self, css, x=0, y=0):
         """A right click at (x, y) from the element's centre."""
         centre = self.run("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
