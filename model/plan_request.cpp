@@ -1,5 +1,6 @@
 #include "model/plan_request.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -228,20 +229,32 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   return plan;
 }
 
+namespace {
+
+// The options that take a value, by name without "--", and where the
+// request keeps each.
+struct ValueOption {
+  std::string_view name;
+  std::optional<std::string>* value;
+};
+
+std::array<ValueOption, 7> ValueOptions(PlanRequest& request) {
+  return {{{"funds", &request.funds},
+           {"expenses", &request.expenses},
+           {"rate", &request.rate},
+           {"bond-years", &request.bondYears},
+           {"margin-premium", &request.marginPremium},
+           {"trigger", &request.trigger},
+           {"earliest", &request.earliest}}};
+}
+
+}  // namespace
+
 std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name,
                                      std::string_view value) {
-  const std::pair<const char*, std::optional<std::string>*> values[] = {
-      {"funds", &request.funds},
-      {"expenses", &request.expenses},
-      {"rate", &request.rate},
-      {"bond-years", &request.bondYears},
-      {"margin-premium", &request.marginPremium},
-      {"trigger", &request.trigger},
-      {"earliest", &request.earliest},
-  };
-  for (const auto& [option, field] : values) {
-    if (name == option) {
-      *field = std::string(value);
+  for (const ValueOption& option : ValueOptions(request)) {
+    if (name == option.name) {
+      *option.value = std::string(value);
       return std::nullopt;
     }
   }
@@ -259,18 +272,10 @@ std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name
 }
 
 bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
-  const std::pair<const char*, std::optional<std::string>*> values[] = {
-      {"--funds", &request.funds},
-      {"--expenses", &request.expenses},
-      {"--rate", &request.rate},
-      {"--bond-years", &request.bondYears},
-      {"--margin-premium", &request.marginPremium},
-      {"--trigger", &request.trigger},
-      {"--earliest", &request.earliest},
-  };
-  for (const auto& [name, value] : values) {
-    if (refusal.option == name && value->has_value()) {
-      value->reset();
+  for (const ValueOption& option : ValueOptions(request)) {
+    if (refusal.option.size() == option.name.size() + 2 && refusal.option.starts_with("--") &&
+        refusal.option.ends_with(option.name) && option.value->has_value()) {
+      option.value->reset();
       return true;
     }
   }

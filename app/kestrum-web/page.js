@@ -66,6 +66,8 @@ load().then(() => {
   };
   document.body.dataset.ready = "true";
 }, (error) => {
-  document.getElementById("unsupported").hidden = false;
+  const unsupported = document.getElementById("unsupported");
+  unsupported.textContent += ` (${error.message})`;
+  unsupported.hidden = false;
   console.error(error);
 });
