@@ -3,7 +3,8 @@
 //  - the WASI calls its C library makes: stdout and stderr go to the
 //    console, and files live in the page: a file the program writes and
 //    then renames to its final name is handed to the browser as a download
-//    (the chart's "Save image...", which writes a name.part first);
+//    (the chart's "Save image...", which writes a name.part first), and
+//    one the person picks in the browser is put there for it to read;
 //  - calls that wait: the module is rewritten by binaryen's Asyncify, so an
 //    import made with suspending() unwinds the module's stack to the
 //    script, which winds it up again when the import's promise settles;
@@ -71,13 +72,17 @@ function wasiImports(module) {
         return ESUCCESS;
       }
       const file = files.open.get(fd);
-      if (!file) return EBADF;
+      if (!file?.chunks) return EBADF;
       file.chunks.push(...chunks);
       return ESUCCESS;
     },
     fd_close(fd) {
       const file = files.open.get(fd);
       if (!file) return EBADF;
+      if (file.bytes) {
+        files.open.delete(fd);
+        return ESUCCESS;
+      }
       const length = file.chunks.reduce((n, c) => n + c.length, 0);
       const bytes = new Uint8Array(length);
       let at = 0;
@@ -86,8 +91,48 @@ function wasiImports(module) {
       files.open.delete(fd);
       return ESUCCESS;
     },
-    fd_seek: () => ENOTSUP,
-    fd_read: () => EBADF,
+    fd_seek(fd, offset, whence, position) {
+      const file = files.open.get(fd);
+      if (!file?.bytes) return fd <= 2 ? ENOTSUP : EBADF;
+      const base = [0, file.at, file.bytes.length][whence];
+      const at = base + Number(offset);
+      if (base === undefined || at < 0) return EINVAL;
+      file.at = at;
+      view().setBigUint64(position, BigInt(at), true);
+      return ESUCCESS;
+    },
+    fd_tell(fd, position) {
+      const file = files.open.get(fd);
+      if (!file?.bytes) return EBADF;
+      view().setBigUint64(position, BigInt(file.at), true);
+      return ESUCCESS;
+    },
+    fd_read(fd, iovs, iovsLength, read) {
+      const file = files.open.get(fd);
+      if (!file?.bytes) return EBADF;
+      const v = view();
+      let total = 0;
+      for (let i = 0; i < iovsLength; ++i) {
+        const base = v.getUint32(iovs + 8 * i, true);
+        const length = v.getUint32(iovs + 8 * i + 4, true);
+        const chunk = file.bytes.subarray(file.at, file.at + length);
+        new Uint8Array(memory().buffer, base, chunk.length).set(chunk);
+        file.at += chunk.length;
+        total += chunk.length;
+        if (chunk.length < length) break;
+      }
+      v.setUint32(read, total, true);
+      return ESUCCESS;
+    },
+    fd_filestat_get(fd, stat) {
+      const file = files.open.get(fd);
+      if (!file) return EBADF;
+      const v = view();
+      for (let i = 0; i < 64; i += 8) v.setBigUint64(stat + i, 0n, true);
+      v.setUint8(stat + 16, 4);  // a regular file
+      v.setBigUint64(stat + 32, BigInt(file.bytes ? file.bytes.length : 0), true);
+      return ESUCCESS;
+    },
     fd_fdstat_get(fd, stat) {
       if (fd > 2 && fd !== PREOPEN && !files.open.has(fd)) return EBADF;
       const v = view();
@@ -114,9 +159,18 @@ function wasiImports(module) {
               fdFlags, fdOut) {
       if (dirFd !== PREOPEN) return ENOTDIR;
       const O_CREAT = 1, O_DIRECTORY = 2;
-      if ((openFlags & O_DIRECTORY) || !(openFlags & O_CREAT)) return ENOENT;  // write only
-      const fd = files.nextFd++;
-      files.open.set(fd, { name: pathAt(path, pathLength), chunks: [] });
+      if (openFlags & O_DIRECTORY) return ENOENT;
+      const name = pathAt(path, pathLength);
+      const fd = files.nextFd;
+      if (openFlags & O_CREAT) {
+        files.open.set(fd, { name, chunks: [] });
+      } else {
+        // A file to read: one the person picked.
+        const bytes = files.files.get(name);
+        if (!bytes) return ENOENT;
+        files.open.set(fd, { name, bytes, at: 0 });
+      }
+      ++files.nextFd;
       view().setUint32(fdOut, fd, true);
       return ESUCCESS;
     },

@@ -8,7 +8,8 @@ import { readText } from "./kestrum_module.js";
 
 const WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_BORDER = 0x00800000;
 const WS_TABSTOP = 0x00010000;
-const BS_TYPEMASK = 0xf, BS_AUTORADIOBUTTON = 9, BS_RADIOBUTTON = 4;
+const BS_TYPEMASK = 0xf, BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1;
+const BS_AUTORADIOBUTTON = 9, BS_RADIOBUTTON = 4;
 const ES_MULTILINE = 0x4, ES_READONLY = 0x800;
 const SS_TYPEMASK = 0x1f, SS_CENTER = 1, SS_RIGHT = 2, SS_CENTERIMAGE = 0x200;
 const TA_CENTER = 6, TA_RIGHT = 2, TA_BOTTOM = 8, TA_BASELINE = 24;
@@ -194,6 +195,15 @@ export class WebHost {
       }
       case "button": {
         const type = d.style & BS_TYPEMASK;
+        if (type === BS_PUSHBUTTON || type === BS_DEFPUSHBUTTON) {
+          const button = document.createElement("button");
+          button.type = "button";
+          button.className = "push";
+          button.textContent = d.text;
+          w.element = w.box = w.input = w.caption = button;
+          button.addEventListener("click", () => { if (!this.inCall) this.act("wnd_click", d.handle); });
+          break;
+        }
         const radio = type === BS_AUTORADIOBUTTON || type === BS_RADIOBUTTON;
         const box = document.createElement(d.text ? "label" : "span");
         box.className = "button";
@@ -493,7 +503,7 @@ export class WebHost {
   }
 
   showCheck(w) {
-    if (!w.input) return;
+    if (!w.input || w.input.type !== "checkbox" && w.input.type !== "radio") return;
     w.input.checked = w.checkState === 1;
     w.input.indeterminate = w.checkState === 2;
   }
