@@ -111,6 +111,18 @@ TEST_F(AccessibilityTest, NamesRolesAndTipsOfEveryControl) {
   EXPECT_EQ(GetAccessibleName(m_hDlg), "Names");
 }
 
+// A host that links a label to its control (the page's label for=) gets
+// the same label the names come from, and none where no label names it.
+TEST_F(AccessibilityTest, TheNamingLabelIsTheOneTheNameComesFrom) {
+  EXPECT_EQ(GetNamingLabel(Item(1)), Item(0));
+  EXPECT_EQ(GetNamingLabel(Item(4)), Item(5));
+  EXPECT_EQ(GetNamingLabel(Item(2)), nullptr);
+  EXPECT_EQ(GetNamingLabel(Item(3)), nullptr);  // a box with its own text
+  EXPECT_EQ(GetNamingLabel(Item(6)), nullptr);
+  EXPECT_EQ(GetNamingLabel(Item(12)), nullptr);
+  EXPECT_EQ(GetNamingLabel(nullptr), nullptr);
+}
+
 // Records which windows the layer reports as changed, and how.
 class CChangeHost final : public CHeadlessHost {
  public:
