@@ -257,6 +257,26 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run("return kestrum.downloads[1].name"),
                          "kestrum-30-years.png")
 
+    def test_a_phone_sized_window_shows_the_chart_below_the_grid(self):
+        self.browser.command("POST", "/window/rect", {"width": 400, "height": 900})
+        try:
+            self.open("rate=4")
+            rect = ("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                    "return [r.left, r.top, r.right, r.bottom]")
+            chart = self.browser.run(rect, control(1100))
+            last_cell = self.browser.run(rect, control(CELL_IDS[4][9]))
+            dialog = self.browser.run(rect, "section.dialog")
+            width = self.browser.run("return document.documentElement.clientWidth")
+            self.assertGreater(chart[1], last_cell[3])
+            self.assertLessEqual(dialog[2], width)
+            self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
+            # A click on a column still charts it, the page drawn smaller.
+            self.browser.click(control(CELL_IDS[0][3]))
+            self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 10)
+            self.browser.screenshot(os.path.join(SHOTS, "page-narrow.png"))
+        finally:
+            self.browser.command("POST", "/window/rect", {"width": 1200, "height": 900})
+
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,000&rate=4&frobnicate=1")
         notes = self.browser.run("return document.getElementById('address-notes').innerText")
