@@ -35,6 +35,7 @@ export class WebHost {
     this.modalLoops = new Map(); // dialog handle -> resolve
     this.invalid = new Set();
     this.inCall = 0;             // the module is running: elements it changes raise nothing
+    this.prompts = 0;            // menus and prompts open
     this.measure = document.createElement("canvas").getContext("2d");
     this.font = `8pt ${FONT_FAMILY}`;
     this.narrow = window.matchMedia("(max-width: 760px)");
@@ -60,8 +61,11 @@ export class WebHost {
     if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
   }
 
-  // Calls the module's export for a person's act.
+  // Calls the module's export for a person's act. While a menu or the
+  // file name prompt waits, the page takes no other act: the waiting call
+  // must go on before any other can wait in its turn.
   act(name, ...args) {
+    if (this.prompts > 0) return undefined;
     ++this.inCall;
     try {
       return this.module.call(name, ...args);
@@ -631,7 +635,12 @@ export class WebHost {
       menu.setAttribute("role", "menu");
       const p = this.shown(dialog, x, y);
       Object.assign(menu.style, { left: `${p.x}px`, top: `${p.y}px` });
+      ++this.prompts;
+      let open = true;
       const done = (id) => {
+        if (!open) return;
+        open = false;
+        --this.prompts;
         menu.remove();
         document.removeEventListener("mousedown", outside, true);
         resolve(id);
@@ -668,7 +677,15 @@ export class WebHost {
         '<span><button type="submit">Save</button> <button type="button">Cancel</button></span>';
       const input = form.elements.file;
       input.value = name;
-      const done = (answer) => { form.remove(); resolve(answer); };
+      ++this.prompts;
+      let open = true;
+      const done = (answer) => {
+        if (!open) return;
+        open = false;
+        --this.prompts;
+        form.remove();
+        resolve(answer);
+      };
       form.addEventListener("submit", (event) => { event.preventDefault(); done(input.value || null); });
       form.querySelector('button[type="button"]').addEventListener("click", () => done(null));
       form.addEventListener("keydown", (event) => { if (event.key === "Escape") done(null); });
