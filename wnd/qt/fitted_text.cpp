@@ -9,7 +9,9 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVariant>
-#include <optional>
+#include <unordered_map>
+
+#include "wnd/fitted_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -17,38 +19,56 @@ namespace {
 // The tooltip the widget had before its text was cut, kept while the
 // tooltip gives the whole text.
 constexpr char kOwnTip[] = "kestrumOwnTip";
-// Set on a label whose text no legible size holds.
-constexpr char kElided[] = "kestrumElided";
+// On an elided label: how many characters of its text stand before and
+// after the ellipsis.
+constexpr char kElidedHead[] = "kestrumElidedHead";
+constexpr char kElidedTail[] = "kestrumElidedTail";
 
-// What the text needs across: its advance, and in an edit the caret after
-// it, which QLineEdit scrolls the text to keep in view.
-int NeededWidth(const QFontMetrics& metrics, const QString& text, bool edit) {
-  return metrics.horizontalAdvance(text) + (edit ? 1 : 0);
+constexpr QChar kEllipsis(0x2026);
+
+QString FromLatin1(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The font itself when the text fits the width in it, otherwise the same
-// font at the largest smaller pixel size in which it fits; none when even
-// the smallest legible size is too wide.
-std::optional<QFont> Fitting(const QFont& font, const QString& text, int width, bool edit) {
-  if (NeededWidth(QFontMetrics(font), text, edit) <= width) return font;
-  QFont smaller = font;
-  for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= kSmallestTextPixels; --pixels) {
+// The base font at each pixel size the rule asks about; at its own size
+// the font itself.
+class CQtTextMeasure final : public CTextMeasure {
+ public:
+  explicit CQtTextMeasure(const QFont& base)
+      : m_base(base), m_basePixels(QFontInfo(base).pixelSize()) {}
+  int BasePixels() const { return m_basePixels; }
+  QFont Font(int pixels) const {
+    if (pixels == m_basePixels) return m_base;
+    QFont smaller = m_base;
     smaller.setPixelSize(pixels);
-    if (NeededWidth(QFontMetrics(smaller), text, edit) <= width) return smaller;
+    return smaller;
   }
-  return std::nullopt;
-}
+  int TextWidth(std::string_view text, int pixels) override {
+    return Metrics(pixels).horizontalAdvance(FromLatin1(text));
+  }
+  int EllipsisWidth(int pixels) override { return Metrics(pixels).horizontalAdvance(kEllipsis); }
 
-void Show(QWidget& widget, const QFont& font, bool whole, const QString& text) {
+ private:
+  const QFontMetrics& Metrics(int pixels) {
+    auto it = m_metrics.find(pixels);
+    if (it == m_metrics.end()) it = m_metrics.emplace(pixels, QFontMetrics(Font(pixels))).first;
+    return it->second;
+  }
+  QFont m_base;
+  int m_basePixels;
+  std::unordered_map<int, QFontMetrics> m_metrics;
+};
+
+void Show(QWidget& widget, const QFont& font, const TextFit& fit, const QString& text) {
   if (widget.font() != font) widget.setFont(font);
   const QVariant own = widget.property(kOwnTip);
-  if (!whole) {
-    // The whole text first, then any tip of the widget's own.
-    const QString tip = own.isValid() ? own.toString() : widget.toolTip();
-    if (!own.isValid()) widget.setProperty(kOwnTip, tip);
-    widget.setToolTip(tip.isEmpty() ? text : text + QStringLiteral("\n\n") + tip);
+  const QString ownTip = own.isValid() ? own.toString() : widget.toolTip();
+  if (fit.Cut()) {
+    if (!own.isValid()) widget.setProperty(kOwnTip, ownTip);
+    widget.setToolTip(
+        QString::fromStdString(FittedToolTip(text.toStdString(), fit, ownTip.toStdString())));
   } else if (own.isValid()) {
-    widget.setToolTip(own.toString());
+    widget.setToolTip(ownTip);
     widget.setProperty(kOwnTip, QVariant());
   }
 }
@@ -90,11 +110,22 @@ CElidedPainter& ElidedPainter() {
 }  // namespace
 
 void FitText(QLabel& label, const QFont& base) {
-  const std::optional<QFont> fitted = Fitting(base, label.text(), TextWidthOf(label), false);
-  const bool elided = !fitted;
-  Show(label, fitted.value_or(base), fitted == base, label.text());
-  if (elided != label.property(kElided).toBool()) {
-    label.setProperty(kElided, elided);
+  CQtTextMeasure measure(base);
+  const QByteArray text = label.text().toLatin1();
+  const TextFit fit =
+      FitText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+              TextWidthOf(label), measure.BasePixels(), measure, FitKind::Label);
+  Show(label, measure.Font(fit.pixels), fit, label.text());
+  const bool elided = fit.shown == TextShown::Elided;
+  const bool wasElided = label.property(kElidedHead).isValid();
+  if (elided) {
+    label.setProperty(kElidedHead, static_cast<qulonglong>(fit.head));
+    label.setProperty(kElidedTail, static_cast<qulonglong>(fit.tail));
+  } else {
+    label.setProperty(kElidedHead, QVariant());
+    label.setProperty(kElidedTail, QVariant());
+  }
+  if (elided != wasElided) {
     if (elided) {
       label.installEventFilter(&ElidedPainter());
     } else {
@@ -105,14 +136,20 @@ void FitText(QLabel& label, const QFont& base) {
 }
 
 void FitText(QLineEdit& edit, const QFont& base) {
-  // Too wide for any legible size, the text scrolls at full size.
-  const std::optional<QFont> fitted = Fitting(base, edit.text(), TextWidthOf(edit), true);
-  Show(edit, fitted.value_or(base), fitted == base, edit.text());
+  CQtTextMeasure measure(base);
+  const QByteArray text = edit.text().toLatin1();
+  const TextFit fit =
+      FitText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+              TextWidthOf(edit), measure.BasePixels(), measure, FitKind::Edit);
+  Show(edit, measure.Font(fit.pixels), fit, edit.text());
 }
 
 QString ShownText(const QLabel& label) {
-  if (!label.property(kElided).toBool()) return label.text();
-  return QFontMetrics(label.font()).elidedText(label.text(), Qt::ElideMiddle, TextWidthOf(label));
+  const QVariant head = label.property(kElidedHead);
+  if (!head.isValid()) return label.text();
+  const auto tail = static_cast<qsizetype>(label.property(kElidedTail).toULongLong());
+  return label.text().left(static_cast<qsizetype>(head.toULongLong())) + kEllipsis +
+         label.text().right(tail);
 }
 
 }  // namespace kestrum::wnd::qt

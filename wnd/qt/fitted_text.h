@@ -1,9 +1,7 @@
-// A text that is wider than its control is drawn in a smaller size of the
-// same font until it fits, so that a number is never shown cut; the
-// control's tooltip then gives the whole text at full size, above any tip
-// of its own. A text that no legible size holds is drawn at full size with
-// its middle elided, so that the cut shows, and its sign and last digits
-// stay; an edit scrolls it as edits do.
+// The layer's rule for a text wider than its control (wnd/fitted_text.h)
+// on Qt's widgets: the label or edit takes the fitting size of the font,
+// its tooltip the whole text, and an elided label is painted here, since
+// QLabel draws only its own text.
 #pragma once
 
 #include <QFont>
@@ -13,9 +11,6 @@ class QLabel;
 class QLineEdit;
 
 namespace kestrum::wnd::qt {
-
-// Below this a figure can no longer be read.
-inline constexpr int kSmallestTextPixels = 4;
 
 // Draws the widget's current text in the fitting size of base, and sets or
 // clears the tooltip that gives the text whole.

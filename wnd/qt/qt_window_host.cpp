@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "wnd/fitted_text.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_font.h"
@@ -273,11 +274,11 @@ void CQtWindowHost::ShowCheck(HWND hWnd, QWidget* widget) {
 
 void CQtWindowHost::FitToBox(HWND hWnd, QWidget* widget) {
   const QFont base = widget->parentWidget() ? widget->parentWidget()->font() : QFont();
+  if (!IsFittedText(hWnd, QFontMetrics(base).height())) return;
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     FitText(*edit, base);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    // A box of one line shrinks its text; a taller one wraps it.
-    if (hWnd->rect.Height() < 2 * QFontMetrics(base).height()) FitText(*label, base);
+    FitText(*label, base);
   }
 }
 

@@ -1,0 +1,108 @@
+// The rule every host draws a one-line text by: whole at full size, whole
+// in a smaller size, or, when no legible size holds it, elided in the
+// middle (a label) or scrolled (an edit); the tooltip gives a text not
+// shown whole at full size.
+#include "wnd/fitted_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "wnd/pointer_messages.h"
+#include "wnd/window.h"
+
+namespace kestrum::wnd {
+namespace {
+
+// A face whose every character is half its pixel size across, rounded
+// down, and whose ellipsis is as wide as its size.
+class CHalfWidthMeasure final : public CTextMeasure {
+ public:
+  int TextWidth(std::string_view text, int pixels) override {
+    return static_cast<int>(text.size()) * (pixels / 2);
+  }
+  int EllipsisWidth(int pixels) override { return pixels; }
+};
+
+struct FitCase {
+  const char* name;
+  std::string text;
+  int width;
+  FitKind kind;
+  TextFit expected;
+};
+
+const std::string k10 = "$123456789";
+const std::string k40(40, '9');
+
+const FitCase kFitCases[] = {
+    // 10 characters of 6 pixels at size 12.
+    {"fits at full size", k10, 60, FitKind::Label, {TextShown::Whole, 12, 10, 0}},
+    {"an empty text fits anywhere", "", 0, FitKind::Label, {TextShown::Whole, 12, 0, 0}},
+    // 50 pixels hold 10 characters of 5 pixels: sizes 11 and 10 do.
+    {"the largest smaller size that holds it",
+     k10,
+     50,
+     FitKind::Label,
+     {TextShown::Smaller, 11, 10, 0}},
+    // An edit's caret needs a pixel after the text.
+    {"an edit leaves room for its caret", k10, 60, FitKind::Edit, {TextShown::Smaller, 11, 10, 0}},
+    // 40 characters need 80 pixels even at size 4: (50 - 12) / 6 = 6
+    // characters around the ellipsis, taken from the front and the back
+    // in turn.
+    {"no legible size: the middle elided", k40, 50, FitKind::Label, {TextShown::Elided, 12, 3, 3}},
+    {"no legible size: an edit scrolls", k40, 50, FitKind::Edit, {TextShown::Scrolled, 12, 40, 0}},
+    {"not even the ellipsis fits", k40, 5, FitKind::Label, {TextShown::Elided, 12, 0, 0}},
+};
+
+TEST(FittedText, EachTextTakesTheLargestSizeThatHoldsItOrIsCutWhereTheCutShows) {
+  for (const FitCase& c : kFitCases) {
+    SCOPED_TRACE(c.name);
+    CHalfWidthMeasure measure;
+    const TextFit fit = FitText(c.text, c.width, 12, measure, c.kind);
+    EXPECT_EQ(fit.shown, c.expected.shown);
+    EXPECT_EQ(fit.pixels, c.expected.pixels);
+    EXPECT_EQ(fit.head, c.expected.head);
+    EXPECT_EQ(fit.tail, c.expected.tail);
+  }
+}
+
+TEST(FittedText, TheTooltipGivesACutTextWholeAboveTheControlsOwnTip) {
+  const TextFit whole{TextShown::Whole, 12, 3, 0};
+  const TextFit smaller{TextShown::Smaller, 9, 3, 0};
+  const TextFit elided{TextShown::Elided, 12, 1, 1};
+  EXPECT_EQ(FittedToolTip("$12", whole, "Own tip."), "Own tip.");
+  EXPECT_EQ(FittedToolTip("$12", whole, ""), "");
+  EXPECT_EQ(FittedToolTip("$12", smaller, ""), "$12");
+  EXPECT_EQ(FittedToolTip("$12", elided, "Own tip."), "$12\n\nOwn tip.");
+}
+
+struct Control {
+  const char* name;
+  WindowKind kind;
+  DWORD style;
+  int height;
+  bool fitted;
+};
+
+// A line of the font is 13 pixels high.
+const Control kControls[] = {
+    {"an edit", WindowKind::Edit, WS_BORDER, 40, true},
+    {"a list", WindowKind::Edit, ES_MULTILINE, 40, false},
+    {"a cell of one line", WindowKind::Static, SS_RIGHT, 25, true},
+    {"a label of two lines", WindowKind::Static, SS_LEFT, 26, false},
+    {"a button", WindowKind::Button, BS_AUTOCHECKBOX, 12, false},
+};
+
+TEST(FittedText, OneLineControlsAreFittedTallLabelsWrap) {
+  for (const Control& c : kControls) {
+    Window w;
+    w.kind = c.kind;
+    w.style = c.style;
+    w.rect = {0, 0, 50, c.height};
+    EXPECT_EQ(IsFittedText(&w, 13), c.fitted) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrum::wnd

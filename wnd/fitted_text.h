@@ -1,0 +1,69 @@
+// How a one-line text fits its control, the same on every host: a text
+// wider than its box is drawn in a smaller size of the same font until it
+// fits, so that a number is never shown cut, and the control's tooltip then
+// gives the whole text, above any tip of its own. A text that no legible
+// size holds is drawn at full size with its middle elided, so that the cut
+// shows while its sign and last digits stay; an edit scrolls it instead, as
+// edits do. The host measures and draws; this rule decides.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "wnd/win_types.h"
+
+namespace kestrum::wnd {
+
+// Below this a figure can no longer be read.
+inline constexpr int kSmallestTextPixels = 4;
+
+// A host's measure of its font: how far across a text runs at a pixel size
+// of the face (the em height), and the ellipsis that marks a cut.
+class CTextMeasure {
+ public:
+  virtual int TextWidth(std::string_view text, int pixels) = 0;
+  virtual int EllipsisWidth(int pixels) = 0;
+
+ protected:
+  ~CTextMeasure() = default;
+};
+
+enum class TextShown {
+  Whole,     // at the font's own size
+  Smaller,   // whole, in a smaller size
+  Elided,    // at full size, its middle left out
+  Scrolled,  // an edit's, at full size, scrolled as its caret moves
+};
+
+struct TextFit {
+  TextShown shown = TextShown::Whole;
+  int pixels = 0;  // the size to draw in
+  // Elided: the first head and the last tail characters stand around an
+  // ellipsis. Otherwise head is the whole text and tail 0.
+  std::size_t head = 0;
+  std::size_t tail = 0;
+  // Not shown whole at full size: the tooltip gives the text.
+  bool Cut() const { return shown != TextShown::Whole; }
+  bool operator==(const TextFit&) const = default;
+};
+
+enum class FitKind {
+  Label,  // elided when no legible size holds it
+  Edit    // scrolls instead; the caret after the text needs a pixel too
+};
+
+// The fit of text in a box width pixels across, for a font of basePixels.
+TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& measure,
+                FitKind kind);
+
+// What a fitted control's tooltip says: the whole text when it is not shown
+// whole at full size, then the control's own tip (GetToolTipText).
+std::string FittedToolTip(std::string_view text, const TextFit& fit, const std::string& ownTip);
+
+// Whether the host fits the control's text: an edit of one line, and a
+// static whose box holds one line of the font (a taller one wraps its text
+// instead, as statics do).
+bool IsFittedText(HWND hWnd, int lineHeight);
+
+}  // namespace kestrum::wnd
