@@ -5,14 +5,20 @@
 // write), and the real controls must show what the layer holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
+#include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/accessibility.h"
+#include "wnd/fitted_text.h"
 #include "wnd/headless_host.h"
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
@@ -526,7 +532,10 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
     }
     ::HWND child = ::GetWindow(native, GW_CHILD);
     for (const auto& control : dlg.m_hWnd->children) {
-      const std::string expected = wnd::GetToolTipText(control.get());
+      // A control whose text is shown cut gives it first.
+      const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get());
+      const std::string ownTip = wnd::GetToolTipText(control.get());
+      const std::string expected = fit ? wnd::FittedToolTip(control->text, *fit, ownTip) : ownTip;
       // The wide form: the narrow one gives at most 80 characters back.
       wchar_t text[1024] = L"";
       TOOLINFOW tool = {};
@@ -543,6 +552,318 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_GT(tipsChecked, 0);
+}
+
+// Pixels, top row first, as 0x00RRGGBB.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> data;
+  std::uint32_t At(int x, int y) const {
+    return data[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)];
+  }
+};
+
+Pixels PixelsOf(::HDC dc, ::HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  Pixels pixels{width, height,
+                std::vector<std::uint32_t>(static_cast<std::size_t>(width * height))};
+  ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data.data(), &info, DIB_RGB_COLORS);
+  for (std::uint32_t& p : pixels.data) p &= 0xFFFFFF;
+  return pixels;
+}
+
+// What the screen shows of a window's client area, painted afresh.
+Pixels Screen(::HWND native) {
+  ::RedrawWindow(native, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  ::RECT client = {};
+  ::GetClientRect(native, &client);
+  const ::HDC screen = ::GetDC(native);
+  const ::HDC memory = ::CreateCompatibleDC(screen);
+  const ::HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
+  const ::HGDIOBJ previous = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  ::SelectObject(memory, previous);
+  Pixels pixels = PixelsOf(memory, bitmap, client.right, client.bottom);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(native, screen);
+  return pixels;
+}
+
+// The part of the dialog's pixels a control covers.
+Pixels Part(const Pixels& all, ::HWND dialog, ::HWND control) {
+  ::RECT r = {};
+  ::GetClientRect(control, &r);
+  ::MapWindowPoints(control, dialog, reinterpret_cast<::POINT*>(&r), 2);
+  Pixels part{r.right - r.left, r.bottom - r.top, {}};
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) part.data.push_back(all.At(x, y));
+  }
+  return part;
+}
+
+std::uint32_t MostCommon(const Pixels& pixels) {
+  std::map<std::uint32_t, int> counts;
+  for (const std::uint32_t p : pixels.data) ++counts[p];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+COLORREF ToColorRef(std::uint32_t rgb) {
+  return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// The control's font at a pixel size, as the layer's fitting makes it.
+::HFONT FontAt(::HFONT base, int pixels) {
+  ::LOGFONTW logFont = {};
+  ::GetObjectW(base, sizeof logFont, &logFont);
+  logFont.lfHeight = -pixels;
+  logFont.lfWidth = 0;
+  return ::CreateFontIndirectW(&logFont);
+}
+
+int EmPixels(::HFONT font) {
+  ::LOGFONTW logFont = {};
+  ::GetObjectW(font, sizeof logFont, &logFont);
+  return -logFont.lfHeight;
+}
+
+// A right-aligned cell's text drawn by GDI alone, on the cell's own
+// background: what the screen shows if the cell shows exactly this text in
+// this font. Empty when the text is wider than the cell in it.
+std::optional<Pixels> CellDrawn(const std::wstring& text, ::HFONT font, int width, int height,
+                                std::uint32_t background) {
+  const ::HDC screen = ::GetDC(nullptr);
+  const ::HDC memory = ::CreateCompatibleDC(screen);
+  const ::HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+  const ::HGDIOBJ previousBitmap = ::SelectObject(memory, bitmap);
+  const ::HGDIOBJ previousFont = ::SelectObject(memory, font);
+  ::SIZE extent = {};
+  ::GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &extent);
+  std::optional<Pixels> drawn;
+  if (extent.cx <= width) {
+    ::RECT box = {0, 0, width, height};
+    const ::HBRUSH brush = ::CreateSolidBrush(ToColorRef(background));
+    ::FillRect(memory, &box, brush);
+    ::DeleteObject(brush);
+    ::SetBkMode(memory, TRANSPARENT);
+    ::SetTextColor(memory, ::GetSysColor(COLOR_WINDOWTEXT));
+    ::DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &box,
+                DT_RIGHT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(memory, previousFont);
+    drawn = PixelsOf(memory, bitmap, width, height);
+  } else {
+    ::SelectObject(memory, previousFont);
+  }
+  ::SelectObject(memory, previousBitmap);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+std::wstring ToolTipOf(::HWND dialog, ::HWND control) {
+  ::HWND tips = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](::HWND w, LPARAM found) {
+        char name[64] = "";
+        ::GetClassNameA(w, name, sizeof name);
+        if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
+        *reinterpret_cast<::HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  wchar_t text[1024] = L"";
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = dialog;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  if (tips) ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+// How a cell shows its text on the screen: whole in the largest size of
+// the dialog's font that holds it, or, when none of the legible sizes
+// does, cut in the middle at full size, keeping its sign and its last
+// digits; and a text not shown whole at full size is in the tooltip.
+struct CellShown {
+  bool whole = false;
+  bool smaller = false;
+  bool elided = false;
+};
+
+CellShown HowTheCellShows(::HWND dialog, ::HWND cell, const Pixels& screen) {
+  const Pixels shown = Part(screen, dialog, cell);
+  const std::uint32_t background = MostCommon(shown);
+  char buffer[1024] = "";
+  ::GetWindowTextA(cell, buffer, sizeof buffer);
+  const std::wstring text = Widen(buffer);
+  const auto base = reinterpret_cast<::HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0));
+  const int full = EmPixels(base);
+  CellShown how;
+  for (int pixels = full; pixels >= wnd::kSmallestTextPixels && !how.whole; --pixels) {
+    const ::HFONT font = FontAt(base, pixels);
+    const std::optional<Pixels> drawn =
+        CellDrawn(text, font, shown.width, shown.height, background);
+    ::DeleteObject(font);
+    if (!drawn) continue;  // wider than the cell in this size
+    how.whole = drawn->data == shown.data;
+    how.smaller = how.whole && pixels < full;
+    break;  // the largest size that holds it is the one to show
+  }
+  if (!how.whole) {
+    const ::HFONT font = FontAt(base, full);
+    for (std::size_t head = 2; head < 12 && !how.elided; ++head) {
+      for (std::size_t tail = 1; tail < 12 && head + tail < text.size() && !how.elided; ++tail) {
+        const std::wstring cut = text.substr(0, head) + L"\x2026" + text.substr(text.size() - tail);
+        const std::optional<Pixels> drawn =
+            CellDrawn(cut, font, shown.width, shown.height, background);
+        how.elided = drawn && drawn->data == shown.data;
+      }
+    }
+    ::DeleteObject(font);
+  }
+  if (how.smaller || how.elided) {
+    EXPECT_EQ(ToolTipOf(dialog, cell), text) << buffer;
+  }
+  return how;
+}
+
+// Funds of 10^8 give figures too wide for their cells at full size, and
+// funds of 10^150 figures that no legible size holds: the screen shows the
+// first whole in a smaller size, the second cut where the cut shows, never
+// a number that has lost its first digits.
+TEST(Win32HostDialog, AFigureTooWideForItsCellIsDrawnWholeInASmallerSizeOrVisiblyCut) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::map<std::string, std::vector<CellShown>> shown;
+  WhileShown(host, dlg, [&](::HWND native) {
+    for (const char* funds : {"1000", "100000000", "1e150"}) {
+      ReplaceEditText(Control(native, IDC_INITIAL_FUNDS), funds);
+      const Pixels screen = Screen(native);
+      for (const int id : kResultCellIds) {
+        shown[funds].push_back(HowTheCellShows(native, Control(native, id), screen));
+      }
+    }
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  const auto count = [&](const char* funds, bool CellShown::*what) {
+    return std::count_if(shown[funds].begin(), shown[funds].end(),
+                         [&](const CellShown& c) { return c.*what; });
+  };
+  for (const auto& [funds, cells] : shown) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      EXPECT_TRUE(cells[i].whole || cells[i].elided)
+          << "funds " << funds << ", cell " << kResultCellIds[i] << " shows neither its figure "
+          << "whole nor visibly cut";
+    }
+  }
+  EXPECT_EQ(count("1000", &CellShown::smaller), 0);
+  EXPECT_GT(count("100000000", &CellShown::smaller), 0);
+  EXPECT_GT(count("1e150", &CellShown::elided), 0);
+}
+
+// A field's text too wide for it is shown whole in a smaller size too, and
+// its tooltip gives it; back at a short text the field has its own font.
+TEST(Win32HostDialog, AFieldsTextTooWideForItIsShownWholeInASmallerSize) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  int fullPixels = 0;
+  int longPixels = 0;
+  int shortPixels = 0;
+  bool wholeInView = false;
+  std::wstring tip;
+  WhileShown(host, dlg, [&](::HWND native) {
+    const ::HWND funds = Control(native, IDC_INITIAL_FUNDS);
+    fullPixels = EmPixels(reinterpret_cast<::HFONT>(::SendMessageA(native, WM_GETFONT, 0, 0)));
+    const char kLong[] = "1000000000000000";
+    ReplaceEditText(funds, kLong);
+    const auto font = reinterpret_cast<::HFONT>(::SendMessageA(funds, WM_GETFONT, 0, 0));
+    longPixels = EmPixels(font);
+    // The first character and the last stand within the text's rectangle.
+    ::RECT format = {};
+    ::SendMessageA(funds, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    const auto first = static_cast<DWORD>(::SendMessageA(funds, EM_POSFROMCHAR, 0, 0));
+    const auto last =
+        static_cast<DWORD>(::SendMessageA(funds, EM_POSFROMCHAR, sizeof kLong - 2, 0));
+    const ::HDC dc = ::GetDC(funds);
+    const ::HGDIOBJ previous = ::SelectObject(dc, font);
+    ::SIZE digit = {};
+    ::GetTextExtentPoint32A(dc, "0", 1, &digit);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(funds, dc);
+    wholeInView = static_cast<short>(LOWORD(first)) >= format.left &&
+                  static_cast<short>(LOWORD(last)) + digit.cx <= format.right;
+    tip = ToolTipOf(native, funds);
+    ReplaceEditText(funds, "2000");
+    shortPixels = EmPixels(reinterpret_cast<::HFONT>(::SendMessageA(funds, WM_GETFONT, 0, 0)));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_LT(longPixels, fullPixels);
+  EXPECT_GE(longPixels, wnd::kSmallestTextPixels);
+  EXPECT_TRUE(wholeInView);
+  EXPECT_EQ(tip, L"1000000000000000");
+  EXPECT_EQ(shortPixels, fullPixels);
+}
+
+// The charted horizon's column is marked behind its heading and figures,
+// and the mark moves with a click into another column.
+TEST(Win32HostDialog, TheChartedColumnIsMarkedBehindItsFigures) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::vector<std::uint32_t> before;  // each column's cell backgrounds, 10 to 50 years
+  std::vector<std::uint32_t> after;
+  WhileShown(host, dlg, [&](::HWND native) {
+    const auto backgrounds = [&] {
+      const Pixels screen = Screen(native);
+      std::vector<std::uint32_t> result;
+      for (int column = 0; column < kHorizonCount; ++column) {
+        std::uint32_t common = MostCommon(
+            Part(screen, native, Control(native, kResultCellIds[column * kResultRowCount])));
+        for (int row = 1; row < kResultRowCount; ++row) {
+          const std::uint32_t cell = MostCommon(Part(
+              screen, native, Control(native, kResultCellIds[column * kResultRowCount + row])));
+          if (cell != common) common = 0xFFFFFFFF;  // the column is not one colour
+        }
+        result.push_back(common);
+      }
+      return result;
+    };
+    before = backgrounds();
+    ::RECT cell = {};
+    ::GetWindowRect(Control(native, IDC_RESULT_10_50), &cell);
+    ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&cell), 2);
+    ::SendMessageA(native, WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    after = backgrounds();
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  const std::uint32_t face = ::GetSysColor(COLOR_3DFACE);
+  const std::uint32_t faceRgb = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+  ASSERT_EQ(before.size(), 5u);
+  ASSERT_EQ(after.size(), 5u);
+  // 30 years is charted at first, then 10.
+  for (int column = 0; column < kHorizonCount; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(before[column] == faceRgb, column != 2);
+    EXPECT_EQ(after[column] == faceRgb, column != 0);
+  }
+  EXPECT_NE(before[2], 0xFFFFFFFFu);
+  EXPECT_EQ(before[2], after[0]);
 }
 
 }  // namespace

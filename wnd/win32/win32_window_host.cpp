@@ -2,107 +2,109 @@
 
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/draw_target.h"
 #include "wnd/pointer_messages.h"
+#include "wnd/win32/win32_host_state.h"
 #include "wnd/win_app.h"
-
-// Windows' own headers come after the layer's: its macros (TRUE, WM_*,
-// SendMessage...) would otherwise rewrite the layer's declarations. The
-// layer's names keep their meaning here; Win32's are qualified with ::.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
-// After windows.h, which it needs.
-#include <commctrl.h>
-#undef SendMessage
-#undef SetWindowText
-#undef GetWindowText
-#undef LoadIcon
-#undef TextOut
 
 namespace kestrum::wnd::win32 {
 
-struct CWin32WindowHost::State {
-  struct Dialog {
-    HWND layer = nullptr;
-    ::HWND native = nullptr;
-    bool ended = false;
-  };
-  // GDI's drawing for the layer's DCs: each primitive with its own pen or
-  // brush, in the window's font, text over the background.
-  class GdiTarget final : public CDrawTarget {
-   public:
-    ::HDC dc = nullptr;
-    void Polyline(const wnd::POINT* points, int count, const PenSpec& pen) override {
-      std::vector<::POINT> native(static_cast<std::size_t>(count));
-      for (int i = 0; i < count; ++i)
-        native[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
-      const ::HPEN hPen = ::CreatePen(pen.style, pen.width, pen.color);
-      const ::HGDIOBJ previous = ::SelectObject(dc, hPen);
-      ::Polyline(dc, native.data(), count);
-      ::SelectObject(dc, previous);
-      ::DeleteObject(hPen);
-    }
-    void FillRect(const wnd::RECT& rect, COLORREF color) override {
-      const ::RECT r = {rect.left, rect.top, rect.right, rect.bottom};
-      const ::HBRUSH brush = ::CreateSolidBrush(color);
-      ::FillRect(dc, &r, brush);
-      ::DeleteObject(brush);
-    }
-    void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override {
-      ::SetTextColor(dc, color);
-      ::SetTextAlign(dc, align);
-      ::SetBkMode(dc, TRANSPARENT);
-      ::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
-    }
-    wnd::SIZE GetTextExtent(std::string_view text) override {
-      ::SIZE extent = {};
-      ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
-      return {static_cast<int>(extent.cx), static_cast<int>(extent.cy)};
-    }
-  };
-  struct Painting {
-    ::HWND native = nullptr;
-    PAINTSTRUCT paint = {};
-    ::HGDIOBJ font = nullptr;  // the DC's font before the window's
-    GdiTarget target;
-  };
+void CGdiTarget::Polyline(const wnd::POINT* points, int count, const PenSpec& pen) {
+  std::vector<::POINT> native(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) native[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
+  const ::HPEN hPen = ::CreatePen(pen.style, pen.width, pen.color);
+  const ::HGDIOBJ previous = ::SelectObject(dc, hPen);
+  ::Polyline(dc, native.data(), count);
+  ::SelectObject(dc, previous);
+  ::DeleteObject(hPen);
+}
 
-  std::vector<Dialog> dialogs;  // in creation order; the last is on top
-  std::unordered_map<HWND, ::HWND> native;
-  std::unordered_map<::HWND, HWND> layer;
-  std::unordered_map<HDC, Painting> paintings;
-  // Set while the host itself changes a real control: the system's
-  // notifications of that change are the echo of a layer write, which
-  // raised its own.
-  int mirroring = 0;
-  // Set while the layer hears of an act of the user's that the system has
-  // already shown (the focus has moved, the box is checked).
-  int fromSystem = 0;
-  int paintsBegun = 0;  // BeginPaint calls so far
+void CGdiTarget::FillRect(const wnd::RECT& rect, COLORREF color) {
+  const ::RECT r = {rect.left, rect.top, rect.right, rect.bottom};
+  const ::HBRUSH brush = ::CreateSolidBrush(color);
+  ::FillRect(dc, &r, brush);
+  ::DeleteObject(brush);
+}
 
-  Dialog* Find(HWND hDlg) {
-    for (Dialog& d : dialogs) {
-      if (d.layer == hDlg) return &d;
+void CGdiTarget::TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) {
+  ::SetTextColor(dc, color);
+  ::SetTextAlign(dc, align);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+}
+
+wnd::SIZE CGdiTarget::GetTextExtent(std::string_view text) {
+  ::SIZE extent = {};
+  ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
+  return {static_cast<int>(extent.cx), static_cast<int>(extent.cy)};
+}
+
+CWin32WindowHost::State::~State() {
+  for (const auto& [key, font] : fonts) {
+    if (font != key.first) ::DeleteObject(font);
+  }
+}
+
+CWin32WindowHost::State::Dialog* CWin32WindowHost::State::Find(HWND hDlg) {
+  for (Dialog& d : dialogs) {
+    if (d.layer == hDlg) return &d;
+  }
+  return nullptr;
+}
+
+CWin32WindowHost::State::Dialog* CWin32WindowHost::State::FindNative(::HWND hDlg) {
+  for (Dialog& d : dialogs) {
+    if (d.native == hDlg) return &d;
+  }
+  return nullptr;
+}
+
+::HWND CWin32WindowHost::State::NativeOf(HWND hWnd) const {
+  const auto it = native.find(hWnd);
+  return it == native.end() ? nullptr : it->second;
+}
+
+HWND CWin32WindowHost::State::LayerOf(::HWND hWnd) const {
+  const auto it = layer.find(hWnd);
+  return it == layer.end() ? nullptr : it->second;
+}
+
+CWin32WindowHost::State::SystemPaint* CWin32WindowHost::State::SystemPaintOf(::HWND hWnd) {
+  for (auto it = systemPaints.rbegin(); it != systemPaints.rend(); ++it) {
+    if (it->native == hWnd) return &*it;
+  }
+  return nullptr;
+}
+
+::HFONT CWin32WindowHost::State::FontAt(::HFONT base, int pixels) {
+  const auto key = std::make_pair(base, pixels);
+  if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
+  ::LOGFONTW logFont = {};
+  ::GetObjectW(base, sizeof logFont, &logFont);
+  ::HFONT font = base;
+  if (logFont.lfHeight != -pixels) {
+    // A face of bitmaps has few sizes; its smaller sizes come from the
+    // outline face drawn after it.
+    const ::HDC dc = ::GetDC(nullptr);
+    const ::HGDIOBJ previous = ::SelectObject(dc, base);
+    ::TEXTMETRICW metrics = {};
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(nullptr, dc);
+    if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
+      ::lstrcpynW(logFont.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
     }
-    return nullptr;
+    logFont.lfHeight = -pixels;
+    logFont.lfWidth = 0;
+    font = ::CreateFontIndirectW(&logFont);
   }
-  ::HWND NativeOf(HWND hWnd) const {
-    const auto it = native.find(hWnd);
-    return it == native.end() ? nullptr : it->second;
-  }
-  HWND LayerOf(::HWND hWnd) const {
-    const auto it = layer.find(hWnd);
-    return it == layer.end() ? nullptr : it->second;
-  }
-};
+  fonts.emplace(key, font);
+  return font;
+}
 
 namespace {
 
@@ -119,14 +121,18 @@ class Mirroring {
 
 CWin32WindowHost::State* g_state = nullptr;
 
-::HINSTANCE Module() { return ::GetModuleHandleA(nullptr); }
-
-std::string NativeText(::HWND hWnd) {
-  const int length = ::GetWindowTextLengthA(hWnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = ::GetWindowTextA(hWnd, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
+// The layer's painting of a real window within the system's WM_PAINT (no
+// DC given) or WM_PRINTCLIENT (the DC to print into). Returns whether the
+// layer painted.
+bool PaintFromSystem(CWin32WindowHost::State& state, ::HWND native, HWND layer,
+                     ::HDC printDC = nullptr) {
+  state.systemPaints.push_back({native, printDC, {}, printDC != nullptr});
+  const int paintedBefore = state.paintsBegun;
+  wnd::SendMessage(layer, WM_PAINT);
+  const CWin32WindowHost::State::SystemPaint paint = state.systemPaints.back();
+  state.systemPaints.pop_back();
+  if (paint.dc && !paint.printing) ::EndPaint(native, &paint.paint);
+  return state.paintsBegun != paintedBefore;
 }
 
 // The icon of a group at one size, from the program's resources; shared,
@@ -207,14 +213,15 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       if (!layerDlg) return FALSE;
       wnd::SendMessage(layerDlg, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
       return TRUE;
-    case WM_PAINT: {
-      if (!layerDlg) return FALSE;
-      const int paintedBefore = state->paintsBegun;
-      wnd::SendMessage(layerDlg, WM_PAINT);
+    case WM_PAINT:
       // A dialog whose painting drew nothing leaves it to the system, which
       // would otherwise send WM_PAINT again and again.
-      return state->paintsBegun != paintedBefore;
-    }
+      return layerDlg && PaintFromSystem(*state, hDlg, layerDlg);
+    case WM_PRINTCLIENT:
+      // The dialog's painting as the background of a control drawn here.
+      if (!layerDlg) return FALSE;
+      PaintFromSystem(*state, hDlg, layerDlg, reinterpret_cast<::HDC>(wParam));
+      return TRUE;
     case WM_QUERYDRAGICON: {
       if (!layerDlg) return FALSE;
       const auto icon = reinterpret_cast<HICON>(wnd::SendMessage(layerDlg, WM_QUERYDRAGICON));
@@ -253,9 +260,6 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
   }
 }
 
-// The layer's tips, on the system's tooltip control: on each control that
-// has one, and on a label over its rectangle (a label lets the mouse
-// through to the dialog).
 // A vertically centred label draws its text on one line. The template's
 // boxes were sized for its own face, and the system's face for it may be
 // wider: where that line no longer fits and the box has room for more
@@ -289,37 +293,40 @@ void WrapCutLabels(::HWND native) {
   ::ReleaseDC(native, dc);
 }
 
-void AddToolTips(HWND hDlg, ::HWND native) {
-  ::HWND tips = nullptr;
-  ::HWND child = ::GetWindow(native, GW_CHILD);
-  for (const auto& control : hDlg->children) {
-    if (!child) break;
-    const std::string text = GetToolTipText(control.get());
-    if (!text.empty()) {
-      if (!tips) {
-        tips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, native,
-                                 nullptr, Module(), nullptr);
-        ::SendMessageA(tips, TTM_SETMAXTIPWIDTH, 0, 400);
-      }
-      TOOLINFOA tool = {};
-      tool.cbSize = sizeof tool;
-      tool.uFlags = TTF_SUBCLASS;
-      tool.lpszText = const_cast<char*>(text.c_str());  // copied by the control
-      if (control->kind == WindowKind::Static) {
-        tool.hwnd = native;
-        tool.uId = reinterpret_cast<UINT_PTR>(child);
-        tool.rect = {control->rect.left, control->rect.top, control->rect.right,
-                     control->rect.bottom};
-      } else {
-        tool.uFlags |= TTF_IDISHWND;
-        tool.hwnd = native;
-        tool.uId = reinterpret_cast<UINT_PTR>(child);
-      }
-      ::SendMessageA(tips, TTM_ADDTOOLA, 0, reinterpret_cast<::LPARAM>(&tool));
-    }
-    child = ::GetWindow(child, GW_HWNDNEXT);
+// The layer's tips, on the system's tooltip control: on each control that
+// has one or whose text is fitted (whose tip then gives a cut text whole),
+// and on a label over its rectangle (a label lets the mouse through to the
+// dialog, unless it takes a button's clicks).
+void AddToolTip(CWin32WindowHost::State::Dialog& dialog, HWND hWnd, ::HWND native) {
+  if (!dialog.tips) {
+    dialog.tips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                    dialog.native, nullptr, Module(), nullptr);
+    ::SendMessageA(dialog.tips, TTM_SETMAXTIPWIDTH, 0, 400);
   }
+  const std::wstring text = FromCodePage(GetToolTipText(hWnd));
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_SUBCLASS;
+  tool.hwnd = dialog.native;
+  tool.uId = reinterpret_cast<UINT_PTR>(native);
+  tool.lpszText = const_cast<wchar_t*>(text.c_str());  // copied by the control
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE));
+  if (hWnd->kind == WindowKind::Static && !(style & SS_NOTIFY)) {
+    tool.rect = {hWnd->rect.left, hWnd->rect.top, hWnd->rect.right, hWnd->rect.bottom};
+  } else {
+    tool.uFlags |= TTF_IDISHWND;
+  }
+  ::SendMessageW(dialog.tips, TTM_ADDTOOLW, 0, reinterpret_cast<::LPARAM>(&tool));
+}
+
+// What the host adds to a real control beside the system's own: the
+// tooltip and the fitting of its text.
+void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dialog& dialog,
+                    HWND hWnd, ::HWND native) {
+  const bool fitted = HasFittedText(hWnd, native);
+  if (fitted || !GetToolTipText(hWnd).empty()) AddToolTip(dialog, hWnd, native);
+  if (fitted) PrepareFittedText(state, hWnd, native);
 }
 
 constexpr char kCustomClass[] = "KestrumCustomControl";
@@ -331,12 +338,12 @@ constexpr char kCustomClass[] = "KestrumCustomControl";
   const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
   if (!layer) return ::DefWindowProcA(hWnd, message, wParam, lParam);
   switch (message) {
-    case WM_PAINT: {
-      const int paintedBefore = state->paintsBegun;
-      wnd::SendMessage(layer, WM_PAINT);
-      if (state->paintsBegun == paintedBefore) break;  // the default paints it
+    case WM_PAINT:
+      if (!PaintFromSystem(*state, hWnd, layer)) break;  // the default paints it
       return 0;
-    }
+    case WM_PRINTCLIENT:
+      PaintFromSystem(*state, hWnd, layer, reinterpret_cast<::HDC>(wParam));
+      return 0;
     case WM_MOUSEMOVE: {
       TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hWnd, 0};
       ::TrackMouseEvent(&track);
@@ -370,6 +377,27 @@ constexpr char kCustomClass[] = "KestrumCustomControl";
 
 }  // namespace
 
+CWin32WindowHost::State* CurrentState() { return g_state; }
+
+::HINSTANCE Module() { return ::GetModuleHandleA(nullptr); }
+
+std::string NativeText(::HWND hWnd) {
+  const int length = ::GetWindowTextLengthA(hWnd);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int copied = ::GetWindowTextA(hWnd, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+std::wstring FromCodePage(std::string_view text) {
+  if (text.empty()) return {};
+  const int n =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
 CWin32WindowHost::CWin32WindowHost()
     : m_previous(AfxSetWindowHost(this)), m_state(std::make_unique<State>()) {
   g_state = m_state.get();
@@ -393,6 +421,12 @@ void* CWin32WindowHost::NativeWindowOf(HWND hWnd) const { return m_state->Native
 
 HWND CWin32WindowHost::WindowOf(void* nativeWindow) const {
   return m_state->LayerOf(static_cast<::HWND>(nativeWindow));
+}
+
+std::optional<TextFit> CWin32WindowHost::GetTextFit(HWND hWnd) const {
+  const auto it = m_state->fits.find(m_state->NativeOf(hWnd));
+  if (it == m_state->fits.end()) return std::nullopt;
+  return it->second;
 }
 
 SIZE CWin32WindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
@@ -428,7 +462,7 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
         Module(), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), owner, DialogProc, 0);
   }
   if (!native) return;
-  m_state->dialogs.push_back({hDlg, native, false});
+  m_state->dialogs.push_back({hDlg, native, nullptr, false});
   m_state->native[hDlg] = native;
   m_state->layer[native] = hDlg;
 
@@ -446,8 +480,14 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
     control->rect = {r.left, r.top, r.right, r.bottom};
     child = ::GetWindow(child, GW_HWNDNEXT);
   }
-  AddToolTips(hDlg, native);
   WrapCutLabels(native);
+  State::Dialog& dialog = m_state->dialogs.back();
+  ::HWND control = ::GetWindow(native, GW_CHILD);
+  for (const auto& layerControl : hDlg->children) {
+    if (!control) break;
+    PrepareControl(*m_state, dialog, layerControl.get(), control);
+    control = ::GetWindow(control, GW_HWNDNEXT);
+  }
   ::RECT client = {};
   ::GetClientRect(native, &client);
   hDlg->rect.right = hDlg->rect.left + client.right;
@@ -485,6 +525,9 @@ void CWin32WindowHost::OnChildCreated(HWND hWnd) {
   m_state->layer[native] = hWnd;
   // The dialog's font, as the dialog manager gives its template's controls.
   ::SendMessageA(native, WM_SETFONT, ::SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+  if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
+    PrepareControl(*m_state, *dialog, hWnd, native);
+  }
 }
 
 void CWin32WindowHost::InvalidateWindow(HWND hWnd) {
@@ -501,6 +544,7 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       // The user's own edit is already shown; rewriting it would move the
       // caret.
       if (NativeText(native) != hWnd->text) ::SetWindowTextA(native, hWnd->text.c_str());
+      FitText(*m_state, hWnd, native);
       break;
     case WindowChange::Check: {
       if (::SendMessageA(native, BM_GETCHECK, 0, 0) != hWnd->checkState) {
@@ -569,6 +613,7 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       } else {
         ::MoveWindow(native, hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(),
                      hWnd->rect.Height(), TRUE);
+        FitText(*m_state, hWnd, native);
       }
       break;
   }
@@ -579,7 +624,11 @@ void CWin32WindowHost::OnDialogDestroyed(HWND hDlg) {
   if (!dialog) return;
   const ::HWND native = dialog->native;
   for (const auto& control : hDlg->children) {
-    m_state->layer.erase(m_state->NativeOf(control.get()));
+    const ::HWND child = m_state->NativeOf(control.get());
+    m_state->layer.erase(child);
+    m_state->fits.erase(child);
+    m_state->editMargins.erase(child);
+    m_state->customFonts.erase(child);
     m_state->native.erase(control.get());
   }
   m_state->layer.erase(native);
@@ -628,10 +677,16 @@ void CWin32WindowHost::BeginPaint(HWND hWnd, HDC hDC) {
   ++m_state->paintsBegun;
   State::Painting& painting = m_state->paintings[hDC];
   painting.native = native;
-  ::BeginPaint(native, &painting.paint);
-  painting.target.dc = painting.paint.hdc;
+  if (State::SystemPaint* system = m_state->SystemPaintOf(native)) {
+    if (!system->dc) system->dc = ::BeginPaint(native, &system->paint);
+    painting.dc = system->dc;
+  } else {
+    painting.dc = ::BeginPaint(native, &painting.paint);
+    painting.own = true;
+  }
+  painting.target.dc = painting.dc;
   if (const auto font = reinterpret_cast<::HFONT>(::SendMessageA(native, WM_GETFONT, 0, 0))) {
-    painting.font = ::SelectObject(painting.paint.hdc, font);
+    painting.font = ::SelectObject(painting.dc, font);
   }
 }
 
@@ -643,8 +698,8 @@ CDrawTarget* CWin32WindowHost::GetDrawTarget(HDC hDC) {
 void CWin32WindowHost::EndPaint(HWND, HDC hDC) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
-  if (it->second.font) ::SelectObject(it->second.paint.hdc, it->second.font);
-  ::EndPaint(it->second.native, &it->second.paint);
+  if (it->second.font) ::SelectObject(it->second.dc, it->second.font);
+  if (it->second.own) ::EndPaint(it->second.native, &it->second.paint);
   m_state->paintings.erase(it);
 }
 
@@ -652,14 +707,14 @@ void CWin32WindowHost::EraseIconBackground(HWND, HDC hDC) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
   // The system's own erasing of a minimized window's background.
-  ::DefWindowProcA(it->second.native, WM_ICONERASEBKGND,
-                   reinterpret_cast<::WPARAM>(it->second.paint.hdc), 0);
+  ::DefWindowProcA(it->second.native, WM_ICONERASEBKGND, reinterpret_cast<::WPARAM>(it->second.dc),
+                   0);
 }
 
 void CWin32WindowHost::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
-  ::DrawIcon(it->second.paint.hdc, x, y, NativeIcon(hIcon, true));
+  ::DrawIcon(it->second.dc, x, y, NativeIcon(hIcon, true));
 }
 
 int AfxWin32Main() {

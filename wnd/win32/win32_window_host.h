@@ -10,10 +10,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "wnd/fitted_text.h"
 #include "wnd/shell_services.h"
 #include "wnd/window.h"
 #include "wnd/window_host.h"
@@ -32,6 +34,9 @@ class CWin32WindowHost final : public CWindowHost {
   void* NativeWindowOf(HWND hWnd) const;
   // The layer window a real window shows, or null.
   HWND WindowOf(void* nativeWindow) const;
+  // How a control's text is shown (wnd/fitted_text.h); none for one whose
+  // text the host does not fit.
+  std::optional<TextFit> GetTextFit(HWND hWnd) const;
 
   SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
   int GetSystemMetrics(int nIndex) override;
