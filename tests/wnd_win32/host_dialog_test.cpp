@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_layout.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
+#include "dialog/chart_pane.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/accessibility.h"
@@ -864,6 +866,51 @@ TEST(Win32HostDialog, TheChartedColumnIsMarkedBehindItsFigures) {
   }
   EXPECT_NE(before[2], 0xFFFFFFFFu);
   EXPECT_EQ(before[2], after[0]);
+}
+
+// The chart draws its texts in the dialog's font, as every control does:
+// its longest title, in start-year dollars, runs across as far as the
+// title's extent in that font, within the chart.
+TEST(Win32HostDialog, TheChartDrawsInTheDialogsFont) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  int inkLeft = -1;
+  int inkRight = -1;
+  int chartWidth = 0;
+  int titleWidth = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
+    ::SendMessageA(Control(native, IDC_REAL_DOLLARS), BM_CLICK, 0, 0);
+    const ::HWND chart = Control(native, IDC_CHART);
+    const auto* pane =
+        dynamic_cast<const CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
+    const Pixels screen = Screen(native);
+    const Pixels shown = Part(screen, native, chart);
+    chartWidth = shown.width;
+    const chart::ChartLayout layout = pane->Layout();
+    // The title's band, above the plot, holds nothing else.
+    const int top = static_cast<int>(layout.TitleOrigin().y);
+    const ::HDC dc = ::GetDC(native);
+    const ::HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageA(native, WM_GETFONT, 0, 0)));
+    ::SIZE extent = {};
+    ::GetTextExtentPoint32A(dc, layout.Title().c_str(), static_cast<int>(layout.Title().size()),
+                            &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(native, dc);
+    titleWidth = extent.cx;
+    const std::uint32_t background = MostCommon(shown);
+    for (int y = top; y < top + extent.cy; ++y) {
+      for (int x = 0; x < shown.width; ++x) {
+        if (shown.At(x, y) == background) continue;
+        if (inkLeft < 0 || x < inkLeft) inkLeft = x;
+        inkRight = std::max(inkRight, x);
+      }
+    }
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  ASSERT_GE(inkLeft, 0);
+  EXPECT_NEAR(inkRight - inkLeft + 1, titleWidth, 3);
+  EXPECT_LT(inkRight, chartWidth - 1);
 }
 
 }  // namespace

@@ -344,6 +344,17 @@ constexpr char kCustomClass[] = "KestrumCustomControl";
     case WM_PRINTCLIENT:
       PaintFromSystem(*state, hWnd, layer, reinterpret_cast<::HDC>(wParam));
       return 0;
+    case WM_SETFONT:
+      // The system's default window keeps no font: its text would be drawn
+      // in the system's own. The dialog gives it its font, as to every
+      // control.
+      state->customFonts[hWnd] = reinterpret_cast<::HFONT>(wParam);
+      if (LOWORD(lParam)) ::InvalidateRect(hWnd, nullptr, TRUE);
+      return 0;
+    case WM_GETFONT: {
+      const auto it = state->customFonts.find(hWnd);
+      return it == state->customFonts.end() ? 0 : reinterpret_cast<::LRESULT>(it->second);
+    }
     case WM_MOUSEMOVE: {
       TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, hWnd, 0};
       ::TrackMouseEvent(&track);
