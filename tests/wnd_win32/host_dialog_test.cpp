@@ -109,6 +109,7 @@ class CSwatchDlg : public CCalculatorDlg {
 // After windows.h, which they need.
 #include <commctrl.h>
 #include <gdiplus.h>
+#include <oleacc.h>
 #undef SendMessage
 #undef MessageBox
 #undef AppendMenu
@@ -911,6 +912,145 @@ TEST(Win32HostDialog, TheChartDrawsInTheDialogsFont) {
   ASSERT_GE(inkLeft, 0);
   EXPECT_NEAR(inkRight - inkLeft + 1, titleWidth, 3);
   EXPECT_LT(inkRight, chartWidth - 1);
+}
+
+// Runs each step inside the dialog's modal loop, again and again until it
+// reports done or 5 seconds have passed, then the next: for acts whose
+// effect comes through the system's queue, as real input does. The dialog
+// ends after the last.
+using Step = std::function<bool(::HWND native)>;
+
+void RunSteps(wnd::win32::CWin32WindowHost& host, wnd::CDialog& dlg, std::vector<Step> steps) {
+  static wnd::win32::CWin32WindowHost* g_host = nullptr;
+  static wnd::CDialog* g_dlg = nullptr;
+  static std::vector<Step>* g_steps = nullptr;
+  static std::size_t g_next = 0;
+  static ULONGLONG g_deadline = 0;
+  g_host = &host;
+  g_dlg = &dlg;
+  g_steps = &steps;
+  g_next = 0;
+  g_deadline = ::GetTickCount64() + 5000;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](::HWND, UINT, UINT_PTR, DWORD) {
+    const auto native = static_cast<::HWND>(g_host->NativeWindowOf(g_dlg->m_hWnd));
+    if (g_next >= g_steps->size()) return;
+    const bool done = (*g_steps)[g_next](native);
+    if (!done && ::GetTickCount64() < g_deadline) return;
+    if (!done) ADD_FAILURE() << "step " << g_next << " never happened";
+    g_deadline = ::GetTickCount64() + 5000;
+    if (++g_next == g_steps->size()) ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  dlg.DoModal();
+  ::KillTimer(nullptr, timer);
+}
+
+// A real click of the left button, through the system's input, at a point
+// of the control: it goes to whatever window the system finds there. Each
+// event carries the point, so that none lands where the pointer was.
+void RealClick(::HWND control, double across, double down, int times = 1) {
+  ::RECT r = {};
+  ::GetWindowRect(control, &r);
+  const int x = r.left + static_cast<int>((r.right - r.left) * across);
+  const int y = r.top + static_cast<int>((r.bottom - r.top) * down);
+  const int width = ::GetSystemMetrics(SM_CXSCREEN);
+  const int height = ::GetSystemMetrics(SM_CYSCREEN);
+  std::vector<INPUT> inputs;
+  for (int i = 0; i < times; ++i) {
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+      INPUT input = {};
+      input.type = INPUT_MOUSE;
+      input.mi.dx = ::MulDiv(x, 65535, width - 1);
+      input.mi.dy = ::MulDiv(y, 65535, height - 1);
+      input.mi.dwFlags = flag | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      inputs.push_back(input);
+    }
+  }
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+// The static whose text is the given one.
+::HWND Label(::HWND dialog, const char* text) {
+  for (::HWND child = ::GetWindow(dialog, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char shown[256] = "";
+    ::GetWindowTextA(child, shown, sizeof shown);
+    if (std::string(shown) == text) return child;
+  }
+  return nullptr;
+}
+
+// The two boxes whose text is a label beside them take a click on any
+// line of it, as they do on the other host; a double click is two clicks,
+// as on the box itself.
+TEST(Win32HostDialog, AClickOnABoxsSeparateTextClicksTheBox) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  const auto clicks = [&](int id) {
+    return std::count(dlg.log.begin(), dlg.log.end(), Notification{id, BN_CLICKED});
+  };
+  const auto checked = [](::HWND native, int id) {
+    return ::SendMessageA(Control(native, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  constexpr char kMargin[] = "Use margin to pay expenses when bonds are exhausted";
+  constexpr char kKeepPace[] = "Funds keep pace with spending";
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              RealClick(Label(native, kMargin), 0.1, 0.8);  // its second line
+              return true;
+            },
+            [&](::HWND native) {
+              return clicks(IDC_USE_MARGIN) == 1 && !checked(native, IDC_USE_MARGIN) &&
+                     !dlg.GetSettings().m_useMargin;
+            },
+            [&](::HWND native) {
+              ::SendMessageA(Control(native, IDC_PRICE_HIGH), BM_CLICK, 0, 0);
+              RealClick(Label(native, kKeepPace), 0.5, 0.5);
+              return true;
+            },
+            [&](::HWND native) {
+              return clicks(IDC_KEEP_PACE) == 1 && checked(native, IDC_KEEP_PACE) &&
+                     !checked(native, IDC_PRICE_HIGH) && !dlg.GetSettings().m_sellAtHigh;
+            },
+            [&](::HWND native) {
+              RealClick(Label(native, kMargin), 0.5, 0.2, 2);
+              return true;
+            },
+            [&](::HWND native) {
+              return clicks(IDC_USE_MARGIN) == 3 && !checked(native, IDC_USE_MARGIN) &&
+                     !dlg.GetSettings().m_useMargin;
+            }});
+  EXPECT_EQ(clicks(IDC_USE_MARGIN), 3);
+  EXPECT_EQ(clicks(IDC_KEEP_PACE), 1);
+}
+
+// A screen reader asks the system for a control's accessible object: the
+// two boxes without a text of their own are named by the label beside
+// them, the others as the system names them, by their text.
+TEST(Win32HostDialog, ScreenReadersHearTheBoxesByTheirSeparateText) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::map<int, std::wstring> names;
+  WhileShown(host, dlg, [&](::HWND native) {
+    for (const int id : {IDC_USE_MARGIN, IDC_KEEP_PACE, IDC_REPAY_MARGIN}) {
+      IAccessible* accessible = nullptr;
+      if (FAILED(::AccessibleObjectFromWindow(Control(native, id), OBJID_CLIENT,
+                                              __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&accessible)))) {
+        continue;
+      }
+      VARIANT self = {};
+      self.vt = VT_I4;
+      self.lVal = CHILDID_SELF;
+      BSTR name = nullptr;
+      if (SUCCEEDED(accessible->get_accName(self, &name)) && name) names[id] = name;
+      ::SysFreeString(name);
+      accessible->Release();
+    }
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(names[IDC_USE_MARGIN], L"Use margin to pay expenses when bonds are exhausted");
+  EXPECT_EQ(names[IDC_KEEP_PACE], L"Funds keep pace with spending");
+  EXPECT_EQ(names[IDC_REPAY_MARGIN], L"Repay margin");
 }
 
 }  // namespace

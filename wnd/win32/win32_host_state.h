@@ -125,4 +125,8 @@ void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
 // The dialog's painting, as its controls' backgrounds, into a control's DC.
 void PaintParentBackground(::HWND child, ::HDC dc);
 
+// win32_accessibility.cpp: a button that the layer names otherwise than by
+// its own text tells screen readers the layer's name.
+void NameForScreenReaders(HWND hWnd, ::HWND native);
+
 }  // namespace kestrum::wnd::win32

@@ -11,6 +11,9 @@
 #include "wnd/win32/win32_host_state.h"
 #include "wnd/win_app.h"
 
+// After the host's state header, which brings windows.h.
+#include <objbase.h>
+
 namespace kestrum::wnd::win32 {
 
 void CGdiTarget::Polyline(const wnd::POINT* points, int count, const PenSpec& pen) {
@@ -200,6 +203,13 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
         user::EditText(layerControl, NativeText(control));
         return TRUE;
       }
+      if (layerControl->kind == WindowKind::Static) {
+        // A label that is a button's text: a click on it, or the second
+        // click of a double click, is the layer's click on the button,
+        // which the system has not shown.
+        if (code == STN_CLICKED || code == STN_DBLCLK) user::Click(layerControl);
+        return TRUE;
+      }
       if (code == BN_CLICKED) {
         Mirroring fromSystem(state->fromSystem);
         user::Click(layerControl);
@@ -320,10 +330,16 @@ void AddToolTip(CWin32WindowHost::State::Dialog& dialog, HWND hWnd, ::HWND nativ
   ::SendMessageW(dialog.tips, TTM_ADDTOOLW, 0, reinterpret_cast<::LPARAM>(&tool));
 }
 
-// What the host adds to a real control beside the system's own: the
-// tooltip and the fitting of its text.
+// What the host adds to a real control beside the system's own: a label
+// that is a button's text takes the clicks for it and names it for screen
+// readers, the tooltip, and the fitting of its text.
 void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dialog& dialog,
                     HWND hWnd, ::HWND native) {
+  if (hWnd->kind == WindowKind::Static && GetLabelledButton(hWnd)) {
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE));
+    ::SetWindowLongPtrW(native, GWL_STYLE, static_cast<LONG_PTR>(style | SS_NOTIFY));
+  }
+  NameForScreenReaders(hWnd, native);
   const bool fitted = HasFittedText(hWnd, native);
   if (fitted || !GetToolTipText(hWnd).empty()) AddToolTip(dialog, hWnd, native);
   if (fitted) PrepareFittedText(state, hWnd, native);
@@ -412,6 +428,9 @@ std::wstring FromCodePage(std::string_view text) {
 CWin32WindowHost::CWin32WindowHost()
     : m_previous(AfxSetWindowHost(this)), m_state(std::make_unique<State>()) {
   g_state = m_state.get();
+  // COM, for the accessible objects handed to screen readers and for the
+  // file dialog.
+  m_comInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
   WNDCLASSA custom = {};
@@ -424,6 +443,7 @@ CWin32WindowHost::CWin32WindowHost()
 }
 
 CWin32WindowHost::~CWin32WindowHost() {
+  if (m_comInitialized) ::CoUninitialize();
   g_state = nullptr;
   AfxSetWindowHost(m_previous);
 }

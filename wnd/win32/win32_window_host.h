@@ -71,6 +71,7 @@ class CWin32WindowHost final : public CWindowHost {
  private:
   CWindowHost* m_previous;
   std::unique_ptr<State> m_state;
+  bool m_comInitialized = false;
 };
 
 // The program's entry on Win32: the host, then the application object's
