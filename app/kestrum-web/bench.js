@@ -4,11 +4,12 @@
 // laid out, as bench/window_bench measures the desktop window. Like it,
 // the keys alternately add a 1 after the funds 2000 and take it away, so
 // each is one full recalculation. Results in #results and window.benchResults.
-const ROUNDS = 400;
+const ROUNDS = 1000;
 
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
+// performance.now() counts in steps of 0.1 ms in a page that is not
+// cross-origin isolated: the mean of many keys is finer than any one.
+function mean(values) {
+  return values.reduce((a, b) => a + b, 0) / values.length;
 }
 
 async function measure() {
@@ -37,8 +38,8 @@ async function measure() {
   }
   const results = {
     loadMilliseconds: Math.round(window.kestrum.readyAt),
-    typedCharacterToGridMs: median(gridTimes),
-    typedCharacterToGridAndChartMs: median(paintedTimes),
+    typedCharacterToGridMs: Number(mean(gridTimes).toFixed(3)),
+    typedCharacterToGridAndChartMs: Number(mean(paintedTimes).toFixed(3)),
     rounds: gridTimes.length,
     lastCell: lastCell.textContent,
   };

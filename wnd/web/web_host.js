@@ -81,9 +81,8 @@ export class WebHost {
     return {
       base_units: (face, faceLength, pointSize, weight, italic, out) => {
         this.font = `${italic ? "italic " : ""}${weight >= 700 ? "bold " : ""}${pointSize}pt ${FONT_FAMILY}`;
-        this.measure.font = this.font;
-        const width = this.measure.measureText(
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz").width;
+        const width = this.measureWidth(
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", this.font);
         const metrics = this.measure.measureText("Xg");
         const height = Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
         const v = new Int32Array(m.memory.buffer, out, 2);
@@ -120,7 +119,7 @@ export class WebHost {
       invalidate: (h) => this.invalidate(h),
       draw: (h, commands, count) => this.draw(h, new Int32Array(m.memory.buffer, commands, count)),
       text_extent: (text, length, out) => {
-        this.measure.font = this.font;
+        this.measureWidth("", this.font);
         const metrics = this.measure.measureText(this.text(text, length));
         const v = new Int32Array(m.memory.buffer, out, 2);
         v[0] = Math.round(metrics.width);
@@ -533,10 +532,7 @@ export class WebHost {
     const base = w.baseSize;
     if (w.kind === "static" && w.rect.height >= 2.5 * base) return;  // it wraps
     const room = w.rect.width - (w.kind === "edit" ? 6 : 0);
-    const widthAt = (px) => {
-      this.measure.font = `${px}px ${FONT_FAMILY}`;
-      return this.measure.measureText(text).width;
-    };
+    const widthAt = (px) => this.measureWidth(text, `${px}px ${FONT_FAMILY}`);
     let size = base;
     let fits = widthAt(size) <= room;
     while (!fits && size > SMALLEST_TEXT_PIXELS) {
@@ -552,6 +548,15 @@ export class WebHost {
     const ownTip = w.rect.tip || "";
     const tip = size < base || !fits ? (ownTip ? `${text}\n\n${ownTip}` : text) : ownTip;
     if (w.box.title !== tip) w.box.title = tip;
+  }
+
+  // A text's width in a font; the canvas parses a font only when it changes.
+  measureWidth(text, font) {
+    if (this.measureFont !== font) {
+      this.measure.font = font;
+      this.measureFont = font;
+    }
+    return this.measure.measureText(text).width;
   }
 
   // --- painting --------------------------------------------------------
