@@ -1,7 +1,7 @@
 # Building the web page's WebAssembly with Debian's clang 22, its WASI C
-# library and its libc++ for wasm32. The programs are WASI reactors: the
-# page's script (or node, for the tests) instantiates them and calls what
-# they export.
+# library and its libc++ for wasm32. The page's program is a WASI reactor
+# that its script instantiates and calls; the test programs are WASI
+# commands, which CTest runs in node (cmake/wasi-run.mjs).
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/web)
@@ -18,7 +18,10 @@ set(CMAKE_C_FLAGS_INIT "-Wno-deprecated")
 # WebAssembly SIMD, which every current browser runs, lets the compiler
 # vectorize the sweep's two-lane loops: IEEE operations, the same bits.
 set(CMAKE_CXX_FLAGS_INIT "-Wno-deprecated -fno-exceptions -msimd128")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor -fuse-ld=lld")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld")
+find_program(KESTRUM_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTRUM_NODE} --no-warnings
+    ${CMAKE_CURRENT_LIST_DIR}/wasi-run.mjs)
 
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

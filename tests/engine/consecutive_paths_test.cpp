@@ -127,11 +127,11 @@ int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
 
 // Runs the body once on every vector extension compiled in and supported
 // here (AVX2, SSE4, SSSE3 and the portable fallback on this machine). A
-// build for one fixed extension (Windows) has that one alone, and no
-// dispatch to switch.
+// build for one fixed extension (Windows, SSE4; the web, the portable
+// 128-bit one) has that one alone, and no dispatch to switch.
 template <class Body>
 void ForEachVectorTarget(Body body) {
-#if defined(HWY_COMPILE_ONLY_STATIC)
+#if defined(HWY_COMPILE_ONLY_STATIC) || defined(HWY_COMPILE_ONLY_EMU128)
   SCOPED_TRACE(hwy::TargetName(HWY_STATIC_TARGET));
   body();
 #else

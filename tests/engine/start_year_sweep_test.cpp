@@ -158,10 +158,12 @@ TEST(SweepStartYears, NoAdmissibleStartYear) {
 // years: both sweeps stop loudly instead.
 TEST(SweepStartYearsDeathTest, EarliestIndexBeforeTheSeriesStops) {
   std::vector<PathOutcome> outcomes;
-  EXPECT_DEATH(SweepStartYears(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
-               "precondition failed: earliestIndex >= 0");
-  EXPECT_DEATH(SweepStartYearsReference(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
-               "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SweepStartYears(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+      "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SweepStartYearsReference(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+      "precondition failed: earliestIndex >= 0");
 }
 
 TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {

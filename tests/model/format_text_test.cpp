@@ -123,8 +123,13 @@ TEST(FormatTextTest, CutsAt1023CharactersWithoutReport) {
 
   const std::string text(2000, 'x');
   EXPECT_EQ(FormatText("%s", text.c_str()), text.substr(0, 1023));
+  // Formats made at run time, on purpose: the limit holds for the format's
+  // own text too.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
   EXPECT_EQ(FormatText(text.substr(0, 1023).c_str()), text.substr(0, 1023));
   EXPECT_EQ(FormatText(text.substr(0, 1024).c_str()), text.substr(0, 1023));
+#pragma GCC diagnostic pop
   EXPECT_EQ(FormatText("%s%i", text.substr(0, 1022).c_str(), 45), text.substr(0, 1022) + "4");
   EXPECT_EQ(FormatText("%2000i", 5), std::string(1023, ' '));
 }

@@ -36,6 +36,10 @@ class CommaLocaleTest : public ::testing::Test {
     }
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+#if defined(__wasi__)
+    // WASI's C library takes every locale's name and keeps the point.
+    if (std::string(probe) != "0,5") GTEST_SKIP() << "WASI's C library has no decimal comma";
+#endif
     ASSERT_STREQ(probe, "0,5") << "the locale does not use a decimal comma";
   }
   void TearDown() override { std::setlocale(LC_ALL, "C"); }
