@@ -277,6 +277,25 @@ class PageTest(unittest.TestCase):
         finally:
             self.browser.command("POST", "/window/rect", {"width": 1200, "height": 900})
 
+    def test_a_figure_too_wide_for_its_cell_is_drawn_smaller_or_cut_in_the_middle(self):
+        self.open("funds=1e12")
+        cell = control(CELL_IDS[4][1])  # the 50-year maximum
+        text = cli_grid("--funds", "1e12")[4][1]
+        style = "return getComputedStyle(document.querySelector(arguments[0])).fontSize"
+        title = "return document.querySelector(arguments[0]).title"
+        self.assertEqual(self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                          cell), text)
+        self.assertLess(float(self.browser.run(style, cell)[:-2]), 10.6)
+        self.assertEqual(self.browser.run(title, cell), text)
+        # One the smallest legible size cannot hold keeps its sign and its
+        # last digits around an ellipsis; the tooltip gives it whole.
+        self.open("funds=1e150")
+        shown = self.browser.run("return document.querySelector(arguments[0]).textContent", cell)
+        whole = cli_grid("--funds", "1e150")[4][1]
+        self.assertIn("\u2026", shown)
+        self.assertTrue(shown.startswith("$") and whole.endswith(shown.split("\u2026")[1]))
+        self.assertEqual(self.browser.run(title, cell), whole)
+
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,000&rate=4&frobnicate=1")
         notes = self.browser.run("return document.getElementById('address-notes').innerText")

@@ -15,7 +15,6 @@ const SS_TYPEMASK = 0x1f, SS_CENTER = 1, SS_RIGHT = 2, SS_CENTERIMAGE = 0x200;
 const TA_CENTER = 6, TA_RIGHT = 2, TA_BOTTOM = 8, TA_BASELINE = 24;
 const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
              ArrowDown: 40, F1: 0x70 };
-const SMALLEST_TEXT_PIXELS = 4;
 
 // The template's "MS Sans Serif" stands for the system's dialog font; the
 // desktop shows DejaVu Sans, and so does the page where the machine has it.
@@ -85,9 +84,10 @@ export class WebHost {
           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", this.font);
         const metrics = this.measure.measureText("Xg");
         const height = Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
-        const v = new Int32Array(m.memory.buffer, out, 2);
+        const v = new Int32Array(m.memory.buffer, out, 3);
         v[0] = Math.floor((Math.round(width) / 26 + 1) / 2);
         v[1] = height;
+        v[2] = Math.round(pointSize * 96 / 72);
       },
       create_window: (json, length) => this.createWindow(JSON.parse(this.text(json, length))),
       destroy_dialog: (h) => this.destroyDialog(h),
@@ -118,6 +118,15 @@ export class WebHost {
       },
       invalidate: (h) => this.invalidate(h),
       draw: (h, commands, count) => this.draw(h, new Int32Array(m.memory.buffer, commands, count)),
+      text_width: (text, length, pixels) =>
+        Math.ceil(this.measureWidth(this.text(text, length), `${pixels}px ${FONT_FAMILY}`)),
+      ellipsis_width: (pixels) => Math.ceil(this.measureWidth("\u2026", `${pixels}px ${FONT_FAMILY}`)),
+      set_fit: (h, shown, pixels, head, tail) => this.setFit(h, shown, pixels, head, tail),
+      set_tip: (h, text, length) => {
+        const w = this.windows.get(h);
+        const tip = this.text(text, length);
+        if (w && w.box.title !== tip) w.box.title = tip;
+      },
       text_extent: (text, length, out) => {
         this.measureWidth("", this.font);
         const metrics = this.measure.measureText(this.text(text, length));
@@ -192,7 +201,6 @@ export class WebHost {
           if (this.inCall) return;
           // The whole text the person left: one EN_CHANGE.
           this.module.withText(input.value, (p, n) => this.act("wnd_edit_text", d.handle, p, n));
-          this.fit(w);
         });
         break;
       }
@@ -288,7 +296,6 @@ export class WebHost {
     this.windows.set(d.handle, w);
     dialog.client.append(w.box);
     this.place(w);
-    if (d.kind === "static" || d.kind === "edit") this.fit(w);
   }
 
   createDialog(d) {
@@ -451,7 +458,6 @@ export class WebHost {
       this.layOut(h);
     } else {
       this.place(w);
-      this.fit(w);
     }
   }
 
@@ -495,7 +501,6 @@ export class WebHost {
     } else if (w.element.textContent !== text) {
       w.element.textContent = text;
     }
-    this.fit(w);
   }
 
   setCheck(h, state) {
@@ -518,36 +523,20 @@ export class WebHost {
     w.box.classList.toggle("disabled", !enabled);
   }
 
-  // A one-line text wider than its box is drawn smaller until it fits, its
-  // tooltip then giving it whole; one no legible size holds stays cut, the
-  // cut shown.
-  fit(w) {
-    if (w.kind !== "static" && !(w.kind === "edit" && !(w.style & ES_MULTILINE))) return;
-    const text = w.kind === "edit" ? w.input.value : w.element.textContent;
-    if (text === w.fittedText) return;
-    w.fittedText = text;
-    // The element's own size, read once: reading it after each change
-    // would lay the page out again for every cell.
-    w.baseSize ??= parseFloat(getComputedStyle(w.box).fontSize) || 10.67;
-    const base = w.baseSize;
-    if (w.kind === "static" && w.rect.height >= 2.5 * base) return;  // it wraps
-    const room = w.rect.width - (w.kind === "edit" ? 6 : 0);
-    const widthAt = (px) => this.measureWidth(text, `${px}px ${FONT_FAMILY}`);
-    let size = base;
-    let fits = widthAt(size) <= room;
-    while (!fits && size > SMALLEST_TEXT_PIXELS) {
-      size -= 0.5;
-      fits = widthAt(size) <= room;
-    }
-    const fontSize = size < base && fits ? `${size}px` : "";
+  // How the layer's rule shows the text (wnd/fitted_text.h): whole, in a
+  // smaller size, or elided in the middle; an edit's scrolls.
+  setFit(h, shown, pixels, head, tail) {
+    const w = this.windows.get(h);
+    if (!w) return;
+    const SMALLER = 1, ELIDED = 2;
+    const fontSize = shown === SMALLER ? `${pixels}px` : "";
     if (w.box.style.fontSize !== fontSize) w.box.style.fontSize = fontSize;
-    if (w.cut !== !fits) {
-      w.cut = !fits;
-      w.box.classList.toggle("cut", !fits);
+    if (w.kind === "static") {
+      const text = w.text ?? "";
+      const shownText = shown === ELIDED
+        ? `${text.slice(0, head)}\u2026${text.slice(text.length - tail)}` : text;
+      if (w.element.textContent !== shownText) w.element.textContent = shownText;
     }
-    const ownTip = w.rect.tip || "";
-    const tip = size < base || !fits ? (ownTip ? `${text}\n\n${ownTip}` : text) : ownTip;
-    if (w.box.title !== tip) w.box.title = tip;
   }
 
   // A text's width in a font; the canvas parses a font only when it changes.

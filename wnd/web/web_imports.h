@@ -12,7 +12,8 @@ using Handle = std::uintptr_t;
 using Text = const char*;
 
 extern "C" {
-// Writes the dialog font's base units, across and down, into out[0..1].
+// Writes the dialog font's base units, across and down, and its size in
+// whole pixels into out[0..2].
 KESTRUM_WEB_IMPORT("base_units")
 void BaseUnits(Text typeface, int typefaceLength, int pointSize, int weight, int italic, int* out);
 // A window, described as a JSON object (web_window_host.cpp says what it holds).
@@ -32,6 +33,13 @@ KESTRUM_WEB_IMPORT("invalidate") void Invalidate(Handle window);
 KESTRUM_WEB_IMPORT("draw") void Draw(Handle window, const std::int32_t* commands, int count);
 // Writes the text's width and height in the dialog font into out[0..1].
 KESTRUM_WEB_IMPORT("text_extent") void TextExtent(Text text, int length, int* out);
+// The text's width in the dialog's face at a pixel size; the ellipsis's.
+KESTRUM_WEB_IMPORT("text_width") int TextWidth(Text text, int length, int pixels);
+KESTRUM_WEB_IMPORT("ellipsis_width") int EllipsisWidth(int pixels);
+// How the window's text is shown (wnd/fitted_text.h): the TextShown as a
+// number, the pixel size, and for an elided text its head and tail.
+KESTRUM_WEB_IMPORT("set_fit") void SetFit(Handle window, int shown, int pixels, int head, int tail);
+KESTRUM_WEB_IMPORT("set_tip") void SetTip(Handle window, Text text, int length);
 // These wait for the person: the call into the module pauses until the
 // script's promise settles.
 KESTRUM_WEB_IMPORT("run_modal_loop") void RunModalLoop(Handle dialog);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "wnd/accessibility.h"
+#include "wnd/fitted_text.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/shell_services.h"
 #include "wnd/web/web_draw_target.h"
@@ -83,6 +84,20 @@ const char* RoleName(AccessibleRole role) {
   return "label";
 }
 
+class CWebTextMeasure final : public CTextMeasure {
+ public:
+  int TextWidth(std::string_view text, int pixels) override {
+    return js::TextWidth(text.data(), static_cast<int>(text.size()), pixels);
+  }
+  int EllipsisWidth(int pixels) override { return js::EllipsisWidth(pixels); }
+};
+
+// An edit's text runs inside its border and the page's 2 pixels of padding.
+int TextRoom(HWND hWnd) {
+  if (hWnd->kind != WindowKind::Edit) return hWnd->rect.Width();
+  return hWnd->rect.Width() - 4 - ((hWnd->style & WS_BORDER) ? 2 : 0);
+}
+
 bool FocusCueShown(HWND hDlg) {
   return hDlg && (SendMessage(hDlg, WM_QUERYUISTATE) & UISF_HIDEFOCUS) == 0;
 }
@@ -102,10 +117,12 @@ CWebWindowHost::~CWebWindowHost() {
 }
 
 SIZE CWebWindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
-  int units[2] = {6, 13};
+  int units[3] = {6, 13, 11};
   const std::string_view face = font.typeface;
   js::BaseUnits(face.data(), static_cast<int>(face.size()), font.pointSize, font.weight,
                 font.italic ? 1 : 0, units);
+  m_lineHeight = units[1];
+  m_basePixels = units[2];
   return {units[0], units[1]};
 }
 
@@ -146,17 +163,34 @@ void CWebWindowHost::CreateElement(HWND hWnd) {
 
 void CWebWindowHost::OnDialogCreated(HWND hDlg) {
   CreateElement(hDlg);
-  for (const auto& child : hDlg->children) CreateElement(child.get());
+  for (const auto& child : hDlg->children) {
+    CreateElement(child.get());
+    FitText(child.get());
+  }
   js::SetFocusCue(HandleOf(hDlg), FocusCueShown(hDlg));
 }
 
-void CWebWindowHost::OnChildCreated(HWND hWnd) { CreateElement(hWnd); }
+void CWebWindowHost::OnChildCreated(HWND hWnd) {
+  CreateElement(hWnd);
+  FitText(hWnd);
+}
+
+void CWebWindowHost::FitText(HWND hWnd) {
+  if (!IsFittedText(hWnd, m_lineHeight)) return;
+  CWebTextMeasure measure;
+  const TextFit fit = wnd::FitText(hWnd->text, TextRoom(hWnd), m_basePixels, measure,
+                                   hWnd->kind == WindowKind::Edit ? FitKind::Edit : FitKind::Label);
+  js::SetFit(HandleOf(hWnd), static_cast<int>(fit.shown), fit.pixels, static_cast<int>(fit.head),
+             static_cast<int>(fit.tail));
+  Send(js::SetTip, hWnd, FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));
+}
 
 void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
   const js::Handle h = HandleOf(hWnd);
   switch (change) {
     case WindowChange::Text:
       Send(js::SetText, hWnd, hWnd->text);
+      FitText(hWnd);
       break;
     case WindowChange::Check:
       js::SetCheck(h, hWnd->checkState);
@@ -180,6 +214,7 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Geometry:
       js::SetGeometry(h, hWnd->rect.left, hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height());
+      FitText(hWnd);
       break;
     case WindowChange::Description:
       Send(js::SetDescription, hWnd, hWnd->accessibleDescription);

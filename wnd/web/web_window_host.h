@@ -58,8 +58,12 @@ class CWebWindowHost final : public CWindowHost {
 
  private:
   void CreateElement(HWND hWnd);
+  // Shows the window's text by the layer's rule for a text too wide for it.
+  void FitText(HWND hWnd);
 
   CWindowHost* m_previous;
+  int m_basePixels = 11;  // the dialog font's size
+  int m_lineHeight = 13;
   HWND m_painting = nullptr;  // inside Paint
   HDC m_paintDC = nullptr;
   std::unique_ptr<CWebDrawTarget> m_target;
