@@ -20,6 +20,8 @@ const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRig
 // desktop shows DejaVu Sans, and so does the page where the machine has it.
 const FONT_FAMILY = '"DejaVu Sans", Verdana, "Segoe UI", Tahoma, sans-serif';
 
+const utf8 = new TextDecoder("utf-8");
+
 function colour(c) {
   return `rgb(${c & 255},${(c >>> 8) & 255},${(c >>> 16) & 255})`;
 }
@@ -73,7 +75,11 @@ export class WebHost {
     }
   }
 
+  // The module's texts: an edit's are single bytes, every other is UTF-8.
   text(pointer, length) { return readText(this.module.memory, pointer, length); }
+  utf8(pointer, length) {
+    return utf8.decode(new Uint8Array(this.module.memory.buffer, pointer, length));
+  }
 
   imports() {
     const m = this.module;
@@ -89,9 +95,10 @@ export class WebHost {
         v[1] = height;
         v[2] = Math.round(pointSize * 96 / 72);
       },
-      create_window: (json, length) => this.createWindow(JSON.parse(this.text(json, length))),
+      create_window: (json, length) => this.createWindow(JSON.parse(this.utf8(json, length))),
       destroy_dialog: (h) => this.destroyDialog(h),
-      set_text: (h, text, length) => this.setText(h, this.text(text, length)),
+      set_text: (h, text, length) => this.setText(
+        h, this.windows.get(h)?.kind === "edit" ? this.text(text, length) : this.utf8(text, length)),
       set_check: (h, state) => this.setCheck(h, state),
       set_enabled: (h, enabled) => this.setEnabled(h, enabled),
       set_shown: (h, shown) => {
@@ -114,7 +121,7 @@ export class WebHost {
       set_geometry: (h, x, y, width, height) => this.setGeometry(h, x, y, width, height),
       set_description: (h, text, length) => {
         const w = this.windows.get(h);
-        if (w) w.element.setAttribute("aria-label", this.text(text, length));
+        if (w) w.element.setAttribute("aria-label", this.utf8(text, length));
       },
       invalidate: (h) => this.invalidate(h),
       draw: (h, commands, count) => this.draw(h, new Int32Array(m.memory.buffer, commands, count)),
@@ -124,12 +131,12 @@ export class WebHost {
       set_fit: (h, shown, pixels, head, tail) => this.setFit(h, shown, pixels, head, tail),
       set_tip: (h, text, length) => {
         const w = this.windows.get(h);
-        const tip = this.text(text, length);
+        const tip = this.utf8(text, length);
         if (w && w.box.title !== tip) w.box.title = tip;
       },
       text_extent: (text, length, out) => {
         this.measureWidth("", this.font);
-        const metrics = this.measure.measureText(this.text(text, length));
+        const metrics = this.measure.measureText(this.utf8(text, length));
         const v = new Int32Array(m.memory.buffer, out, 2);
         v[0] = Math.round(metrics.width);
         v[1] = Math.round(metrics.fontBoundingBoxAscent + metrics.fontBoundingBoxDescent);
@@ -141,17 +148,16 @@ export class WebHost {
         if (resolve) resolve(0);
       },
       track_popup_menu: m.suspending((h, json, length, x, y) =>
-        this.popupMenu(h, JSON.parse(new TextDecoder("utf-8").decode(
-          new Uint8Array(m.memory.buffer, json, length).slice())), x, y)),
+        this.popupMenu(h, JSON.parse(this.utf8(json, length)), x, y)),
       get_save_file_name: m.suspending((name, length, chosen, capacity) =>
-        this.askFileName(this.text(name, length)).then((answer) => {
+        this.askFileName(this.utf8(name, length)).then((answer) => {
           if (answer === null) return -1;
           const bytes = new TextEncoder().encode(answer).slice(0, capacity);
           new Uint8Array(m.memory.buffer, chosen, bytes.length).set(bytes);
           return bytes.length;
         })),
       set_clipboard_text: (text, length) => {
-        const t = this.text(text, length);
+        const t = this.utf8(text, length);
         navigator.clipboard?.writeText(t).catch(() => {});
         this.lastClipboardText = t;
         return 1;
@@ -168,11 +174,11 @@ export class WebHost {
         if (!w?.canvas) return 0;
         const url = w.canvas.toDataURL("image/png");
         const bytes = Uint8Array.from(atob(url.slice(url.indexOf(",") + 1)), (c) => c.charCodeAt(0));
-        m.files.write(this.text(name, length).replace(/^\.?\//, ""), bytes);
+        m.files.write(this.utf8(name, length).replace(/^\.?\//, ""), bytes);
         return 1;
       },
       message_box: (text, length, caption, captionLength) =>
-        window.alert(`${this.text(caption, captionLength)}\n\n${this.text(text, length)}`),
+        window.alert(`${this.utf8(caption, captionLength)}\n\n${this.utf8(text, length)}`),
     };
   }
 
@@ -601,7 +607,7 @@ export class WebHost {
         case 3: {
           const [x, y, color, align, length] = words.subarray(i + 1, i + 6);
           const bytes = new Uint8Array(words.buffer, words.byteOffset + 4 * (i + 6), length);
-          const text = new TextDecoder("latin1").decode(bytes);
+          const text = utf8.decode(bytes);
           const horizontal = align & TA_CENTER;
           ctx.textAlign = horizontal === TA_CENTER ? "center" : horizontal === TA_RIGHT ? "right" : "left";
           const vertical = align & TA_BASELINE;

@@ -22,16 +22,17 @@ void Send(void (*call)(js::Handle, js::Text, int), HWND hWnd, const std::string&
   call(HandleOf(hWnd), text.data(), static_cast<int>(text.size()));
 }
 
-// A JSON string of a single-byte text: the script reads the JSON as
-// Latin-1, so bytes above 127 stand as they are.
-std::string Quoted(std::string_view text) {
+// A JSON string of a window's text for the script, which reads the JSON as
+// UTF-8: an edit holds the single bytes a person types into a number field,
+// written as the characters they are; every other text is UTF-8 already.
+std::string Quoted(std::string_view text, bool singleBytes = false) {
   std::string json = "\"";
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       json += '\\';
       json += c;
-    } else if (u < 0x20) {
+    } else if (u < 0x20 || (singleBytes && u >= 0x80)) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
       json += escaped;
