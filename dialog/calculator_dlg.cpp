@@ -93,11 +93,17 @@ void CCalculatorDlg::OnPaint() {
 
 wnd::HCURSOR CCalculatorDlg::OnQueryDragIcon() { return m_hIcon; }
 
+namespace {
+unsigned FieldBit(InputField field) { return 1u << static_cast<unsigned>(field); }
+}  // namespace
+
 void CCalculatorDlg::ApplyEditChange(const wnd::CEdit& edit, InputField field) {
   if (m_loadingPlan) return;
   wnd::CString text;
   edit.GetWindowText(text);
-  ApplyFieldChange(m_settings, *this, field, text);
+  const EditOrigin origin =
+      (m_programWrites & FieldBit(field)) != 0 ? EditOrigin::Program : EditOrigin::Person;
+  ApplyFieldChange(m_settings, *this, field, text, origin);
 }
 
 void CCalculatorDlg::OnChangeInitialFunds() {
@@ -176,6 +182,7 @@ void CCalculatorDlg::LoadPlan(const Plan& plan) {
        {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
         InputField::BondYears, InputField::MarginPremium, InputField::EarliestYear}) {
     EditOf(field).SetWindowText(FieldText(m_settings, field).c_str());
+    EditOf(field).SetRefusal(std::string());  // it shows the value in use
   }
   m_loadingPlan = false;
   const auto check = [](bool on) { return on ? BST_CHECKED : wnd::BST_UNCHECKED; };
@@ -203,7 +210,16 @@ bool CCalculatorDlg::IsExpensesLocked() const {
 }
 
 void CCalculatorDlg::WriteFieldText(InputField field, const std::string& text) {
+  // The edit answers the write with its change before SetWindowText
+  // returns; that change is the program's own.
+  const unsigned writing = m_programWrites;
+  m_programWrites |= FieldBit(field);
   EditOf(field).SetWindowText(text.c_str());
+  m_programWrites = writing;
+}
+
+void CCalculatorDlg::MarkRefused(InputField field, const std::string& note) {
+  EditOf(field).SetRefusal(note);
 }
 
 void CCalculatorDlg::Recalculate() { RecalculateResults(); }

@@ -77,13 +77,16 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   bool IsExpensesLocked() const override;
   void WriteFieldText(InputField field, const std::string& text) override;
   void Recalculate() override;
+  void MarkRefused(InputField field, const std::string& note) override;
   // Sets a box's check as the program does (OpeningHost).
   void CheckOpeningBox(OpeningBox box) override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Reads the edit's whole text and applies it as the field's change.
+  // Reads the edit's whole text and applies it as the field's change: the
+  // program's own when WriteFieldText is writing that field, a person's
+  // otherwise.
   void ApplyEditChange(const wnd::CEdit& edit, InputField field);
   wnd::CEdit& EditOf(InputField field);
   // Creates the pane's controls right of the template's and widens the
@@ -115,6 +118,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CStatic m_labelPathList;
   wnd::CEdit m_editPathList;
   bool m_loadingPlan = false;
+  unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;
   wnd::HICON m_hIcon;

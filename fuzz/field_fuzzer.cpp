@@ -1,7 +1,8 @@
 // Feeds arbitrary field texts, keystrokes, lock states and clicks through
 // the windowless calculator, recalculating the grid as the window does, and
 // checks after every change that the tied values still agree, that nothing
-// rejected left a trace, and that every text fits FormatText's buffer.
+// rejected left a trace, that every text fits FormatText's buffer, and
+// that every field shows the value in use unless it is marked as refused.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -190,8 +191,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     CheckSettings(calc.Settings());
-    for (const InputField f : kFields)
+    for (const InputField f : kFields) {
       Check(Fits(kestrum::FieldText(calc.Settings(), f)), "field text too long");
+      // What the window shows is the plan it computes, or it says not.
+      Check(!calc.RefusalNote(f).empty() ||
+                kestrum::ShowsValueInUse(calc.Settings(), f, calc.Text(f)),
+            "an unmarked field shows a value that is not in use");
+    }
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "model/calculator_settings.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/market_series.h"
@@ -23,6 +24,54 @@ FieldEditResult AcceptedWithRewrite(InputField field, std::string text) {
   return {true, field, std::move(text)};
 }
 
+FieldEditResult Refused(FieldRefusal why) { return {false, std::nullopt, {}, why}; }
+
+// Why a value read from the text failed its field's own test.
+FieldRefusal WhyRefused(std::string_view text, double value, FieldRefusal outOfTest) {
+  if (IsBlankText(text)) return FieldRefusal::Empty;
+  if (!BeginsWithNumber(text)) return FieldRefusal::NotANumber;
+  if (std::isinf(value) && value > 0) return FieldRefusal::TooLarge;
+  return outOfTest;
+}
+
+FieldRefusal WhyNotAboveZero(std::string_view text, double value) {
+  return WhyRefused(text, value, FieldRefusal::NotAboveZero);
+}
+
+bool IsMoneyField(InputField field) {
+  return field == InputField::InitialFunds || field == InputField::AnnualExpenses;
+}
+
+// The shortest decimal that reads back as the value: the bond years and the
+// premium are shown as typed, not rounded as their opening texts are.
+std::string ShortestDecimal(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}
+
+const char* RefusalReason(FieldRefusal refusal) {
+  switch (refusal) {
+    case FieldRefusal::None:
+      break;
+    case FieldRefusal::Empty:
+      return "Empty";
+    case FieldRefusal::NotANumber:
+      return "Not a number";
+    case FieldRefusal::NotAboveZero:
+      return "Not above zero";
+    case FieldRefusal::BelowZero:
+      return "Below zero";
+    case FieldRefusal::BeforeFirstYear:
+      return "Before 1871, where the history starts";
+    case FieldRefusal::TooLarge:
+      return "Too large";
+    case FieldRefusal::OutOfRange:
+      return "Out of range for the other two values";
+  }
+  return "";
+}
+
 }  // namespace
 
 // Every rule stores its values before it formats the rewrite, and formats
@@ -34,17 +83,17 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
   switch (field) {
     case InputField::InitialFunds: {
       const double v = ReadDecimal(text);
-      if (!IsAboveZero(v)) return {};
+      if (!IsAboveZero(v)) return Refused(WhyNotAboveZero(text, v));
       if (expensesLocked) {
         const double rate = RateFromExpenses(m_annualExpenses, v);
-        if (!IsAboveZero(rate)) return {};
+        if (!IsAboveZero(rate)) return Refused(FieldRefusal::OutOfRange);
         m_initialFunds = v;
         m_withdrawalRate = rate;
         return AcceptedWithRewrite(InputField::WithdrawalRate,
                                    FormatText(kRateFormat, m_withdrawalRate));
       }
       const double expenses = ExpensesFromRate(v, m_withdrawalRate);
-      if (!IsAboveZero(expenses)) return {};
+      if (!IsAboveZero(expenses)) return Refused(FieldRefusal::OutOfRange);
       m_initialFunds = v;
       m_annualExpenses = expenses;
       return AcceptedWithRewrite(InputField::AnnualExpenses,
@@ -52,17 +101,17 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
     }
     case InputField::AnnualExpenses: {
       const double v = ReadDecimal(text);
-      if (!IsAboveZero(v)) return {};
+      if (!IsAboveZero(v)) return Refused(WhyNotAboveZero(text, v));
       if (fundsLocked) {
         const double rate = RateFromExpenses(v, m_initialFunds);
-        if (!IsAboveZero(rate)) return {};
+        if (!IsAboveZero(rate)) return Refused(FieldRefusal::OutOfRange);
         m_annualExpenses = v;
         m_withdrawalRate = rate;
         return AcceptedWithRewrite(InputField::WithdrawalRate,
                                    FormatText(kRateFormat, m_withdrawalRate));
       }
       const double funds = FundsFromRate(v, m_withdrawalRate);
-      if (!IsAboveZero(funds)) return {};
+      if (!IsAboveZero(funds)) return Refused(FieldRefusal::OutOfRange);
       m_annualExpenses = v;
       m_initialFunds = funds;
       return AcceptedWithRewrite(InputField::InitialFunds,
@@ -71,37 +120,38 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
     case InputField::WithdrawalRate: {
       // The funds box is not consulted here: the expenses box alone decides.
       const double v = ReadDecimal(text);
-      if (!IsAboveZero(v)) return {};
+      if (!IsAboveZero(v)) return Refused(WhyNotAboveZero(text, v));
       if (expensesLocked) {
         const double funds = FundsFromRate(m_annualExpenses, v);
-        if (!IsAboveZero(funds)) return {};
+        if (!IsAboveZero(funds)) return Refused(FieldRefusal::OutOfRange);
         m_withdrawalRate = v;
         m_initialFunds = funds;
         return AcceptedWithRewrite(InputField::InitialFunds,
                                    FormatText(kMoneyFormat, m_initialFunds));
       }
       const double expenses = ExpensesFromRate(m_initialFunds, v);
-      if (!IsAboveZero(expenses)) return {};
+      if (!IsAboveZero(expenses)) return Refused(FieldRefusal::OutOfRange);
       m_withdrawalRate = v;
       m_annualExpenses = expenses;
       return AcceptedWithRewrite(InputField::AnnualExpenses,
                                  FormatText(kMoneyFormat, m_annualExpenses));
     }
     case InputField::BondYears: {
+      // A text that is not a number reads 0 here and is taken as 0.
       const double v = ReadDecimal(text);
-      if (!IsZeroOrMore(v)) return {};
+      if (!IsZeroOrMore(v)) return Refused(WhyRefused(text, v, FieldRefusal::BelowZero));
       m_bondYears = v;
       return Accepted();
     }
     case InputField::MarginPremium: {
       const double v = ReadDecimal(text);
-      if (!IsZeroOrMore(v)) return {};
+      if (!IsZeroOrMore(v)) return Refused(WhyRefused(text, v, FieldRefusal::BelowZero));
       m_marginPremium = v;
       return Accepted();
     }
     case InputField::EarliestYear: {
       const std::int32_t v = ReadInteger(text);
-      if (v < kFirstDataYear) return {};
+      if (v < kFirstDataYear) return Refused(WhyRefused(text, v, FieldRefusal::BeforeFirstYear));
       m_earliestYear = v;
       return Accepted();
     }
@@ -127,10 +177,70 @@ std::string FieldText(const CalculatorSettings& settings, InputField field) {
   return {};
 }
 
+std::string_view PersonsEditText(InputField field, std::string_view text) {
+  if (!IsMoneyField(field)) return text;
+  const std::size_t first = SkipBlanks(text);
+  if (first < text.size() && text[first] == '$') text.remove_prefix(first + 1);
+  return text;
+}
+
+std::string RefusalNote(const CalculatorSettings& settings, InputField field,
+                        FieldRefusal refusal) {
+  if (refusal == FieldRefusal::None) return {};
+  std::string inUse;
+  switch (field) {
+    case InputField::BondYears:
+      inUse = ShortestDecimal(settings.m_bondYears) + " years of expenses in bonds";
+      break;
+    case InputField::MarginPremium:
+      inUse = ShortestDecimal(settings.m_marginPremium) + "% over the one-year rate";
+      break;
+    case InputField::EarliestYear:
+      inUse = "start years from " + FieldText(settings, field);
+      break;
+    default:
+      inUse = FieldText(settings, field);
+      break;
+  }
+  return std::string(RefusalReason(refusal)) + ": the results are for " + inUse;
+}
+
+bool ShowsValueInUse(const CalculatorSettings& settings, InputField field, std::string_view text) {
+  const std::string_view typed = PersonsEditText(field, text);
+  CalculatorSettings read = settings;
+  switch (field) {
+    case InputField::InitialFunds:
+      read.m_initialFunds = ReadDecimal(typed);
+      break;
+    case InputField::WithdrawalRate:
+      read.m_withdrawalRate = ReadDecimal(typed);
+      break;
+    case InputField::AnnualExpenses:
+      read.m_annualExpenses = ReadDecimal(typed);
+      break;
+    case InputField::BondYears:
+      read.m_bondYears = ReadDecimal(typed);
+      break;
+    case InputField::MarginPremium:
+      read.m_marginPremium = ReadDecimal(typed);
+      break;
+    case InputField::EarliestYear:
+      read.m_earliestYear = ReadInteger(typed);
+      break;
+  }
+  return FieldText(read, field) == FieldText(settings, field);
+}
+
 void ApplyFieldChange(CalculatorSettings& settings, FieldChangeHost& host, InputField field,
-                      std::string_view text) {
+                      std::string_view text, EditOrigin origin) {
+  const std::string_view read = origin == EditOrigin::Person ? PersonsEditText(field, text) : text;
   const FieldEditResult result =
-      settings.ApplyFieldText(field, text, host.IsFundsLocked(), host.IsExpensesLocked());
+      settings.ApplyFieldText(field, read, host.IsFundsLocked(), host.IsExpensesLocked());
+  // The calculator's own text is the value in use even where the rules
+  // refuse it: its "$" is what ends the chain.
+  host.MarkRefused(field, origin == EditOrigin::Person
+                              ? RefusalNote(settings, field, result.refusal)
+                              : std::string());
   if (!result.accepted) return;
   // The write comes back as a change of the rewritten field, which runs to
   // its end (its own recalculation included) before this one recalculates.

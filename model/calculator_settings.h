@@ -19,11 +19,28 @@ enum class InputField {
   EarliestYear,
 };
 
+// Why a field's text was refused, for the mark the window puts on it.
+enum class FieldRefusal {
+  None,
+  Empty,            // nothing but blanks
+  NotANumber,       // does not begin with a number
+  NotAboveZero,     // funds, rate, expenses
+  BelowZero,        // bond years, margin premium
+  BeforeFirstYear,  // the earliest year
+  TooLarge,         // beyond the largest double
+  OutOfRange,       // a value derived from it overflows or underflows
+};
+
 struct FieldEditResult {
   bool accepted = false;
   std::optional<InputField> rewriteField;
-  std::string rewriteText;  // meaningful only with a rewriteField
+  std::string rewriteText;                    // meaningful only with a rewriteField
+  FieldRefusal refusal = FieldRefusal::None;  // when not accepted
 };
+
+// Who changed a field's text: a person (a keystroke, a paste) or the
+// calculator's own rewrite.
+enum class EditOrigin { Person, Program };
 
 struct CalculatorSettings {
   double m_initialFunds = 1000.0;
@@ -44,6 +61,24 @@ struct CalculatorSettings {
 
 // The text the calculator writes into a field for its current value.
 std::string FieldText(const CalculatorSettings& settings, InputField field);
+
+// The text a person's edit of the field is read as. Every money text the
+// calculator writes begins with "$", and the rules read that as 0, which
+// ends each chain of rewrites; but a person who goes on typing in a field
+// the calculator has just rewritten is typing after that "$". So in a
+// person's edit of the funds or the expenses one "$" right after any
+// leading blanks is skipped ("$2000" reads 2000, "$$5" still reads 0).
+std::string_view PersonsEditText(InputField field, std::string_view text);
+
+// What the window tells a person about a refused text: why, and which value
+// the results are for ("Not a number: the results are for $1000").
+std::string RefusalNote(const CalculatorSettings& settings, InputField field, FieldRefusal refusal);
+
+// Whether the field's text, read as a person's edit, gives the value in
+// use, to the precision of the field's own text (money to the whole
+// dollar). Unless the field is marked as refused, this holds after every
+// change: what the window shows is the plan it computes.
+bool ShowsValueInUse(const CalculatorSettings& settings, InputField field, std::string_view text);
 
 // The three ways one of the tied values is derived from the other two, in
 // the order of operations the lock rules use (the product first, and
@@ -66,6 +101,9 @@ class FieldChangeHost {
   // that field (ApplyFieldChange, nested) before it returns.
   virtual void WriteFieldText(InputField field, const std::string& text) = 0;
   virtual void Recalculate() = 0;
+  // Marks the field's text as refused, with the note to show; an empty
+  // note clears the mark.
+  virtual void MarkRefused(InputField field, const std::string& note) = 0;
 
  protected:
   ~FieldChangeHost() = default;
@@ -73,8 +111,11 @@ class FieldChangeHost {
 
 // One change of a field's text: apply it; when accepted, write the rewrite
 // (which nests its own change) and then recalculate once. A rejected text
-// changes nothing and recalculates nothing.
+// changes nothing and recalculates nothing. A person's edit is read as
+// PersonsEditText reads it and marks or clears the field's refusal; the
+// calculator's own write reads as written and clears any mark, since its
+// text is the value in use.
 void ApplyFieldChange(CalculatorSettings& settings, FieldChangeHost& host, InputField field,
-                      std::string_view text);
+                      std::string_view text, EditOrigin origin);
 
 }  // namespace kestrum

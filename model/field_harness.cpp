@@ -9,7 +9,7 @@ std::size_t IndexOf(InputField field) { return static_cast<std::size_t>(field); 
 
 void FieldHarness::TypeText(InputField field, std::string_view text) {
   m_texts[IndexOf(field)] = text;
-  ApplyFieldChange(m_settings, *this, field, text);
+  ApplyFieldChange(m_settings, *this, field, text, EditOrigin::Person);
 }
 
 void FieldHarness::ClickUseMargin() {
@@ -45,6 +45,14 @@ void FieldHarness::ClickKeepPace() {
 
 const std::string& FieldHarness::Text(InputField field) const { return m_texts[IndexOf(field)]; }
 
+const std::string& FieldHarness::RefusalNote(InputField field) const {
+  return m_refusalNotes[IndexOf(field)];
+}
+
+void FieldHarness::MarkRefused(InputField field, const std::string& note) {
+  m_refusalNotes[IndexOf(field)] = note;
+}
+
 void FieldHarness::ClearLog() {
   m_recalculations.clear();
   m_writes.clear();
@@ -55,7 +63,7 @@ void FieldHarness::WriteFieldText(InputField field, const std::string& text) {
   m_texts[IndexOf(field)] = text;
   // An edit answers every write, even of an unchanged text, with a change
   // that runs before the write returns.
-  ApplyFieldChange(m_settings, *this, field, text);
+  ApplyFieldChange(m_settings, *this, field, text, EditOrigin::Program);
 }
 
 // Set without a click: the settings already hold what the boxes show.

@@ -42,7 +42,7 @@ class FieldHarness : public OpeningHost {
   void StartUp() { RunOpeningSequence(m_settings, *this); }
 
   // The user replaces the field's whole text (a paste, or one keystroke
-  // that leaves this text).
+  // that leaves this text): a person's edit.
   void TypeText(InputField field, std::string_view text);
 
   // Clicks. A lock box only toggles; the others recalculate.
@@ -57,6 +57,8 @@ class FieldHarness : public OpeningHost {
 
   const CalculatorSettings& Settings() const { return m_settings; }
   const std::string& Text(InputField field) const;
+  // What the field's refusal mark says; empty while the field is unmarked.
+  const std::string& RefusalNote(InputField field) const;
   const std::vector<Recalculation>& Recalculations() const { return m_recalculations; }
   const std::vector<FieldWrite>& Writes() const { return m_writes; }
   void ClearLog();
@@ -78,6 +80,7 @@ class FieldHarness : public OpeningHost {
   bool IsExpensesLocked() const override { return m_lockExpenses; }
   void WriteFieldText(InputField field, const std::string& text) override;
   void Recalculate() override;
+  void MarkRefused(InputField field, const std::string& note) override;
 
   // OpeningHost
   void CheckOpeningBox(OpeningBox box) override;
@@ -85,6 +88,7 @@ class FieldHarness : public OpeningHost {
  private:
   CalculatorSettings m_settings;
   std::array<std::string, kInputFieldCount> m_texts;
+  std::array<std::string, kInputFieldCount> m_refusalNotes;
   bool m_lockFunds = false;
   bool m_lockRate = false;
   bool m_lockExpenses = false;

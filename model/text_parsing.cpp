@@ -15,13 +15,22 @@ bool IsBlank(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+}  // namespace
+
 std::size_t SkipBlanks(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(text[i])) ++i;
   return i;
 }
 
-}  // namespace
+bool IsBlankText(std::string_view text) { return SkipBlanks(text) == text.size(); }
+
+bool BeginsWithNumber(std::string_view text) {
+  std::size_t i = SkipBlanks(text);
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i < text.size() && IsDigit(text[i]);
+}
 
 double ReadDecimal(std::string_view text) {
   std::size_t i = SkipBlanks(text);

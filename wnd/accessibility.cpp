@@ -198,6 +198,16 @@ std::string GetAccessibleDescription(HWND hWnd) {
 
 std::string GetToolTipText(HWND hWnd) {
   if (!hWnd) return {};
+  // A refused text's note comes first: it says which value is in use.
+  if (!hWnd->refusalNote.empty()) {
+    const std::string own = GetOwnToolTipText(hWnd);
+    return own.empty() ? hWnd->refusalNote : hWnd->refusalNote + "\n\n" + own;
+  }
+  return GetOwnToolTipText(hWnd);
+}
+
+std::string GetOwnToolTipText(HWND hWnd) {
+  if (!hWnd) return {};
   if (HasTip(hWnd)) return hWnd->tip;
   if (const Window* label = NamingLabel(*hWnd); HasTip(label)) return label->tip;
   if (IsLabel(*hWnd) && hWnd->parent) {

@@ -47,6 +47,9 @@ HWND GetLabelledButton(HWND hStatic);
 
 // A control's own tip, or else that of the label that names it; a label's
 // own tip, or else that of the control it names. Empty when there is none.
+std::string GetOwnToolTipText(HWND hWnd);
+// What the tooltip shows: an edit's refusal note (SetEditRefusal) first,
+// then its own tip.
 std::string GetToolTipText(HWND hWnd);
 
 // The number a readout's text shows, for hosts that also give a figure as a

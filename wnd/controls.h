@@ -3,6 +3,8 @@
 // small classes share one header.
 #pragma once
 
+#include <string>
+
 #include "wnd/wnd.h"
 
 namespace kestrum::wnd {
@@ -13,7 +15,13 @@ class CButton : public CWnd {
   void SetCheck(int nCheck) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck)); }
 };
 
-class CEdit : public CWnd {};
+class CEdit : public CWnd {
+ public:
+  // Marks the text as refused, with a note on what is used instead; an
+  // empty note clears the mark (SetEditRefusal).
+  void SetRefusal(const std::string& note) { wnd::SetEditRefusal(m_hWnd, note); }
+  std::string GetRefusal() const { return m_hWnd ? m_hWnd->refusalNote : std::string(); }
+};
 
 class CStatic : public CWnd {};
 

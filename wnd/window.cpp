@@ -131,6 +131,16 @@ void ClampSelection(HWND hWnd) {
   hWnd->selEnd = std::clamp(hWnd->selEnd, 0, TextLength(hWnd));
 }
 
+// A single-line edit that the program writes into has its caret at the
+// end of the new text: a person typing in a field that the program rewrites
+// goes on typing after what is shown. (A Windows edit would put it at the
+// start, where the next key lands before the "$".)
+void PutCaretAtEnd(HWND hWnd) {
+  if (hWnd->style & ES_MULTILINE) return ClampSelection(hWnd);
+  hWnd->selStart = hWnd->selEnd = TextLength(hWnd);
+  Changed(hWnd, WindowChange::Selection);
+}
+
 LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case EM_SETSEL: {
@@ -154,7 +164,7 @@ LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   const LRESULT result = TextProc(hWnd, message, wParam, lParam);
-  if (message == WM_SETTEXT) ClampSelection(hWnd);
+  if (message == WM_SETTEXT) PutCaretAtEnd(hWnd);
   // A single-line edit answers every text write, an unchanged text too,
   // with EN_CHANGE, and the parent's handler runs before the write returns.
   if (message == WM_SETTEXT && hWnd->parent) NotifyParent(hWnd, EN_CHANGE);
@@ -349,6 +359,14 @@ std::string GetWindowText(HWND hWnd) {
       SendMessage(hWnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
   text.resize(copied);
   return text;
+}
+
+BOOL SetEditRefusal(HWND hEdit, const std::string& note) {
+  if (!hEdit || hEdit->kind != WindowKind::Edit) return FALSE;
+  if (hEdit->refusalNote == note) return TRUE;
+  hEdit->refusalNote = note;
+  Changed(hEdit, WindowChange::Refusal);
+  return TRUE;
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {

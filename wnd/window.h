@@ -40,6 +40,7 @@ class Window {
   const char* family = "";              // the template's name for the kind of control
   const char* tip = nullptr;            // the template's tooltip, or none
   std::string accessibleDescription;    // set by the control, for screen readers
+  std::string refusalNote;              // edits: why the text is refused, and what is used
   RECT dialogUnits;                     // as the template gives it
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
@@ -66,6 +67,10 @@ LRESULT CallDefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 BOOL SetWindowText(HWND hWnd, const char* lpszString);
 std::string GetWindowText(HWND hWnd);
+// Marks an edit's text as one the program has refused: the host draws it
+// so (red) and its tooltip leads with the note, which says what is used
+// instead. An empty note clears the mark.
+BOOL SetEditRefusal(HWND hEdit, const std::string& note);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
 BOOL IsIconic(HWND hWnd);

@@ -24,16 +24,17 @@ struct MSG {
 
 // What changed in a window's state, for the host to show.
 enum class WindowChange {
-  Text,        // the window's text (caption, edit, label, button)
-  Check,       // a button's check state
-  Enabled,     // WS_DISABLED
-  Shown,       // visibility or the minimized state
-  Focus,       // the window gained the keyboard focus
-  Selection,   // an edit's selection (selStart, selEnd)
-  UiState,     // a dialog's uiState: whether the focus cue shows
-  Icon,        // a dialog's big or small icon
-  Geometry,    // the window's rectangle
-  Description  // what a screen reader is told the window shows
+  Text,         // the window's text (caption, edit, label, button)
+  Check,        // a button's check state
+  Enabled,      // WS_DISABLED
+  Shown,        // visibility or the minimized state
+  Focus,        // the window gained the keyboard focus
+  Selection,    // an edit's selection (selStart, selEnd)
+  UiState,      // a dialog's uiState: whether the focus cue shows
+  Icon,         // a dialog's big or small icon
+  Geometry,     // the window's rectangle
+  Description,  // what a screen reader is told the window shows
+  Refusal       // an edit's refusal mark (refusalNote)
 };
 
 class CWindowHost {

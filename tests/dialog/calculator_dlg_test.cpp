@@ -166,6 +166,53 @@ TEST_F(CalculatorDialogTest, TheExactFundsOfTheRoundTripAreStored) {
   });
 }
 
+// With the expenses locked each key's change rewrites the funds with a
+// "$" text and leaves the caret after it; the next key, typed there, is
+// read past the "$", so the plan follows the keys.
+TEST_F(CalculatorDialogTest, FundsTypedKeyByKeyWithTheExpensesLockedEndAtThatPlan) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_LOCK_EXPENSES);
+    const wnd::HWND funds = wnd::GetDlgItem(hDlg, IDC_INITIAL_FUNDS);
+    Type(hDlg, IDC_INITIAL_FUNDS, "");
+    for (const std::string shown : {"$2", "$20", "$200", "$2000"}) {
+      // The key lands where the caret is.
+      ASSERT_EQ(funds->selStart, static_cast<int>(funds->text.size()));
+      ASSERT_EQ(funds->selEnd, funds->selStart);
+      Type(hDlg, IDC_INITIAL_FUNDS, Text(hDlg, IDC_INITIAL_FUNDS) + shown.back());
+      EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), shown);
+      EXPECT_EQ(funds->refusalNote, "");
+    }
+    EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "2.50%");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
+    const ResultColumn thirty = FormatResultColumn(dlg.GetSettings(), 30, true, true);
+    EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_30), thirty[0]);
+    EXPECT_EQ(Text(hDlg, IDC_RESULT_30_50), thirty[5]);
+  });
+}
+
+// Marked while refused, with the value in use; an accepted text, or the
+// calculator's own rewrite of the field, clears the mark.
+TEST_F(CalculatorDialogTest, ARefusedFieldIsMarkedUntilItShowsTheValueInUse) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const wnd::HWND expenses = wnd::GetDlgItem(hDlg, IDC_ANNUAL_EXPENSES);
+    Type(hDlg, IDC_ANNUAL_EXPENSES, "-50");
+    EXPECT_EQ(expenses->refusalNote, "Not above zero: the results are for $50");
+    EXPECT_EQ(wnd::GetToolTipText(expenses), "Not above zero: the results are for $50");
+    Type(hDlg, IDC_INITIAL_FUNDS, "3000");
+    EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$150");
+    EXPECT_EQ(expenses->refusalNote, "");
+    EXPECT_EQ(wnd::GetToolTipText(expenses), "");
+    // A field with a tip of its own keeps it below the note.
+    const wnd::HWND bondYears = wnd::GetDlgItem(hDlg, IDC_BOND_YEARS);
+    const std::string ownTip = wnd::GetToolTipText(bondYears);
+    Type(hDlg, IDC_BOND_YEARS, "-1");
+    EXPECT_EQ(wnd::GetToolTipText(bondYears),
+              "Below zero: the results are for 2 years of expenses in bonds\n\n" + ownTip);
+    Type(hDlg, IDC_BOND_YEARS, "3");
+    EXPECT_EQ(wnd::GetToolTipText(bondYears), ownTip);
+  });
+}
+
 struct RejectCase {
   const char* name;
   int field;
@@ -175,7 +222,8 @@ struct RejectCase {
 void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 const RejectCase kRejected[] = {
-    {"FundsWithDollar", IDC_INITIAL_FUNDS, "$2000"},
+    {"FundsWithTwoDollars", IDC_INITIAL_FUNDS, "$$2000"},
+    {"FundsDollarNegative", IDC_INITIAL_FUNDS, "$-5"},
     {"FundsEmpty", IDC_INITIAL_FUNDS, ""},
     {"FundsZero", IDC_INITIAL_FUNDS, "0"},
     {"FundsWords", IDC_INITIAL_FUNDS, "abc"},
@@ -207,6 +255,10 @@ TEST_P(RejectTest, ChangesNothingButTheFieldsOwnText) {
     EXPECT_TRUE(host.recalculations.empty());
     EXPECT_EQ(ShownGrid(hDlg), gridBefore);
     EXPECT_EQ(Text(hDlg, GetParam().field), GetParam().text);  // kept as typed
+    // Marked, with the value in use, until an accepted text.
+    wnd::HWND edit = wnd::GetDlgItem(hDlg, GetParam().field);
+    EXPECT_NE(edit->refusalNote.find(": the results are for "), std::string::npos);
+    EXPECT_EQ(wnd::GetToolTipText(edit).substr(0, edit->refusalNote.size()), edit->refusalNote);
   });
 }
 

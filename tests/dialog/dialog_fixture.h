@@ -6,12 +6,13 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "res/resource.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
+#include "res/resource.h"
 #include "wnd/headless_host.h"
 
 namespace kestrum::testing {
@@ -108,10 +109,32 @@ class CalculatorDialogTest : public ::testing::Test {
   static int Check(wnd::HWND hDlg, int id) {
     return static_cast<int>(wnd::SendMessage(wnd::GetDlgItem(hDlg, id), wnd::BM_GETCHECK));
   }
-  static void Type(wnd::HWND hDlg, int id, const std::string& text) {
+  // A person's acts, each followed by the check that every field shows the
+  // plan in use or is marked as refused.
+  void Type(wnd::HWND hDlg, int id, const std::string& text) {
     wnd::user::EditText(wnd::GetDlgItem(hDlg, id), text);
+    ExpectFieldsShowThePlan(hDlg);
   }
-  static void Click(wnd::HWND hDlg, int id) { wnd::user::Click(wnd::GetDlgItem(hDlg, id)); }
+  void Click(wnd::HWND hDlg, int id) {
+    wnd::user::Click(wnd::GetDlgItem(hDlg, id));
+    ExpectFieldsShowThePlan(hDlg);
+  }
+  void ExpectFieldsShowThePlan(wnd::HWND hDlg) const {
+    for (const auto& [id, field] : kFieldIds) {
+      const wnd::HWND edit = wnd::GetDlgItem(hDlg, id);
+      if (!edit->refusalNote.empty()) continue;
+      EXPECT_TRUE(ShowsValueInUse(dlg.GetSettings(), field, edit->text))
+          << "field " << id << " shows \"" << edit->text << "\" unmarked";
+    }
+  }
+  static constexpr std::pair<int, InputField> kFieldIds[] = {
+      {IDC_INITIAL_FUNDS, InputField::InitialFunds},
+      {IDC_WITHDRAWAL_RATE, InputField::WithdrawalRate},
+      {IDC_ANNUAL_EXPENSES, InputField::AnnualExpenses},
+      {IDC_BOND_YEARS, InputField::BondYears},
+      {IDC_MARGIN_PREMIUM, InputField::MarginPremium},
+      {IDC_EARLIEST_YEAR, InputField::EarliestYear},
+  };
   // The grid as the window shows it now.
   static std::array<std::string, kCellCount> ShownGrid(wnd::HWND hDlg) {
     std::array<std::string, kCellCount> grid;

@@ -8,12 +8,14 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -134,23 +136,56 @@ TEST_F(CalculatorWindowTest, PastingFundsWithExpensesLockedRoundTripsThroughTheR
   });
 }
 
-TEST_F(CalculatorWindowTest, TypingFundsWithExpensesLockedStopsAfterTheFirstKey) {
+// Every key rewrites the funds with a "$" text; the caret stays at the end,
+// and the next key, typed after the "$", still counts.
+TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyWithExpensesLockedEndsAtThatPlan) {
   Run([&] {
     QTest::mouseClick(Widget<QCheckBox>(IDC_LOCK_EXPENSES), Qt::LeftButton);
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
     funds->setFocus();
     QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(funds, Qt::Key_3);
-    // 3 is accepted; the rate 1666.67% comes back and rewrites the funds
-    // with a "$" text, which every further key only extends.
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3");
-    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1666.67%");
-    const Grid afterFirstKey = ShownGrid();
-    QTest::keyClicks(funds, "000");
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3000");
-    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1666.67%");
-    EXPECT_EQ(ShownGrid(), afterFirstKey);
-    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 5000 / 1666.67);
+    for (const char* shown : {"$2", "$20", "$200", "$2000"}) {
+      QTest::keyClick(funds, shown[std::strlen(shown) - 1]);
+      EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), shown);
+      EXPECT_EQ(funds->cursorPosition(), funds->text().size()) << shown;
+    }
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "2.50%");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$50");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 2.5, 50)));
+  });
+}
+
+// Whether the widget draws anything red, read from its pixels.
+bool DrawsRedText(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 80 && c.blue() < 80) return true;
+    }
+  }
+  return false;
+}
+
+// A refused text stays as typed, drawn red, and its tooltip says which
+// value the results are for, until an accepted text replaces it.
+TEST_F(CalculatorWindowTest, ARefusedTextIsRedAndItsTooltipSaysWhatIsInUse) {
+  Run([&] {
+    QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+    funds->setFocus();
+    EXPECT_FALSE(DrawsRedText(funds));
+    QTest::keyClicks(funds, "abc");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "abc");
+    EXPECT_TRUE(DrawsRedText(funds));
+    EXPECT_TRUE(
+        funds->toolTip().startsWith(QStringLiteral("Not a number: the results are for $1000")));
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(funds, "900");
+    EXPECT_FALSE(DrawsRedText(funds));
+    EXPECT_EQ(funds->toolTip(), QString());
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$45");
   });
 }
 

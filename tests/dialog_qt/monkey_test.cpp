@@ -4,8 +4,8 @@
 // calculator beside it, and after every event what the window shows must
 // agree with it: the six fields' texts, the boxes and radios, the stored
 // values (funds, rate and expenses still tied), every cell of the grid as
-// the model formats it, every cell's text whole in its box, and the window
-// still open.
+// the model formats it, every cell's text whole in its box, every field
+// showing the value in use or marked as refused, and the window still open.
 //
 // It runs for KESTRUM_MONKEY_SECONDS seconds (20 unless set), from a seed
 // that it prints and KESTRUM_MONKEY_SEED replays, and prints how many
@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRadioButton>
 #include <QTest>
 #include <chrono>
@@ -232,8 +233,23 @@ class Monkey {
                       << m_model.Text(f.field) << "\"";
         ok = false;
       }
-      if (shown != wnd::GetWindowText(wnd::GetDlgItem(m_hDlg, f.id))) {
+      const HWND hEdit = wnd::GetDlgItem(m_hDlg, f.id);
+      if (shown != wnd::GetWindowText(hEdit)) {
         ADD_FAILURE() << "field " << f.id << " shows a text its window does not hold";
+        ok = false;
+      }
+      // The screen shows the plan in use, or says it does not.
+      const std::string& note = m_model.RefusalNote(f.field);
+      const bool red = Edit(f.id)->palette().color(QPalette::Text).red() > 150;
+      if (hEdit->refusalNote != note || red != !note.empty() ||
+          !Edit(f.id)->toolTip().contains(QString::fromLatin1(note.c_str()))) {
+        ADD_FAILURE() << "field " << f.id << " is marked \"" << hEdit->refusalNote
+                      << "\", the model's mark is \"" << note << "\"";
+        ok = false;
+      }
+      if (note.empty() && !ShowsValueInUse(m_dlg.GetSettings(), f.field, shown)) {
+        ADD_FAILURE() << "field " << f.id << " shows \"" << shown
+                      << "\", unmarked, which is not the value in use";
         ok = false;
       }
     }

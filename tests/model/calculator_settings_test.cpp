@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +25,21 @@ void PrintTo(const FieldHarness::FieldWrite& w, std::ostream* os) {
 namespace {
 
 using Write = FieldHarness::FieldWrite;
+
+constexpr InputField kAllFields[] = {InputField::InitialFunds,   InputField::WithdrawalRate,
+                                     InputField::AnnualExpenses, InputField::BondYears,
+                                     InputField::MarginPremium,  InputField::EarliestYear};
+
+// What the window must never do: show one plan and compute another. Each
+// field's text, read as a person's edit, gives the value in use, or the
+// field is marked as refused.
+void ExpectFieldsShowThePlan(const FieldHarness& h) {
+  for (const InputField field : kAllFields) {
+    if (!h.RefusalNote(field).empty()) continue;
+    EXPECT_TRUE(ShowsValueInUse(h.Settings(), field, h.Text(field)))
+        << "field " << static_cast<int>(field) << " shows \"" << h.Text(field) << "\" unmarked";
+  }
+}
 
 bool SameSettings(const CalculatorSettings& a, const CalculatorSettings& b) {
   return a.m_initialFunds == b.m_initialFunds && a.m_withdrawalRate == b.m_withdrawalRate &&
@@ -124,6 +140,7 @@ TEST_P(CascadeTest, RewritesAndRecalculatesOnTheFinalValues) {
     for (const auto& run : h.Recalculations()) EXPECT_TRUE(SameSettings(run.settings, s));
     // The last rewrite stands in its field.
     EXPECT_EQ(h.Text(c.writes.back().field), c.writes.back().text);
+    ExpectFieldsShowThePlan(h);
   }
 }
 
@@ -139,6 +156,109 @@ TEST_F(StartedCalculatorTest, TheRateReadBackMovesTheLockedFunds) {
   EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "1.67%");
   EXPECT_EQ(calc.Text(InputField::InitialFunds), "$2994");
   EXPECT_EQ(calc.Recalculations().size(), 2u);
+}
+
+// With the expenses locked every accepted key rewrites the funds with a
+// "$" text; the next key is typed after it. Each key is a person's edit,
+// so it reads past the "$": the plan follows what is typed.
+TEST_F(StartedCalculatorTest, TypingFundsKeyByKeyWithTheExpensesLockedEndsAtThatPlan) {
+  calc.ClickLockExpenses();
+  calc.TypeText(InputField::InitialFunds, "");
+  const char* const kShownAfterEachKey[] = {"$2", "$20", "$200", "$2000"};
+  for (const char* shown : kShownAfterEachKey) {
+    SCOPED_TRACE(shown);
+    calc.TypeText(InputField::InitialFunds,
+                  calc.Text(InputField::InitialFunds) + shown[std::strlen(shown) - 1]);
+    EXPECT_EQ(calc.Text(InputField::InitialFunds), shown);
+    ExpectFieldsShowThePlan(calc);
+  }
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "2.50%");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 2000.0);
+  EXPECT_EQ(calc.Settings().m_withdrawalRate, 2.5);
+  EXPECT_EQ(calc.Settings().m_annualExpenses, 50.0);
+  EXPECT_TRUE(SameSettings(calc.Recalculations().back().settings, calc.Settings()));
+}
+
+// The same keys over the funds that the opening wrote: typing after the
+// "$" of $1000 gives 10005, not the 0 that would be refused.
+TEST_F(StartedCalculatorTest, AKeyTypedAfterTheOpeningFundsExtendsThem) {
+  calc.TypeText(InputField::InitialFunds, "$10005");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 10005.0);
+  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$500");
+}
+
+struct RefusalCase {
+  const char* name;
+  InputField field;
+  const char* text;
+  const char* note;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"FundsWord", InputField::InitialFunds, "abc", "Not a number: the results are for $1000"},
+    {"FundsEmpty", InputField::InitialFunds, "  ", "Empty: the results are for $1000"},
+    {"FundsDollarNegative", InputField::InitialFunds, "$-5",
+     "Not above zero: the results are for $1000"},
+    {"FundsTwoDollars", InputField::InitialFunds, "$$5", "Not a number: the results are for $1000"},
+    {"FundsInfinite", InputField::InitialFunds, "1e999", "Too large: the results are for $1000"},
+    {"FundsExpensesUnderflow", InputField::InitialFunds, "1e-323",
+     "Out of range for the other two values: the results are for $1000"},
+    {"RateZero", InputField::WithdrawalRate, "0", "Not above zero: the results are for 5.00%"},
+    {"ExpensesWord", InputField::AnnualExpenses, "fifty", "Not a number: the results are for $50"},
+    {"BondYearsNegative", InputField::BondYears, "-1",
+     "Below zero: the results are for 2 years of expenses in bonds"},
+    {"PremiumInfinite", InputField::MarginPremium, "1e999%",
+     "Too large: the results are for 2% over the one-year rate"},
+    {"YearBeforeTheHistory", InputField::EarliestYear, "1870",
+     "Before 1871, where the history starts: the results are for start years from 1871"},
+    {"YearWord", InputField::EarliestYear, "x",
+     "Not a number: the results are for start years from 1871"},
+};
+
+TEST_F(StartedCalculatorTest, ARefusedTextIsMarkedWithWhyAndWhatIsInUse) {
+  for (const RefusalCase& c : kRefusalCases) {
+    SCOPED_TRACE(c.name);
+    FieldHarness h;
+    h.StartUp();
+    h.TypeText(c.field, c.text);
+    EXPECT_EQ(h.RefusalNote(c.field), c.note);
+    for (const InputField other : kAllFields) {
+      if (other != c.field) {
+        EXPECT_EQ(h.RefusalNote(other), "");
+      }
+    }
+  }
+}
+
+TEST_F(StartedCalculatorTest, TheMarkLastsUntilTheFieldShowsTheValueInUse) {
+  calc.TypeText(InputField::InitialFunds, "abc");
+  calc.TypeText(InputField::InitialFunds, "ab");  // still refused
+  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "Not a number: the results are for $1000");
+  calc.TypeText(InputField::InitialFunds, "2000");
+  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "");
+
+  // The calculator's own rewrite shows the value in use: it clears the mark.
+  calc.TypeText(InputField::AnnualExpenses, "");
+  EXPECT_NE(calc.RefusalNote(InputField::AnnualExpenses), "");
+  calc.TypeText(InputField::InitialFunds, "3000");
+  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$150");
+  EXPECT_EQ(calc.RefusalNote(InputField::AnnualExpenses), "");
+  ExpectFieldsShowThePlan(calc);
+}
+
+TEST(ShowsValueInUseTest, ReadsTheTextAsAPersonsEdit) {
+  CalculatorSettings s;
+  s.m_initialFunds = 2994.011976047904;
+  s.m_annualExpenses = 50;
+  EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "$2994"));
+  EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "2994.2"));
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$2995"));
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::AnnualExpenses, "$$50"));
+  // The shown text of the bug this guards against: $800000 while $8 is used.
+  s.m_initialFunds = 8;
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$800000"));
+  EXPECT_EQ(PersonsEditText(InputField::WithdrawalRate, "$5"), "$5");
+  EXPECT_EQ(PersonsEditText(InputField::AnnualExpenses, "\t$5"), "5");
 }
 
 TEST_F(StartedCalculatorTest, RateReadBackRoundsExactHalvesUp) {
@@ -171,7 +291,9 @@ struct RejectedCase {
 };
 
 const RejectedCase kRejectedCases[] = {
-    {"FundsDollarText", InputField::InitialFunds, "$2000"},
+    {"FundsTwoDollars", InputField::InitialFunds, "$$2000"},
+    {"FundsDollarNegative", InputField::InitialFunds, "$-5"},
+    {"RateDollarText", InputField::WithdrawalRate, "$5"},
     {"FundsEmpty", InputField::InitialFunds, ""},
     {"FundsZero", InputField::InitialFunds, "0"},
     {"FundsNegative", InputField::InitialFunds, "-1000"},
@@ -183,7 +305,7 @@ const RejectedCase kRejectedCases[] = {
     {"RateZero", InputField::WithdrawalRate, "0.00%"},
     {"RateInfinite", InputField::WithdrawalRate, "1e999%"},
     {"RateExpensesOverflow", InputField::WithdrawalRate, "1e308", true},
-    {"ExpensesDollarText", InputField::AnnualExpenses, "$50"},
+    {"ExpensesTwoDollars", InputField::AnnualExpenses, "$$50"},
     {"ExpensesEmpty", InputField::AnnualExpenses, ""},
     {"ExpensesInfinite", InputField::AnnualExpenses, "-1e999"},
     {"ExpensesFundsOverflow", InputField::AnnualExpenses, "1e307"},  // (1e307 * 100) / 5
@@ -214,8 +336,10 @@ TEST_F(StartedCalculatorTest, RejectedTextsChangeNothing) {
         EXPECT_TRUE(SameSettings(h.Settings(), before));
         EXPECT_TRUE(h.Writes().empty());
         EXPECT_TRUE(h.Recalculations().empty());
-        // The field keeps the text as typed.
+        // The field keeps the text as typed, marked as refused.
         EXPECT_EQ(h.Text(c.field), c.text);
+        EXPECT_FALSE(h.RefusalNote(c.field).empty());
+        ExpectFieldsShowThePlan(h);
         if (c.field != InputField::AnnualExpenses) {
           EXPECT_EQ(h.Text(InputField::AnnualExpenses), otherText);
         }
@@ -243,6 +367,11 @@ const AcceptedCase kAcceptedCases[] = {
     {"FundsCommaEndsNumber", InputField::InitialFunds, "2,000", 2},
     {"FundsTrailingWords", InputField::InitialFunds, "2000 dollars", 2000},
     {"FundsLeadingBlanks", InputField::InitialFunds, "  2000", 2000},
+    // The "$" the calculator writes, typed or typed after.
+    {"FundsDollarText", InputField::InitialFunds, "$2000", 2000},
+    {"FundsBlanksThenDollar", InputField::InitialFunds, " $2000", 2000},
+    {"FundsDollarThenBlanks", InputField::InitialFunds, "$ 2000", 2000},
+    {"ExpensesDollarText", InputField::AnnualExpenses, "$60", 60},
     {"RatePercentText", InputField::WithdrawalRate, "4.50%", 4.5},
     {"BondYearsCleared", InputField::BondYears, "", 0},
     {"BondYearsZero", InputField::BondYears, "0", 0},
@@ -289,6 +418,8 @@ TEST_F(StartedCalculatorTest, AcceptedTextsStoreAndRecalculateOnce) {
                       c.field == InputField::AnnualExpenses;
     EXPECT_EQ(h.Writes().size(), tied ? 1u : 0u);
     EXPECT_EQ(h.Text(c.field), c.text);
+    EXPECT_EQ(h.RefusalNote(c.field), "");
+    ExpectFieldsShowThePlan(h);
   }
 }
 

@@ -6,7 +6,8 @@ what a person meets: the page loads with no console error and asks nothing
 of any other address; the grid of a plan in the address is what kestrum-cli
 grid prints for the same options, and the chart's lines are kestrum-cli
 chart's; keys typed into the fields recompute the grid as the desktop's
-dialog does (a Lock's cascade, a refused text, Tab's order, Enter and Esc
+dialog does (a Lock's cascade typed key by key, a refused text drawn red
+with what is in use, Tab's order, Enter and Esc
 doing nothing, F1's help); a click on a grid column charts it; the address
 follows every edit and reloads to the same plan; a bad value in it is left
 out with a line under the grid. It saves screenshots to look at.
@@ -165,20 +166,34 @@ class PageTest(unittest.TestCase):
         self.browser.keys(KEY_TAB)
         self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
                          str(IDC_ANNUAL_EXPENSES))
-        # With the expenses locked, the first key of the funds comes back
-        # through the rate as a "$" text, which further keys only extend.
+        # With the expenses locked each key of the funds comes back through
+        # the rate as a "$" text, the caret left at its end; the next key,
+        # typed after the "$", still counts.
         self.browser.click(control(IDC_LOCK_EXPENSES))
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
-        self.browser.type(control(IDC_INITIAL_FUNDS), "3")
-        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$3")
-        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "3333.33%")
-        after_first_key = self.shown_grid()
-        self.browser.type(control(IDC_INITIAL_FUNDS), "000")
-        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$3000")
-        self.assertEqual(self.shown_grid(), after_first_key)
-        funds = repr(100 * 100 / 3333.33)
+        for key, shown in [("3", "$3"), ("0", "$30"), ("0", "$300"), ("0", "$3003")]:
+            self.browser.type(control(IDC_INITIAL_FUNDS), key)
+            self.assertEqual(self.value(IDC_INITIAL_FUNDS), shown)
+            self.assertEqual(self.browser.run(
+                "const e = document.querySelector(arguments[0]);"
+                "return [e.selectionStart, e.selectionEnd]", control(IDC_INITIAL_FUNDS)),
+                [len(shown), len(shown)])
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "3.33%")
+        funds = repr(100 * 100 / 3.33)
         self.assertEqual(self.shown_grid(), cli_grid("--funds", funds, "--expenses", "100"))
-        self.assertEqual(self.address(), f"?funds={funds}&rate=3333.33")
+        self.assertEqual(self.address(), f"?funds={funds}&rate=3.33")
+        # A refused text is drawn red and its tooltip says what is in use.
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "x")
+        refused = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "return [getComputedStyle(e).color, e.title]", control(IDC_INITIAL_FUNDS))
+        self.assertEqual(refused, ["rgb(192, 0, 0)", "Not a number: the results are for $3003"])
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "3")
+        self.assertEqual(self.browser.run("return document.querySelector(arguments[0]).title",
+                                          control(IDC_INITIAL_FUNDS)), "")
+        self.browser.type(control(IDC_INITIAL_FUNDS), "003")
         # A refused text changes nothing.
         before = self.shown_grid()
         self.browser.type(control(IDC_BOND_YEARS), "x")

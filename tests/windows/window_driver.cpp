@@ -157,6 +157,8 @@ class Calculator {
     RECT r = {};
     GetWindowRect(GetDlgItem(m_dialog, id), &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    // A tooltip shown where the pointer was goes when it moves.
+    Settle();
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
@@ -283,6 +285,65 @@ void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   Check(calc.Ended(), "Esc ends the program");
 }
 
+// Whether the control's pixels on the screen hold red, as a refused text
+// is drawn.
+bool DrawsRed(HWND control) {
+  RECT r = {};
+  GetWindowRect(control, &r);
+  HDC screen = GetDC(nullptr);
+  bool red = false;
+  for (int y = r.top; y < r.bottom && !red; ++y) {
+    for (int x = r.left; x < r.right && !red; ++x) {
+      const COLORREF c = GetPixel(screen, x, y);
+      red = GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  return red;
+}
+
+// With the expenses locked every key rewrites the funds with a "$" text;
+// the caret stays at its end, so each key typed goes after the "$" and
+// counts. Then a refused text is drawn red until an accepted one.
+void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  calc.Click(kestrum::IDC_LOCK_EXPENSES);
+  harness.ClickLockExpenses();
+  // Back to the funds by the keyboard, which selects their whole text.
+  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB, true);
+  const HWND funds = GetDlgItem(calc.Dialog(), kestrum::IDC_INITIAL_FUNDS);
+  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "Shift+Tab from the lock reaches the funds");
+  bool selected = true;  // the first key replaces the selected text
+  for (const char c : std::string("2000")) {
+    calc.Type(std::string(1, c));
+    harness.TypeText(InputField::InitialFunds,
+                     (selected ? std::string() : harness.Text(InputField::InitialFunds)) + c);
+    selected = false;
+    const auto selection = static_cast<DWORD>(SendMessageA(funds, EM_GETSEL, 0, 0));
+    const std::string shown = calc.Text(InputField::InitialFunds);
+    Check(LOWORD(selection) == shown.size() && HIWORD(selection) == shown.size(),
+          "the caret is at the end of \"" + shown + "\"");
+  }
+  CheckEqual(calc.Text(InputField::InitialFunds), "$2000", "funds typed key by key");
+  CheckEqual(calc.Text(InputField::WithdrawalRate), "2.50%", "the rate for those funds");
+  CheckShowsHarness(calc, harness, "expenses locked, 2000 typed");
+
+  Check(!DrawsRed(funds), "accepted funds are not drawn red");
+  calc.Key(VK_BACK);
+  calc.Key(VK_BACK);
+  calc.Key(VK_BACK);
+  calc.Key(VK_BACK);
+  CheckEqual(calc.Text(InputField::InitialFunds), "$", "the funds emptied to their \"$\"");
+  Check(WaitFor([&] { return DrawsRed(funds); }, 3000), "a refused text is drawn red");
+  calc.Type("9");
+  Check(WaitFor([&] { return !DrawsRed(funds); }, 3000), "an accepted text is not red");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
 void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
   Calculator calc(exe);
   if (!calc.Shown()) return Check(false, "the calculator window opens");
@@ -390,6 +451,7 @@ int main(int argc, char** argv) {
   }
   TypingIntoTheEmptiedFundsField(exe);
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
+  TypingOverTheSelectedFundsWithExpensesLocked(exe);
   TabVisitsTheTabStopsInTemplateOrder(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   std::printf("%d failed\n", g_failures);

@@ -69,7 +69,9 @@ TEST(DialogManager, TabIntoAnEditSelectsItsWholeTextAndShowsTheFocusCue) {
   });
 }
 
-TEST(DialogManager, SelectionsAreClampedToTheText) {
+// A program's write puts the caret at the end of the new text, where a
+// person typing in that field goes on.
+TEST(DialogManager, SelectionsAreClampedAndAWriteLeavesTheCaretAtTheEnd) {
   WhileOpen([](HWND hDlg, CTestDlg& dlg) {
     const HWND b = GetDlgItem(hDlg, kIdEditB);
     dlg.m_editB.SetWindowText("12345");
@@ -78,7 +80,7 @@ TEST(DialogManager, SelectionsAreClampedToTheText) {
     SendMessage(b, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // keeps it
     EXPECT_EQ(SelectionOf(b), (Selection{1, 5}));
     dlg.m_editB.SetWindowText("12");
-    EXPECT_EQ(SelectionOf(b), (Selection{1, 2}));
+    EXPECT_EQ(SelectionOf(b), (Selection{2, 2}));
     SendMessage(b, EM_SETSEL, 7, 9);
     EXPECT_EQ(SelectionOf(b), (Selection{2, 2}));
   });

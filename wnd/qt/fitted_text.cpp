@@ -144,6 +144,14 @@ void FitText(QLineEdit& edit, const QFont& base) {
   Show(edit, measure.Font(fit.pixels), fit, edit.text());
 }
 
+void SetOwnToolTip(QWidget& widget, const QString& tip) {
+  if (widget.property(kOwnTip).isValid()) {
+    widget.setProperty(kOwnTip, tip);
+  } else {
+    widget.setToolTip(tip);
+  }
+}
+
 QString ShownText(const QLabel& label) {
   const QVariant head = label.property(kElidedHead);
   if (!head.isValid()) return label.text();

@@ -20,4 +20,8 @@ void FitText(QLineEdit& edit, const QFont& base);
 // What a fitted label draws: its text, or that text elided in the middle.
 QString ShownText(const QLabel& label);
 
+// Sets the widget's own tooltip: while its text is drawn smaller, the one
+// the whole text leads; call FitText again afterwards.
+void SetOwnToolTip(QWidget& widget, const QString& tip);
+
 }  // namespace kestrum::wnd::qt

@@ -6,6 +6,7 @@
 
 #include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_widget.h"
+#include "wnd/qt/fitted_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -144,8 +145,7 @@ void ShowAccessibility(HWND hWnd, QWidget* widget) {
   const std::string description = GetAccessibleDescription(hWnd);
   if (!description.empty()) widget->setAccessibleDescription(ToQString(description));
   // Qt also gives the tooltip to screen readers as the description.
-  const std::string tip = GetToolTipText(hWnd);
-  if (!tip.empty()) widget->setToolTip(ToQString(tip));
+  SetOwnToolTip(*widget, ToQString(GetToolTipText(hWnd)));
 }
 
 void AnnounceTextChange(QLabel* label) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -55,6 +56,8 @@ void KeepSelection(HWND hWnd, const QLineEdit* edit) {
     hWnd->selStart = hWnd->selEnd = static_cast<int>(edit->cursorPosition());
   }
 }
+
+const QColor kRefusedTextColor(0xC0, 0x00, 0x00);
 
 QString ToQString(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -296,6 +299,16 @@ void CQtWindowHost::ShowSelection(HWND hWnd, QWidget* widget) {
   }
 }
 
+void CQtWindowHost::ShowRefusal(HWND hWnd, QWidget* widget) {
+  // Red text while refused: the field does not show the value in use.
+  // A palette that sets no colour of its own inherits them all.
+  QPalette palette;
+  if (!hWnd->refusalNote.empty()) palette.setColor(QPalette::Text, kRefusedTextColor);
+  widget->setPalette(palette);
+  ShowAccessibility(hWnd, widget);
+  FitToBox(hWnd, widget);
+}
+
 void CQtWindowHost::ShowFocusCue(HWND hDlg, QWidget* widget) {
   widget->setAttribute(Qt::WA_KeyboardFocusChange, FocusCueShown(hDlg));
   widget->update();
@@ -351,6 +364,10 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Description:
       ShowAccessibility(hWnd, widget);
+      FitToBox(hWnd, widget);
+      break;
+    case WindowChange::Refusal:
+      ShowRefusal(hWnd, widget);
       break;
     case WindowChange::Geometry:
       if (isDialog) {

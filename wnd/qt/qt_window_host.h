@@ -78,6 +78,7 @@ class CQtWindowHost final : public CWindowHost {
   // A one-line text wider than its control drawn smaller, whole.
   void FitToBox(HWND hWnd, QWidget* widget);
   void ShowFocusCue(HWND hDlg, QWidget* widget);
+  void ShowRefusal(HWND hWnd, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
 
   CWindowHost* m_previous;

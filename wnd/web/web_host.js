@@ -123,6 +123,10 @@ export class WebHost {
         const w = this.windows.get(h);
         if (w) w.element.setAttribute("aria-label", this.utf8(text, length));
       },
+      set_refusal: (h, refused) => {
+        // Drawn red while refused (the layer's tip says what is in use).
+        this.windows.get(h)?.box.classList.toggle("refused", refused !== 0);
+      },
       invalidate: (h) => this.invalidate(h),
       draw: (h, commands, count) => this.draw(h, new Int32Array(m.memory.buffer, commands, count)),
       text_width: (text, length, pixels) =>

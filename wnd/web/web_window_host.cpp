@@ -220,6 +220,15 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Description:
       Send(js::SetDescription, hWnd, hWnd->accessibleDescription);
       break;
+    case WindowChange::Refusal:
+      js::SetRefusal(h, hWnd->refusalNote.empty() ? 0 : 1);
+      // The tooltip leads with the note now.
+      if (IsFittedText(hWnd, m_lineHeight)) {
+        FitText(hWnd);
+      } else {
+        Send(js::SetTip, hWnd, GetToolTipText(hWnd));
+      }
+      break;
   }
 }
 

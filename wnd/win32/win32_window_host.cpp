@@ -217,6 +217,15 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       }
       return FALSE;
     }
+    case WM_CTLCOLOREDIT: {
+      // A refused text is drawn red; the rest as the system draws edits.
+      const HWND edit = state->LayerOf(reinterpret_cast<::HWND>(lParam));
+      if (!edit || edit->refusalNote.empty()) return FALSE;
+      const auto dc = reinterpret_cast<::HDC>(wParam);
+      ::SetTextColor(dc, RGB(0xC0, 0x00, 0x00));
+      ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+      return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_WINDOW));
+    }
     case WM_HELP:
       // F1: the help command, to the dialog, which passes it on to the
       // application.
@@ -330,6 +339,22 @@ void AddToolTip(CWin32WindowHost::State::Dialog& dialog, HWND hWnd, ::HWND nativ
   ::SendMessageW(dialog.tips, TTM_ADDTOOLW, 0, reinterpret_cast<::LPARAM>(&tool));
 }
 
+// The tooltip's text again, after the layer's tip of the control changed.
+void UpdateToolTip(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
+  const CWin32WindowHost::State::Dialog* dialog = hWnd->parent ? state.Find(hWnd->parent) : nullptr;
+  if (!dialog || !dialog->tips) return;
+  const auto fit = state.fits.find(native);
+  const std::wstring tip = FromCodePage(
+      fit == state.fits.end() ? GetToolTipText(hWnd)
+                              : FittedToolTip(hWnd->text, fit->second, GetToolTipText(hWnd)));
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = dialog->native;
+  tool.uId = reinterpret_cast<UINT_PTR>(native);
+  tool.lpszText = const_cast<wchar_t*>(tip.c_str());
+  ::SendMessageW(dialog->tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<::LPARAM>(&tool));
+}
+
 // What the host adds to a real control beside the system's own: a label
 // that is a button's text takes the clicks for it and names it for screen
 // readers, the tooltip, and the fitting of its text.
@@ -341,7 +366,10 @@ void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dia
   }
   NameForScreenReaders(hWnd, native);
   const bool fitted = HasFittedText(hWnd, native);
-  if (fitted || !GetToolTipText(hWnd).empty()) AddToolTip(dialog, hWnd, native);
+  // An edit may get a tip later: the note on a refused text.
+  if (fitted || !GetToolTipText(hWnd).empty() || hWnd->kind == WindowKind::Edit) {
+    AddToolTip(dialog, hWnd, native);
+  }
   if (fitted) PrepareFittedText(state, hWnd, native);
 }
 
@@ -633,6 +661,11 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Description:
       // What a screen reader is told: this host leaves accessibility to
       // the system's own reading of its controls.
+      break;
+    case WindowChange::Refusal:
+      // Drawn again in its new colour (WM_CTLCOLOREDIT), with its new tip.
+      ::InvalidateRect(native, nullptr, TRUE);
+      UpdateToolTip(*m_state, hWnd, native);
       break;
     case WindowChange::Geometry:
       if (isDialog) {
