@@ -401,6 +401,26 @@ void ArrowKeysWithinTheRadioGroup(const std::string& exe) {
   Check(calc.Ended(), "Esc ends the program");
 }
 
+// It opens in the middle of the screen's work area, not in its corner.
+void TheCalculatorOpensCentredOnItsScreen(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  RECT window = {};
+  GetWindowRect(calc.Dialog(), &window);
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromWindow(calc.Dialog(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const long dx = (window.left - work.left) - (work.right - window.right);
+  const long dy = (window.top - work.top) - (work.bottom - window.bottom);
+  Check(dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1,
+        "the calculator opens centred on its screen (" + std::to_string(window.left) + "," +
+            std::to_string(window.top) + " in " + std::to_string(work.right - work.left) + "x" +
+            std::to_string(work.bottom - work.top) + ")");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
 // The window as it first appears, as PNG, through GDI+.
 int Screenshot(const std::string& exe, const std::wstring& path) {
   Calculator calc(exe);
@@ -454,6 +474,7 @@ int main(int argc, char** argv) {
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
   TabVisitsTheTabStopsInTemplateOrder(exe);
   ArrowKeysWithinTheRadioGroup(exe);
+  TheCalculatorOpensCentredOnItsScreen(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }

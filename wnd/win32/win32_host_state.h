@@ -51,6 +51,7 @@ struct CWin32WindowHost::State {
     HWND layer = nullptr;
     ::HWND native = nullptr;
     ::HWND tips = nullptr;  // the dialog's tooltip control, once it has a tool
+    bool placed = false;    // put where it opens, before it first shows
     bool ended = false;
   };
   // The system's WM_PAINT (or WM_PRINTCLIENT) of a real window while the

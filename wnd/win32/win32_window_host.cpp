@@ -1,5 +1,6 @@
 #include "wnd/win32/win32_window_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,6 +167,36 @@ std::vector<unsigned char> HiddenTemplate(int id) {
   style &= ~static_cast<DWORD>(WS_VISIBLE);
   std::memcpy(copy.data() + 12, &style, sizeof style);
   return copy;
+}
+
+// Where a window of the program's own opens: centred in the work area of
+// the monitor the program was started on, the one the shell names or else
+// the one under the pointer, its caption on the screen.
+void CentreOnStartMonitor(::HWND native) {
+  constexpr DWORD kUseMonitor = 0x00000400;  // STARTF_USEMONITOR: hStdOutput is the monitor
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
+  ::HMONITOR monitor = nullptr;
+  if ((startup.dwFlags & kUseMonitor) && !(startup.dwFlags & STARTF_USESTDHANDLES)) {
+    monitor = reinterpret_cast<::HMONITOR>(startup.hStdOutput);
+  }
+  ::MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (!monitor || !::GetMonitorInfoW(monitor, &info)) {
+    ::POINT pointer = {};
+    ::GetCursorPos(&pointer);
+    monitor = ::MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY);
+    if (!::GetMonitorInfoW(monitor, &info)) return;
+  }
+  ::RECT window = {};
+  ::GetWindowRect(native, &window);
+  const ::RECT& work = info.rcWork;
+  const LONG width = window.right - window.left;
+  const LONG height = window.bottom - window.top;
+  const LONG x = std::max(work.left, work.left + (work.right - work.left - width) / 2);
+  const LONG y = std::max(work.top, work.top + (work.bottom - work.top - height) / 2);
+  ::SetWindowPos(native, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SyncFocus(CWin32WindowHost::State& state) {
@@ -521,7 +552,7 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
         Module(), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), owner, DialogProc, 0);
   }
   if (!native) return;
-  m_state->dialogs.push_back({hDlg, native, nullptr, false});
+  m_state->dialogs.push_back({hDlg, native, nullptr, false, false});
   m_state->native[hDlg] = native;
   m_state->layer[native] = hDlg;
 
@@ -627,6 +658,11 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       } else if (isDialog && ::IsIconic(native)) {
         ::ShowWindow(native, SW_RESTORE);
       } else if (!::IsWindowVisible(native)) {
+        State::Dialog* dialog = isDialog ? m_state->Find(hWnd) : nullptr;
+        if (dialog && !dialog->placed) {
+          dialog->placed = true;
+          if (!::GetWindow(native, GW_OWNER)) CentreOnStartMonitor(native);
+        }
         ::ShowWindow(native, isDialog ? SW_SHOWNORMAL : SW_SHOW);
         if (isDialog) ::UpdateWindow(native);
       }
