@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "dialog/chart_pane.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "res/resource_data.h"
 #include "wnd/accessibility.h"
 #include "wnd/fitted_text.h"
 #include "wnd/headless_host.h"
@@ -54,6 +56,23 @@ class CPaintingDlg : public CCalculatorDlg {
 };
 
 BEGIN_MESSAGE_MAP(CPaintingDlg, CCalculatorDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+// The dialog, drawing its icon itself in the free corner at the bottom
+// left, as it does when minimized.
+class CIconDrawingDlg : public CCalculatorDlg {
+ protected:
+  void OnPaint() {
+    wnd::CPaintDC dc(this);
+    wnd::CRect client;
+    GetClientRect(&client);
+    dc.DrawIcon(2, client.bottom - 34, wnd::LoadIcon(IDR_MAINFRAME));
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIconDrawingDlg, CCalculatorDlg)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
@@ -1051,6 +1070,44 @@ TEST(Win32HostDialog, ScreenReadersHearTheBoxesByTheirSeparateText) {
   EXPECT_EQ(names[IDC_USE_MARGIN], L"Use margin to pay expenses when bonds are exhausted");
   EXPECT_EQ(names[IDC_KEEP_PACE], L"Funds keep pace with spending");
   EXPECT_EQ(names[IDC_REPAY_MARGIN], L"Repay margin");
+}
+
+// The dialog's own drawing of its icon (minimized) shows the 16-colour
+// picture, as on the other hosts, where the system shows the full-colour
+// one.
+TEST(Win32HostDialog, TheDialogDrawsItsIconAsTheSixteenColourPicture) {
+  wnd::win32::CWin32WindowHost host;
+  CIconDrawingDlg dlg;
+  Pixels shown;
+  int top = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
+    shown = Screen(native);
+    ::RECT client = {};
+    ::GetClientRect(native, &client);
+    top = client.bottom - 34;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  const res::IconImage& picture = res::kIconGroups[0].images[0];
+  ASSERT_EQ(picture.width, 32);
+  int colours = 0;
+  std::sscanf(picture.xpm[0], "%*d %*d %d", &colours);
+  std::map<char, std::uint32_t> byKey;
+  for (int c = 1; c <= colours; ++c) {
+    const std::string_view line = picture.xpm[c];
+    unsigned rgb = 0;
+    if (line.find('#') != std::string_view::npos) {
+      std::sscanf(line.data() + line.find('#') + 1, "%6x", &rgb);
+      byKey[line[0]] = rgb;
+    }
+  }
+  int wrong = 0;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const auto it = byKey.find(picture.xpm[1 + colours + y][x]);
+      if (it != byKey.end() && shown.At(2 + x, top + y) != it->second) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

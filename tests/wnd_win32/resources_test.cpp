@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "res/resource_data.h"
@@ -112,16 +113,79 @@ TEST(Win32Resources, DialogTemplateIsTheLayersTemplate) {
   }
 }
 
-// Every pixel of every image of the icon group, drawn by the system over a
-// background colour that the icon does not use, against its XPM.
+// An icon group's images as its directory lists them.
+struct GroupEntry {
+  int width;
+  int bits;
+  int id;
+};
+
+std::vector<GroupEntry> GroupEntries(int groupId) {
+  TemplateReader r(Resource(groupId, 14));  // RT_GROUP_ICON
+  r.Word();                                 // reserved
+  EXPECT_EQ(r.Word(), 1);                   // icons
+  const int count = r.Word();
+  std::vector<GroupEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* at = r.At();
+    const int width = at[0] == 0 ? 256 : at[0];
+    r.Skip(6);  // width, height, colours, reserved, planes
+    const int bits = r.Word();
+    r.Dword();  // bytes
+    entries.push_back({width, bits, r.Word()});
+  }
+  return entries;
+}
+
+// One image of a group as the system makes an icon of it.
+HICON IconOfImage(int groupId, int width, int bits) {
+  for (const GroupEntry& entry : GroupEntries(groupId)) {
+    if (entry.width != width || entry.bits != bits) continue;
+    DWORD size = 0;
+    const unsigned char* image = Resource(entry.id, 3, &size);  // RT_ICON
+    return CreateIconFromResourceEx(const_cast<BYTE*>(image), size, TRUE, 0x00030000, width, width,
+                                    0);
+  }
+  return nullptr;
+}
+
+// The group holds the 16-colour pictures and the same picture at full
+// colour in every size Windows shows a program's icon in.
+TEST(Win32Resources, TheIconGroupHasItsPicturesAndEverySizeAtFullColour) {
+  for (const res::IconGroup& group : res::kIconGroups) {
+    SCOPED_TRACE(group.idName);
+    std::vector<std::pair<int, int>> images;  // width, bits
+    for (const GroupEntry& entry : GroupEntries(group.id))
+      images.emplace_back(entry.width, entry.bits);
+    std::vector<std::pair<int, int>> expected;
+    for (const res::IconImage& image : group.images) expected.emplace_back(image.width, 4);
+    for (const int width : {256, 48, 32, 24, 16}) expected.emplace_back(width, 32);
+    EXPECT_EQ(images, expected);
+    // What the system takes for a 32-pixel icon: the full-colour image,
+    // with pixels partly transparent at its rounded corners.
+    HICON icon = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(group.id), IMAGE_ICON, 32, 32, 0));
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP colour = {};
+    GetObjectA(info.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmBitsPixel, 32);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
+}
+
+// Every pixel of every 16-colour image of the icon group, drawn by the
+// system over a background colour that the icon does not use, against its
+// XPM.
 TEST(Win32Resources, IconImagesAreTheXpmPictures) {
   constexpr COLORREF kBackground = RGB(255, 0, 255);
   for (const res::IconGroup& group : res::kIconGroups) {
     for (const res::IconImage& image : group.images) {
       SCOPED_TRACE(std::string(group.idName) + " " + std::to_string(image.width));
-      HICON icon =
-          static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(group.id),
-                                        IMAGE_ICON, image.width, image.height, 0));
+      HICON icon = IconOfImage(group.id, image.width, 4);
       ASSERT_NE(icon, nullptr);
       HDC screen = GetDC(nullptr);
       HDC dc = CreateCompatibleDC(screen);

@@ -91,6 +91,8 @@ struct CWin32WindowHost::State {
   std::unordered_map<::HWND, TextFit> fits;
   std::unordered_map<::HWND, int> editMargins;
   std::map<std::pair<::HFONT, int>, ::HFONT> fonts;
+  // The icon groups' 16-colour images, made for the minimized drawing.
+  std::unordered_map<int, ::HICON> sixteenColourIcons;
   // A custom control's font, as WM_SETFONT gives it.
   std::unordered_map<::HWND, ::HFONT> customFonts;
 

@@ -1,6 +1,7 @@
 #include "wnd/win32/win32_window_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ wnd::SIZE CGdiTarget::GetTextExtent(std::string_view text) {
 CWin32WindowHost::State::~State() {
   for (const auto& [key, font] : fonts) {
     if (font != key.first) ::DeleteObject(font);
+  }
+  for (const auto& [id, icon] : sixteenColourIcons) {
+    if (icon) ::DestroyIcon(icon);
   }
 }
 
@@ -147,6 +151,56 @@ bool PaintFromSystem(CWin32WindowHost::State& state, ::HWND native, HWND layer,
   const int cy = ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
   return static_cast<::HICON>(
       ::LoadImageA(Module(), MAKEINTRESOURCEA(group->id), IMAGE_ICON, cx, cy, LR_SHARED));
+}
+
+// The group's 16-colour image at the size of a big icon: the picture the
+// dialog draws itself when minimized, as the other hosts draw it, where
+// the system would take the group's full-colour image. Made once.
+::HICON SixteenColourIcon(CWin32WindowHost::State& state, HICON group) {
+  if (!group) return nullptr;
+  if (const auto it = state.sixteenColourIcons.find(group->id);
+      it != state.sixteenColourIcons.end()) {
+    return it->second;
+  }
+  const int size = ::GetSystemMetrics(SM_CXICON);
+  ::HICON icon = nullptr;
+  const ::HRSRC resource = ::FindResourceW(Module(), MAKEINTRESOURCEW(group->id),
+                                           MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+  const auto* directory =
+      resource ? static_cast<const BYTE*>(::LockResource(::LoadResource(Module(), resource)))
+               : nullptr;
+  if (directory) {
+    // GRPICONDIR: reserved, type, count, then 14-byte entries: width,
+    // height, colours, reserved, planes, bits, bytes (4), ID (2).
+    WORD count = 0;
+    std::memcpy(&count, directory + 4, sizeof count);
+    int best = -1;
+    int bestWidth = 0;
+    for (WORD i = 0; i < count; ++i) {
+      const BYTE* entry = directory + 6 + 14 * i;
+      WORD bits = 0;
+      std::memcpy(&bits, entry + 6, sizeof bits);
+      const int width = entry[0] == 0 ? 256 : entry[0];
+      // The 4-bit image nearest the size, the larger one on a tie.
+      if (bits == 4 &&
+          (best < 0 || std::abs(width - size) < std::abs(bestWidth - size) ||
+           (std::abs(width - size) == std::abs(bestWidth - size) && width > bestWidth))) {
+        WORD id = 0;
+        std::memcpy(&id, entry + 12, sizeof id);
+        best = id;
+        bestWidth = width;
+      }
+    }
+    const ::HRSRC image =
+        best < 0 ? nullptr : ::FindResourceW(Module(), MAKEINTRESOURCEW(best), MAKEINTRESOURCEW(3));
+    if (image) {
+      icon = ::CreateIconFromResourceEx(
+          static_cast<BYTE*>(::LockResource(::LoadResource(Module(), image))),
+          ::SizeofResource(Module(), image), TRUE, 0x00030000, bestWidth, bestWidth, 0);
+    }
+  }
+  state.sixteenColourIcons[group->id] = icon;
+  return icon;
 }
 
 // The dialog's template from the program's resources, as the system reads
@@ -814,7 +868,7 @@ void CWin32WindowHost::EraseIconBackground(HWND, HDC hDC) {
 void CWin32WindowHost::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
-  ::DrawIcon(it->second.dc, x, y, NativeIcon(hIcon, true));
+  ::DrawIcon(it->second.dc, x, y, SixteenColourIcon(*m_state, hIcon));
 }
 
 int AfxWin32Main() {
