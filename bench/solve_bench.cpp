@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/market_series.h"
+#include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
 #include "ratio_reporter.h"
 #include "model/calculator_settings.h"
@@ -36,8 +36,8 @@ std::int32_t ScanWithPlainSweeps(const kestrum::CalculatorSettings& s, std::int3
     for (std::int32_t step = 1; step <= kestrum::kRateSteps; ++step) {
       const double expenses =
           kestrum::ExpensesFromRate(s.m_initialFunds, kestrum::RateOfStep(step));
-      const std::int32_t survival = kestrum::SweepStartYearsReference(
-          s.m_initialFunds, s.m_bondYears, expenses, kestrum::YearToIndex(s.m_earliestYear), years,
+      const std::int32_t survival = kestrum::SweepStartYearsReference(kestrum::History1871To1998(), 
+          s.m_initialFunds, s.m_bondYears, expenses, kestrum::History1871To1998().YearToIndex(s.m_earliestYear), years,
           s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
       if (outcomes.empty() || survival < target) break;
       safeSteps += step;
@@ -50,7 +50,7 @@ void Solve(benchmark::State& state, std::int32_t target) {
   std::int32_t sum = 0;
   for (auto _ : state) {
     const kestrum::SafeRates rates =
-        kestrum::SolveSafeRates(StartingSettings(), true, true, target);
+        kestrum::SolveSafeRates(kestrum::History1871To1998(), StartingSettings(), true, true, target);
     for (const kestrum::SafeRate& r : rates) sum += r.safeStep;
   }
   gSink = sum;
@@ -58,7 +58,7 @@ void Solve(benchmark::State& state, std::int32_t target) {
 
 void PlainScan(benchmark::State& state, std::int32_t target) {
   std::vector<kestrum::PathOutcome> outcomes;
-  outcomes.reserve(kestrum::kDataYearCount);
+  outcomes.reserve(static_cast<std::size_t>(kestrum::History1871To1998().YearCount()));
   std::int32_t sum = 0;
   for (auto _ : state) sum += ScanWithPlainSweeps(StartingSettings(), target, outcomes);
   gSink = sum;

@@ -1,32 +1,34 @@
 #include "chart/chart_paths.h"
 
-#include "engine/market_series.h"
-
 namespace kestrum::chart {
 
-std::int32_t ChartPaths::SurvivalPercent() const {
-  if (PathCount() == 0) return 0;
-  return static_cast<std::int32_t>((static_cast<std::int64_t>(survivors) * 100) / PathCount());
-}
-
-ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishBonds,
-                             bool repayMargin, std::int32_t horizon, bool realDollars) {
+ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
+                             bool replenishBonds, bool repayMargin, std::int32_t horizon,
+                             bool realDollars) {
   ChartPaths paths;
   paths.horizon = horizon;
   paths.realDollars = realDollars;
-  SweepYearlyNetWorths(settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-                       YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
-                       settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
-                       paths.nominal);
+  const int earliestIndex = history.YearToIndex(settings.m_earliestYear);
+  if (horizon > history.LastReadableIndex()) {
+    // A horizon longer than the history has no start year, as in the grid.
+    paths.nominal.firstStartYear = settings.m_earliestYear;
+    paths.nominal.horizon = horizon;
+    return paths;
+  }
+  SweepYearlyNetWorths(history, settings.m_initialFunds, settings.m_bondYears,
+                       settings.m_annualExpenses, earliestIndex, horizon, settings.m_useMargin,
+                       settings.m_marginPremium, replenishBonds, repayMargin,
+                       settings.m_sellAtHigh, paths.nominal);
   const int n = paths.nominal.pathCount;
   paths.shown.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(horizon + 1));
   for (int i = 0; i < n; ++i) {
-    const int start = YearToIndex(paths.StartYear(i));
+    const int start = history.YearToIndex(paths.StartYear(i));
     for (int k = 0; k <= horizon; ++k) {
       const double value = paths.nominal.At(i, k);
       paths.shown[static_cast<std::size_t>(i) * static_cast<std::size_t>(horizon + 1) +
                   static_cast<std::size_t>(k)] =
-          realDollars ? (value * kConsumerPrice[start]) / kConsumerPrice[start + k] : value;
+          realDollars ? (value * history.ConsumerPrice(start)) / history.ConsumerPrice(start + k)
+                      : value;
     }
     if (!paths.Failed(i)) ++paths.survivors;
   }

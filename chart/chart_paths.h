@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/market_history.h"
+#include "engine/start_year_sweep.h"
 #include "engine/yearly_net_worth.h"
 #include "model/calculator_settings.h"
 
@@ -32,16 +34,17 @@ struct ChartPaths {
   // The nominal net worth at the end of the horizon: the sweep's outcome.
   double FinalValue(std::int32_t path) const { return nominal.At(path, horizon); }
   // Ran out of money: the grid's survival counts it as not lasting.
-  bool Failed(std::int32_t path) const { return !(FinalValue(path) >= 0.0); }
-  // The grid's survival percentage: survivors * 100 / n, rounded down.
-  std::int32_t SurvivalPercent() const;
+  bool Failed(std::int32_t path) const { return !Survives(FinalValue(path)); }
+  // The grid's survival percentage.
+  std::int32_t SurvivalPercent() const { return kestrum::SurvivalPercent(survivors, PathCount()); }
 };
 
 // Every admissible start year of the horizon, from the settings' earliest
 // year and the two rebalancing boxes, as the grid's sweep sees them. In
 // start-year dollars each point is value * CPI(start) / CPI(that year).
-ChartPaths ComputeChartPaths(const CalculatorSettings& settings, bool replenishBonds,
-                             bool repayMargin, std::int32_t horizon, bool realDollars);
+ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
+                             bool replenishBonds, bool repayMargin, std::int32_t horizon,
+                             bool realDollars);
 
 // "30 years: 82 of 97 start years lasted (84%)", with ", in start-year
 // dollars" when the points are; or why there is no line.

@@ -8,13 +8,15 @@
 
 namespace kestrum::chart {
 
-std::string PathListText(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
-                         std::int32_t startYear, std::int32_t horizon) {
+std::string PathListText(const MarketHistory& history, const CalculatorSettings& settings,
+                         bool replenishBonds, bool repayMargin, std::int32_t startYear,
+                         std::int32_t horizon) {
   const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
                       replenishBonds,       repayMargin,          settings.m_sellAtHigh};
-  const int start = YearToIndex(startYear);
-  const std::vector<TracedYear> trace =
-      TracePath(settings.m_initialFunds, settings.m_annualExpenses, plan, start, start + horizon);
+  const int start = history.YearToIndex(startYear);
+  const std::vector<TracedYear> trace = TracePath(history, settings.m_initialFunds,
+                                                  settings.m_annualExpenses, plan, start,
+                                                  start + horizon);
   auto money = [](double v) { return FormatText("$%.0f", v); };
 
   std::vector<std::vector<std::string>> rows = {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/market_history.h"
 #include "model/calculator_settings.h"
 
 namespace kestrum::chart {
@@ -15,7 +16,8 @@ namespace kestrum::chart {
 // margin debt, next year's expenses, net worth. Columns are padded to line
 // up in a fixed-width font; lines end with CR LF, as a multi-line edit
 // control expects.
-std::string PathListText(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
-                         std::int32_t startYear, std::int32_t horizon);
+std::string PathListText(const MarketHistory& history, const CalculatorSettings& settings,
+                         bool replenishBonds, bool repayMargin, std::int32_t startYear,
+                         std::int32_t horizon);
 
 }  // namespace kestrum::chart

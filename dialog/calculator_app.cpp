@@ -12,6 +12,7 @@ CCalculatorApp::~CCalculatorApp() = default;
 
 wnd::BOOL CCalculatorApp::InitInstance() {
   CCalculatorDlg dlg;
+  if (m_startHistory) dlg.SetStartHistory(*m_startHistory);
   m_pMainWnd = &dlg;
   // Whether it ended with IDOK, IDCANCEL or could not be made, the program
   // ends the same way.

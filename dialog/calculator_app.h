@@ -2,6 +2,10 @@
 // and then lets the program end. The program defines the one global object.
 #pragma once
 
+#include <optional>
+#include <utility>
+
+#include "model/named_history.h"
 #include "wnd/win_app.h"
 
 namespace kestrum {
@@ -15,7 +19,13 @@ class CCalculatorApp : public wnd::CWinApp {
   // the application's own ever runs.
   wnd::BOOL InitInstance() override;
 
+  // The market history the calculator starts with, instead of 1871 to 1998.
+  void SetStartHistory(NamedHistory history) { m_startHistory = std::move(history); }
+
   DECLARE_MESSAGE_MAP()
+
+ private:
+  std::optional<NamedHistory> m_startHistory;
 };
 
 }  // namespace kestrum

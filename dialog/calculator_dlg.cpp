@@ -32,6 +32,10 @@ ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 3, &CCalculatorDlg::OnChartHorizon)
 ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 4, &CCalculatorDlg::OnChartHorizon)
 ON_BN_CLICKED(IDC_REAL_DOLLARS, &CCalculatorDlg::OnRealDollars)
 ON_CONTROL(CChartPane::CPN_SELCHANGE, IDC_CHART, &CCalculatorDlg::OnChartSelChange)
+ON_BN_CLICKED(IDC_HISTORY_1998, &CCalculatorDlg::OnHistoryChoice)
+ON_BN_CLICKED(IDC_HISTORY_2026, &CCalculatorDlg::OnHistoryChoice)
+ON_BN_CLICKED(IDC_HISTORY_FILE, &CCalculatorDlg::OnHistoryChoice)
+ON_BN_CLICKED(IDC_OPEN_HISTORY, &CCalculatorDlg::OnOpenHistory)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
 ON_MESSAGE(wnd::WM_CONTEXTMENU, &CCalculatorDlg::OnContextMenu)
 END_MESSAGE_MAP()
@@ -157,7 +161,7 @@ void CCalculatorDlg::RecalculateResults() {
     repayMargin = m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED;
     replenishBonds = m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED;
     const ResultColumn column =
-        FormatResultColumn(m_settings, horizon, replenishBonds, repayMargin);
+        FormatResultColumn(*m_history, m_settings, horizon, replenishBonds, repayMargin);
     const int firstCell = (horizon - kFirstHorizon) / kHorizonStep * kResultRowCount;
     for (int row = 0; row < kResultRowCount; ++row) {
       SetResultText(kResultCellIds[firstCell + row], column[static_cast<std::size_t>(row)]);
@@ -166,17 +170,19 @@ void CCalculatorDlg::RecalculateResults() {
   // The chart from the same settings and the boxes as the grid read them.
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
-  m_chartPane.SetPlan(m_settings, replenishBonds, repayMargin);
+  m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin);
   OnResultsRecalculated();
 }
 
 Plan CCalculatorDlg::GetPlan() const {
   return {m_settings, m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED,
-          m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED};
+          m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED, m_history};
 }
 
 void CCalculatorDlg::LoadPlan(const Plan& plan) {
   m_settings = plan.settings;
+  m_history = plan.history;
+  CheckHistoryChoice();
   m_loadingPlan = true;
   for (const InputField field :
        {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,

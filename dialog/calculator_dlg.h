@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
+#include "model/named_history.h"
 #include "model/opening_sequence.h"
 #include "model/plan_request.h"
 #include "wnd/controls.h"
@@ -22,6 +24,10 @@ inline constexpr int IDC_CHART = 1100;
 inline constexpr int IDC_CHART_HORIZON_10 = 1101;  // to 1105 for 50 years
 inline constexpr int IDC_REAL_DOLLARS = 1106;
 inline constexpr int IDC_PATH_LIST = 1107;
+inline constexpr int IDC_HISTORY_1998 = 1120;
+inline constexpr int IDC_HISTORY_2026 = 1121;
+inline constexpr int IDC_HISTORY_FILE = 1122;  // shown once a file is open
+inline constexpr int IDC_OPEN_HISTORY = 1123;
 
 class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
  public:
@@ -36,6 +42,15 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // trigger their state, and the grid is recalculated once. The writes
   // change no value: the handlers do not read them.
   void LoadPlan(const Plan& plan);
+  // The market history the grid and the chart are computed over.
+  const NamedHistory& GetHistory() const { return m_history; }
+  // The history to start with, before the dialog is created; the earliest
+  // year then starts at its first year.
+  void SetStartHistory(NamedHistory history);
+  // Reads the history file and, unless it is refused, makes it the third
+  // choice and the history in use. A refusal is shown in a message box
+  // and changes nothing. Returns whether the file was taken.
+  bool OpenHistoryFile(const std::string& path);
   // The grid as "Copy results" puts it on the clipboard: tab-separated, a
   // first row of an empty cell and the five headings, then the ten rows
   // with their labels, each text as the grid shows it.
@@ -63,6 +78,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnChartHorizon();
   void OnRealDollars();
   void OnChartSelChange();
+  void OnHistoryChoice();
+  void OnOpenHistory();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
 
@@ -96,6 +113,14 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void ShowChartHorizon(std::int32_t horizon);
   wnd::RECT GridColumnRect(int column) const;
   void ShowPathList();
+  // The history row above the chart's own controls.
+  void CreateHistoryChoice(int top);
+  // Computes everything over the history from now on. An earliest year
+  // that stood at the old history's first year, or lies before the new
+  // one's, moves to the new first year, written into its field.
+  void UseHistory(NamedHistory history);
+  // Checks the choice of the history in use, and only that one.
+  void CheckHistoryChoice();
 
   wnd::CButton m_radioPriceHigh;
   wnd::CButton m_radioKeepPace;
@@ -119,6 +144,13 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CEdit m_editPathList;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText
+  wnd::CStatic m_labelHistory;
+  wnd::CButton m_radioHistory1998;
+  wnd::CButton m_radioHistory2026;
+  wnd::CButton m_radioHistoryFile;
+  wnd::CButton m_buttonOpenHistory;
+  NamedHistory m_history = BuiltIn(BuiltInHistory::To1998);
+  std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;
   wnd::HICON m_hIcon;

@@ -12,12 +12,14 @@ namespace kestrum {
 namespace {
 
 // In dialog units, as the template measures: the pane's column starts
-// right of the template's 320 units and is as tall as the dialog.
+// right of the template's 320 units and is as tall as the dialog. The
+// history row stands above the chart's own controls.
 constexpr int kPaneLeft = 322;
 constexpr int kPaneRight = 584;
 constexpr int kDialogWidth = kPaneRight + 6;
-constexpr int kControlsTop = 7;
-constexpr int kChartTop = 20;
+constexpr int kHistoryTop = 7;
+constexpr int kControlsTop = 20;
+constexpr int kChartTop = 33;
 constexpr int kChartBottom = 150;
 constexpr int kListLabelTop = 152;
 constexpr int kListTop = 161;
@@ -55,6 +57,7 @@ void CCalculatorDlg::CreateChartPane() {
     wnd::MapDialogRect(m_hWnd, &rect);
     return rect;
   };
+  CreateHistoryChoice(kHistoryTop);
   m_labelChartYears.Create("Static", "Years:", wnd::WS_VISIBLE | wnd::WS_GROUP,
                            pixels(kPaneLeft, kControlsTop + 1, kPaneLeft + 24, kControlsTop + 9),
                            this, wnd::IDC_STATIC);
@@ -165,8 +168,8 @@ std::string CCalculatorDlg::GetResultsText() const {
 void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
   const std::string text =
-      year ? chart::PathListText(m_settings, m_chartReplenishBonds, m_chartRepayMargin, *year,
-                                 m_chartPane.GetHorizon())
+      year ? chart::PathListText(*m_history, m_settings, m_chartReplenishBonds,
+                                 m_chartRepayMargin, *year, m_chartPane.GetHorizon())
            : std::string();
   wnd::CString shown;
   m_editPathList.GetWindowText(shown);

@@ -6,6 +6,7 @@
 #if !defined(__wasi__)
 #include <filesystem>
 #endif
+#include <utility>
 
 #include "chart/chart_painter.h"
 #include "model/format_text.h"
@@ -75,8 +76,10 @@ wnd::BOOL CChartPane::Create(const wnd::RECT& rect, wnd::CWnd* pParentWnd, int n
   return created;
 }
 
-void CChartPane::SetPlan(const CalculatorSettings& settings, bool replenishBonds,
+void CChartPane::SetPlan(std::shared_ptr<const MarketHistory> history,
+                         const CalculatorSettings& settings, bool replenishBonds,
                          bool repayMargin) {
+  m_history = std::move(history);
   m_settings = settings;
   m_replenishBonds = replenishBonds;
   m_repayMargin = repayMargin;
@@ -106,8 +109,9 @@ std::int32_t CChartPane::PathOfStartYear(std::int32_t startYear) const {
 }
 
 void CChartPane::Recompute() {
-  m_paths = chart::ComputeChartPaths(m_settings, m_replenishBonds, m_repayMargin, m_horizon,
-                                     m_realDollars);
+  // Until the dialog gives it a plan, the pane charts the default history.
+  m_paths = chart::ComputeChartPaths(m_history ? *m_history : History1871To1998(), m_settings,
+                                     m_replenishBonds, m_repayMargin, m_horizon, m_realDollars);
   // The lines moved: what was under the pointer is found again on the
   // next move.
   m_hovered = -1;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_paths.h"
+#include "engine/market_history.h"
 #include "model/calculator_settings.h"
 #include "wnd/wnd.h"
 
@@ -23,8 +25,10 @@ class CChartPane : public wnd::CWnd {
 
   wnd::BOOL Create(const wnd::RECT& rect, wnd::CWnd* pParentWnd, int nID);
 
-  // Charts the plan again; the selection stays when its start year does.
-  void SetPlan(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin);
+  // Charts the plan over the history again; the selection stays when its
+  // start year does.
+  void SetPlan(std::shared_ptr<const MarketHistory> history, const CalculatorSettings& settings,
+               bool replenishBonds, bool repayMargin);
   void SetHorizon(std::int32_t horizon);
   std::int32_t GetHorizon() const { return m_horizon; }
   void SetRealDollars(bool realDollars);
@@ -60,6 +64,7 @@ class CChartPane : public wnd::CWnd {
   void NotifySelectionChanged();
   std::int32_t PathOfStartYear(std::int32_t startYear) const;
 
+  std::shared_ptr<const MarketHistory> m_history;
   CalculatorSettings m_settings;
   bool m_replenishBonds = true;
   bool m_repayMargin = true;

@@ -17,7 +17,8 @@
 //  - the year's own values (the five-year high, the stock growth, the bond
 //    and margin factors) come from the helpers the yearly step calls.
 // Lanes of years that no path may read, past the last readable year, run
-// on neutral table entries and their results are never stored.
+// on the neutral padding of the history's year facts and their results are
+// never stored.
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/consecutive_paths.cpp"
@@ -31,51 +32,35 @@
 #define KESTRUM_ENGINE_CONSECUTIVE_PATHS_SHARED
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/precondition.h"
 
 namespace kestrum {
 namespace {
 
 // Paths run in vectors of at most kMaxLanes doubles (the width of
 // AVX-512); the last vector reads up to kPathPadding - 1 years past its last
-// path's.
+// path's, within the padding of the history's year facts.
 constexpr int kMaxLanes = 8;
 constexpr int kPathPadding = kMaxLanes;
-constexpr int kYearTableSize = kLastReadableIndex + kPathPadding;
-constexpr int kStateSize = kMaxConsecutivePaths + kPathPadding;
+static_assert(MarketHistory::kYearPadding >= kPathPadding);
 
-// Per-year values that do not depend on the plan, indexed by year.
-struct YearTables {
-  double price[kYearTableSize];
-  double growth[kYearTableSize];
-  double bondFactor[kYearTableSize];
-  double consumerPrice[kYearTableSize];
-  double nextConsumerPrice[kYearTableSize];
-  double atFiveYearHigh[kYearTableSize];  // a lane mask: all bits set, or none
+// The balances of every lane, each series kMaxLanes-aligned for vector
+// loads. A history's length is known only at run time, so they live on the
+// heap rather than the stack.
+struct alignas(kMaxLanes * sizeof(double)) LaneBlock {
+  double lane[kMaxLanes];
 };
-
-constexpr YearTables BuildYearTables() {
-  YearTables t{};
-  for (int d = 0; d < kYearTableSize; ++d) {
-    const bool playable = d < kLastReadableIndex;
-    t.price[d] = playable ? kStockPrice[d] : 1;
-    t.growth[d] = playable ? StockGrowth(d) : 1;
-    t.bondFactor[d] = playable ? BondFactor(d) : 1;
-    t.consumerPrice[d] = playable ? kConsumerPrice[d] : 1;
-    t.nextConsumerPrice[d] = playable ? kConsumerPrice[d + 1] : 1;
-    t.atFiveYearHigh[d] = std::bit_cast<double>(playable && AtFiveYearHigh(d) ? ~0ull : 0ull);
-  }
-  return t;
-}
-
-// Worked out by the compiler with IEEE rounding, as the yearly step would.
-constexpr YearTables kYearTables = BuildYearTables();
 
 struct LaneJob {
   const PathPlan* plan;
   PathState start;
-  const double* marginFactor;  // kYearTableSize entries, for this plan's premium
+  const MarketHistory::YearFacts* facts;
+  const double* marginFactor;  // one entry per year fact, for this plan's premium
+  int lastReadableIndex;
   int firstStartIndex;
   int pathCount;
   std::span<const int> checkpoints;
@@ -99,10 +84,10 @@ using V = hn::Vec<LaneTag>;
 using M = hn::Mask<LaneTag>;
 
 struct LaneState {
-  HWY_ALIGN double stocks[kStateSize];
-  HWY_ALIGN double bonds[kStateSize];
-  HWY_ALIGN double marginDebt[kStateSize];
-  HWY_ALIGN double expenses[kStateSize];
+  double* stocks;
+  double* bonds;
+  double* marginDebt;
+  double* expenses;
 };
 
 struct Balances {
@@ -121,6 +106,12 @@ struct SignaledYear {
 struct YearRules {
   V startRatio;
   V bondYears;
+  const double* price;
+  const double* growth;
+  const double* bondFactor;
+  const double* consumerPrice;
+  const double* nextConsumerPrice;
+  const std::uint64_t* atFiveYearHigh;
   const double* marginFactor;
   bool repayMargin;
   bool replenishBonds;
@@ -141,14 +132,15 @@ HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, siz
                    hn::Load(d, state.marginDebt + o), hn::Load(d, state.expenses + o)};
   M sellSignal;
   if constexpr (kSellAtHigh) {
-    sellSignal = hn::MaskFromVec(hn::LoadU(d, kYearTables.atFiveYearHigh + year));
+    const hn::RebindToUnsigned<LaneTag> du;
+    sellSignal = hn::MaskFromVec(hn::BitCast(d, hn::LoadU(du, rules.atFiveYearHigh + year)));
   } else {
     const V netWorth = hn::Sub(hn::Add(b.stocks, b.bonds), b.marginDebt);
     sellSignal = hn::Le(hn::Div(b.expenses, netWorth), rules.startRatio);
   }
   const V nextExpenses =
-      hn::Div(hn::Mul(b.expenses, hn::LoadU(d, kYearTables.nextConsumerPrice + year)),
-              hn::LoadU(d, kYearTables.consumerPrice + year));
+      hn::Div(hn::Mul(b.expenses, hn::LoadU(d, rules.nextConsumerPrice + year)),
+              hn::LoadU(d, rules.consumerPrice + year));
   hn::Store(nextExpenses, d, state.expenses + o);
   return {b, sellSignal};
 }
@@ -204,17 +196,18 @@ HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_
   b.stocks = hn::Sub(b.stocks, hn::IfThenZeroElse(keepStocks, shortfall));
   b.bonds = hn::IfThenElseZero(fromBonds, hn::Sub(b.bonds, b.expenses));
 
-  hn::Store(hn::Mul(hn::LoadU(d, kYearTables.bondFactor + year), b.bonds), d, state.bonds + o);
+  hn::Store(hn::Mul(hn::LoadU(d, rules.bondFactor + year), b.bonds), d, state.bonds + o);
   hn::Store(hn::Mul(hn::LoadU(d, rules.marginFactor + year), b.marginDebt), d,
             state.marginDebt + o);
   return b.stocks;
 }
 
 // Last the stock holding's year of markets, a negative one unchanged.
-HWY_INLINE void GrowYear(LaneState& state, size_t o, size_t year, V stocks) {
+HWY_INLINE void GrowYear(const YearRules& rules, LaneState& state, size_t o, size_t year,
+                         V stocks) {
   const LaneTag d;
-  const V grown = hn::Mul(hn::Div(stocks, hn::LoadU(d, kYearTables.price + year)),
-                          hn::LoadU(d, kYearTables.growth + year));
+  const V grown = hn::Mul(hn::Div(stocks, hn::LoadU(d, rules.price + year)),
+                          hn::LoadU(d, rules.growth + year));
   hn::Store(hn::IfThenElse(hn::Ge(stocks, hn::Zero(d)), grown, stocks), d, state.stocks + o);
 }
 
@@ -223,17 +216,18 @@ HWY_INLINE void GrowYear(LaneState& state, size_t o, size_t year, V stocks) {
 void RecordNetWorths(const LaneJob& job, const LaneState& state, size_t activePaths, size_t c) {
   const LaneTag d;
   const size_t lanes = hn::Lanes(d);
-  HWY_ALIGN double netWorth[kStateSize];
-  for (size_t o = 0; o < activePaths; o += lanes) {
+  const int endable = job.lastReadableIndex - job.checkpoints[c] - job.firstStartIndex + 1;
+  const size_t stored =
+      static_cast<size_t>(std::max(0, std::min({job.pathCount, endable})));
+  double* out = job.netWorths.data() + c * static_cast<size_t>(job.pathCount);
+  HWY_ALIGN double netWorth[kMaxLanes];
+  for (size_t o = 0; o < activePaths && o < stored; o += lanes) {
     const V stocks = hn::Load(d, state.stocks + o);
     const V bonds = hn::Load(d, state.bonds + o);
     const V marginDebt = hn::Load(d, state.marginDebt + o);
-    hn::Store(hn::Sub(hn::Add(stocks, bonds), marginDebt), d, netWorth + o);
+    hn::Store(hn::Sub(hn::Add(stocks, bonds), marginDebt), d, netWorth);
+    std::copy_n(netWorth, std::min(lanes, stored - o), out + o);
   }
-  const int endable = kLastReadableIndex - job.checkpoints[c] - job.firstStartIndex + 1;
-  const int stored = std::min(job.pathCount, endable);
-  double* out = job.netWorths.data() + c * static_cast<size_t>(job.pathCount);
-  for (int i = 0; i < stored; ++i) out[i] = netWorth[i];
 }
 
 // One step of the pipeline below: the signal of one vector's year, the
@@ -246,7 +240,7 @@ HWY_INLINE void PipelineStep(const YearRules& rules, LaneState& state, size_t si
   const SignaledYear next =
       SignalYear<kSellAtHigh>(rules, state, signalOffset, signalRow + signalOffset);
   const V nextSpent = SpendYear(rules, state, spendOffset, spendRow + spendOffset, signaled);
-  GrowYear(state, growOffset, growRow + growOffset, spent);
+  GrowYear(rules, state, growOffset, growRow + growOffset, spent);
   signaled = next;
   spent = nextSpent;
 }
@@ -273,7 +267,7 @@ void PlayYears(const YearRules& rules, LaneState& state, size_t firstRow, size_t
     for (size_t row = firstRow; row <= lastRow; ++row) {
       for (size_t o = 0; o < end; o += lanes) {
         const SignaledYear signaled = SignalYear<kSellAtHigh>(rules, state, o, row + o);
-        GrowYear(state, o, row + o, SpendYear(rules, state, o, row + o, signaled));
+        GrowYear(rules, state, o, row + o, SpendYear(rules, state, o, row + o, signaled));
       }
     }
     return;
@@ -297,8 +291,8 @@ void PlayYears(const YearRules& rules, LaneState& state, size_t firstRow, size_t
                               spent);
   }
   const V lastSpent = SpendYear(rules, state, end - lanes, lastRow + end - lanes, signaled);
-  GrowYear(state, end - 2 * lanes, lastRow + end - 2 * lanes, spent);
-  GrowYear(state, end - lanes, lastRow + end - lanes, lastSpent);
+  GrowYear(rules, state, end - 2 * lanes, lastRow + end - 2 * lanes, spent);
+  GrowYear(rules, state, end - lanes, lastRow + end - lanes, lastSpent);
 }
 
 template <bool kSellAtHigh>
@@ -308,14 +302,25 @@ void PlayLanes(const LaneJob& job) {
   const size_t vectorCount = (static_cast<size_t>(job.pathCount) + lanes - 1) / lanes;
   const size_t checkpointCount = job.checkpoints.size();
   const PathPlan& plan = *job.plan;
+  const MarketHistory::YearFacts& facts = *job.facts;
   const YearRules rules{hn::Set(d, job.start.startRatio),
                         hn::Set(d, plan.bondYears),
+                        facts.price.data(),
+                        facts.growth.data(),
+                        facts.bondFactor.data(),
+                        facts.consumerPrice.data(),
+                        facts.nextConsumerPrice.data(),
+                        facts.atFiveYearHigh.data(),
                         job.marginFactor,
                         plan.repayMargin,
                         plan.replenishBonds,
                         plan.useMargin};
 
-  LaneState state;
+  const size_t blocksPerSeries = (vectorCount * lanes + kMaxLanes - 1) / kMaxLanes;
+  std::vector<LaneBlock> blocks(4 * blocksPerSeries);
+  const size_t stride = blocksPerSeries * kMaxLanes;
+  double* const base = blocks.front().lane;
+  LaneState state{base, base + stride, base + 2 * stride, base + 3 * stride};
   for (size_t i = 0; i < vectorCount * lanes; ++i) {
     state.stocks[i] = job.start.stocks;
     state.bonds[i] = job.start.bonds;
@@ -328,7 +333,7 @@ void PlayLanes(const LaneJob& job) {
   int k = 0;
   for (size_t c = 0; c < checkpointCount;) {
     const int checkpoint = job.checkpoints[c];
-    const int lastStart = kLastReadableIndex - checkpoint;
+    const int lastStart = job.lastReadableIndex - checkpoint;
     const size_t activeVectors =
         lastStart < job.firstStartIndex
             ? 0
@@ -364,17 +369,32 @@ namespace kestrum {
 
 HWY_EXPORT(PlayConsecutivePaths);
 
-void SimulateConsecutivePaths(double initialFunds, double annualExpenses, const PathPlan& plan,
-                              int firstStartIndex, int pathCount, std::span<const int> checkpoints,
+void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
+                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
+                              int pathCount, std::span<const int> checkpoints,
                               std::span<double> netWorths) {
-  if (pathCount <= 0 || checkpoints.empty()) return;
-  double marginFactor[kYearTableSize];
-  for (int d = 0; d < kYearTableSize; ++d) {
-    marginFactor[d] = d < kLastReadableIndex ? MarginFactor(plan.marginPremium, d) : 1;
+  KESTRUM_PRECONDITION(firstStartIndex >= 0);
+  KESTRUM_PRECONDITION(pathCount >= 0 && pathCount <= MaxConsecutivePaths(history));
+  for (std::size_t c = 0; c < checkpoints.size(); ++c) {
+    KESTRUM_PRECONDITION(checkpoints[c] >= 0 && checkpoints[c] <= history.LastReadableIndex());
+    KESTRUM_PRECONDITION(c == 0 || checkpoints[c - 1] <= checkpoints[c]);
   }
-  const LaneJob job{&plan,        StartPath(initialFunds, plan.bondYears, annualExpenses),
-                    marginFactor, firstStartIndex,
-                    pathCount,    checkpoints,
+  KESTRUM_PRECONDITION(netWorths.size() >= checkpoints.size() * static_cast<size_t>(pathCount));
+  if (pathCount == 0 || checkpoints.empty()) return;
+  const MarketHistory::YearFacts& facts = history.Facts();
+  const int playable = history.LastReadableIndex();
+  std::vector<double> marginFactor(facts.price.size(), 1.0);
+  for (int d = 0; d < playable; ++d) {
+    marginFactor[static_cast<size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
+  }
+  const LaneJob job{&plan,
+                    StartPath(initialFunds, plan.bondYears, annualExpenses),
+                    &facts,
+                    marginFactor.data(),
+                    history.LastReadableIndex(),
+                    firstStartIndex,
+                    pathCount,
+                    checkpoints,
                     netWorths};
   HWY_DYNAMIC_DISPATCH(PlayConsecutivePaths)(job);
 }

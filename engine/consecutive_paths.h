@@ -7,29 +7,34 @@
 
 #include <span>
 
-#include "market_series.h"
+#include "market_history.h"
 #include "path_simulation.h"
 
 namespace kestrum {
 
-// The most paths one call can run: every start index that still has a
-// readable year.
-inline constexpr int kMaxConsecutivePaths = kLastReadableIndex;
+// The most paths one call can run: every start index a path may end at,
+// the paths of no year included.
+inline int MaxConsecutivePaths(const MarketHistory& history) {
+  return history.LastReadableIndex() + 1;
+}
 
-// Plays the paths starting at firstStartIndex, firstStartIndex + 1, ...,
-// firstStartIndex + pathCount - 1 with one plan. checkpoints holds
-// ascending year counts; netWorths[c * pathCount + i] receives the net worth
-// of path i after checkpoints[c] years, which is SimulatePath's result for
-// endIndex = start + checkpoints[c], for every path with start +
-// checkpoints[c] <= kLastReadableIndex. Other entries are left untouched.
-// Because a path's years do not depend on where it ends, one call serves
-// several horizons.
+// Plays the paths of the history starting at firstStartIndex,
+// firstStartIndex + 1, ..., firstStartIndex + pathCount - 1 with one plan.
+// checkpoints holds ascending year counts; netWorths[c * pathCount + i]
+// receives the net worth of path i after checkpoints[c] years, which is
+// SimulatePath's result for endIndex = start + checkpoints[c], for every
+// path with start + checkpoints[c] <= history.LastReadableIndex(). Other
+// entries are left untouched. Because a path's years do not depend on where
+// it ends, one call serves several horizons.
 //
-// Preconditions: firstStartIndex >= 0, 0 <= pathCount <= kMaxConsecutivePaths,
-// checkpoints non-negative and ascending, netWorths.size() >=
-// checkpoints.size() * pathCount, and SimulatePath's preconditions on the plan.
-void SimulateConsecutivePaths(double initialFunds, double annualExpenses, const PathPlan& plan,
-                              int firstStartIndex, int pathCount, std::span<const int> checkpoints,
+// Preconditions, checked in every build: firstStartIndex >= 0,
+// 0 <= pathCount <= MaxConsecutivePaths(history), checkpoints ascending
+// from 0 to history.LastReadableIndex(), netWorths.size() >=
+// checkpoints.size() * pathCount. Unchecked: SimulatePath's preconditions
+// on the plan.
+void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
+                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
+                              int pathCount, std::span<const int> checkpoints,
                               std::span<double> netWorths);
 
 }  // namespace kestrum

@@ -1,19 +1,14 @@
-// The annual market history that every backtest replays: stock prices,
-// dividends, consumer prices and the one-year rate, 1871 to 1998, compiled
-// in as constant data. Entry i of every series belongs to kFirstDataYear + i.
+// The built-in annual market history of 1871 to 1998: stock prices,
+// dividends, consumer prices and the one-year rate, compiled in as constant
+// data. Entry i of every series belongs to kFirstDataYear + i. Paths read it
+// as a MarketHistory (History1871To1998 and History1871To2026); its 1998 row
+// is never read, and repeats 1997's dividend and rate.
 #pragma once
 
 namespace kestrum {
 
 inline constexpr int kFirstDataYear = 1871;
 inline constexpr int kDataYearCount = 128;
-
-// The last index any path may read: a path ends on the price and consumer
-// price of its end index, so the 1998 row (index 127) is stored but unread.
-inline constexpr int kLastReadableIndex = kDataYearCount - 2;
-
-constexpr int YearToIndex(int year) { return year - kFirstDataYear; }
-constexpr int IndexToYear(int index) { return index + kFirstDataYear; }
 
 // Literals are written with the decimals of the published annual history,
 // so every entry is the double nearest that decimal.

@@ -4,7 +4,7 @@
 // SimulatePath instead of a copy of them.
 #pragma once
 
-#include "market_series.h"
+#include "market_history.h"
 
 namespace kestrum {
 
@@ -70,38 +70,42 @@ constexpr bool WithinHalfStocks(const PathState& s, double halfStocks) {
 }
 
 // What year d contributes whatever the balances are. The yearly step and
-// the vectorized sweep, which works these out once per year for all its
+// the history's year facts, which the vectorized sweep reads for all its
 // lanes, both go through these, so they round alike.
 
 // This year's price is at least every price of the up to five years before
 // it (a tie counts as a high).
-constexpr bool AtFiveYearHigh(int d) {
-  double windowHigh = kStockPrice[d];
+inline bool AtFiveYearHigh(const MarketHistory& history, int d) {
+  double windowHigh = history.StockPrice(d);
   for (int i = d - 5 < 0 ? 0 : d - 5; i < d; ++i) {
-    if (windowHigh < kStockPrice[i]) windowHigh = kStockPrice[i];
+    if (windowHigh < history.StockPrice(i)) windowHigh = history.StockPrice(i);
   }
-  return !(kStockPrice[d] < windowHigh);
+  return !(history.StockPrice(d) < windowHigh);
 }
 
 // Next year's price plus this year's dividend: the stock holding grows by
 // this over this year's price.
-constexpr double StockGrowth(int d) { return kStockPrice[d + 1] + kDividend[d]; }
-
-constexpr double BondFactor(int d) { return kOneYearRate[d] * 0.01 + 1; }
-
-constexpr double MarginFactor(double marginPremium, int d) {
-  return (marginPremium + kOneYearRate[d]) * 0.01 + 1;
+inline double StockGrowth(const MarketHistory& history, int d) {
+  return history.StockPrice(d + 1) + history.Dividend(d);
 }
 
-// Plays the year at series index d (0 <= d < kLastReadableIndex): signal,
+inline double BondFactor(const MarketHistory& history, int d) {
+  return history.OneYearRate(d) * 0.01 + 1;
+}
+
+inline double MarginFactor(const MarketHistory& history, double marginPremium, int d) {
+  return (marginPremium + history.OneYearRate(d)) * 0.01 + 1;
+}
+
+// Plays the year at series index d (0 <= d < LastReadableIndex()): signal,
 // rebalancing, the half-stock ceiling, this year's spending, then one year
 // of markets. Every formula keeps the order of operations it is written in;
 // the results are compared to the last bit. Returns whether the sell signal
 // was on.
-constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
+inline bool SimulateYear(const MarketHistory& history, PathState& s, const PathPlan& plan, int d) {
   bool sellSignal;
   if (plan.sellAtHigh) {
-    sellSignal = AtFiveYearHigh(d);
+    sellSignal = AtFiveYearHigh(history, d);
   } else {
     // A negative net worth gives a negative share and so a signal; a net
     // worth of zero gives +inf and none.
@@ -141,18 +145,18 @@ constexpr bool SimulateYear(PathState& s, const PathPlan& plan, int d) {
   }
 
   if (s.stocks >= 0) {
-    s.stocks = (s.stocks / kStockPrice[d]) * StockGrowth(d);
+    s.stocks = (s.stocks / history.StockPrice(d)) * StockGrowth(history, d);
   }
-  s.bonds = BondFactor(d) * s.bonds;
-  s.marginDebt = MarginFactor(plan.marginPremium, d) * s.marginDebt;
-  s.expenses = (s.expenses * kConsumerPrice[d + 1]) / kConsumerPrice[d];
+  s.bonds = BondFactor(history, d) * s.bonds;
+  s.marginDebt = MarginFactor(history, plan.marginPremium, d) * s.marginDebt;
+  s.expenses = (s.expenses * history.ConsumerPrice(d + 1)) / history.ConsumerPrice(d);
   return sellSignal;
 }
 
-// The net worth after the years startIndex to endIndex - 1. Preconditions:
-// startIndex >= 0, endIndex <= kLastReadableIndex, funds and expenses > 0,
-// bond years and premium >= 0.
-double SimulatePath(double initialFunds, double bondYears, double annualExpenses, int startIndex,
+// The net worth after the years startIndex to endIndex - 1 of the history.
+// Preconditions: startIndex >= 0, endIndex <= history.LastReadableIndex(),
+// funds and expenses > 0, bond years and premium >= 0.
+double SimulatePath(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses, int startIndex,
                     int endIndex, bool useMargin, double marginPremium, bool replenishBonds,
                     bool repayMargin, bool sellAtHigh);
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "market_series.h"
+#include "market_history.h"
 #include "path_simulation.h"
 
 namespace kestrum {
@@ -18,7 +18,8 @@ struct TracedYear {
 
 // The years startIndex to endIndex - 1, with SimulatePath's preconditions.
 // The last entry's NetWorth is SimulatePath's result.
-std::vector<TracedYear> TracePath(double initialFunds, double annualExpenses, const PathPlan& plan,
-                                  int startIndex, int endIndex);
+std::vector<TracedYear> TracePath(const MarketHistory& history, double initialFunds,
+                                  double annualExpenses, const PathPlan& plan, int startIndex,
+                                  int endIndex);
 
 }  // namespace kestrum

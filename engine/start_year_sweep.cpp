@@ -9,45 +9,50 @@
 
 namespace kestrum {
 
-std::int32_t SweepStartYears(double initialFunds, double bondYears, double annualExpenses,
-                             std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
-                             double marginPremium, bool replenishBonds, bool repayMargin,
-                             bool sellAtHigh, std::vector<PathOutcome>& outcomes) {
+std::int32_t SweepStartYears(const MarketHistory& history, double initialFunds, double bondYears,
+                             double annualExpenses, std::int32_t earliestIndex,
+                             std::int32_t horizon, bool useMargin, double marginPremium,
+                             bool replenishBonds, bool repayMargin, bool sellAtHigh,
+                             std::vector<PathOutcome>& outcomes) {
   KESTRUM_PRECONDITION(earliestIndex >= 0);
   // Paths of no year at all do nothing worth vectorizing.
   if (horizon < 1) {
-    return SweepStartYearsReference(initialFunds, bondYears, annualExpenses, earliestIndex, horizon,
-                                    useMargin, marginPremium, replenishBonds, repayMargin,
-                                    sellAtHigh, outcomes);
+    return SweepStartYearsReference(history, initialFunds, bondYears, annualExpenses,
+                                    earliestIndex, horizon, useMargin, marginPremium,
+                                    replenishBonds, repayMargin, sellAtHigh, outcomes);
   }
   outcomes.clear();
-  const int count = AdmissibleStartCount(earliestIndex, horizon);
+  const int count = AdmissibleStartCount(history, earliestIndex, horizon);
   if (count > 0) {
     const PathPlan plan{bondYears,      useMargin,   marginPremium,
                         replenishBonds, repayMargin, sellAtHigh};
-    double finalValues[kMaxConsecutivePaths];
+    std::vector<double> finalValues(static_cast<std::size_t>(count));
     const int checkpoints[] = {horizon};
-    SimulateConsecutivePaths(initialFunds, annualExpenses, plan, earliestIndex, count, checkpoints,
-                             std::span<double>(finalValues, static_cast<size_t>(count)));
+    SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, earliestIndex, count,
+                             checkpoints, finalValues);
+    outcomes.reserve(finalValues.size());
     for (int i = 0; i < count; ++i) {
-      outcomes.push_back(PathOutcome{IndexToYear(earliestIndex + i), finalValues[i]});
+      outcomes.push_back(PathOutcome{history.IndexToYear(earliestIndex + i),
+                                     finalValues[static_cast<std::size_t>(i)]});
     }
   }
   return SortAndCountSurvival(outcomes);
 }
 
-std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, double annualExpenses,
+std::int32_t SweepStartYearsReference(const MarketHistory& history, double initialFunds,
+                                      double bondYears, double annualExpenses,
                                       std::int32_t earliestIndex, std::int32_t horizon,
                                       bool useMargin, double marginPremium, bool replenishBonds,
                                       bool repayMargin, bool sellAtHigh,
                                       std::vector<PathOutcome>& outcomes) {
   KESTRUM_PRECONDITION(earliestIndex >= 0);
   outcomes.clear();
-  for (std::int32_t d = earliestIndex; d < kLastReadableIndex + 1 - horizon; ++d) {
+  const int count = AdmissibleStartCount(history, earliestIndex, horizon);
+  for (std::int32_t d = earliestIndex; d < earliestIndex + count; ++d) {
     const double finalValue =
-        SimulatePath(initialFunds, bondYears, annualExpenses, d, d + horizon, useMargin,
+        SimulatePath(history, initialFunds, bondYears, annualExpenses, d, d + horizon, useMargin,
                      marginPremium, replenishBonds, repayMargin, sellAtHigh);
-    outcomes.push_back(PathOutcome{IndexToYear(d), finalValue});
+    outcomes.push_back(PathOutcome{history.IndexToYear(d), finalValue});
   }
   return SortAndCountSurvival(outcomes);
 }

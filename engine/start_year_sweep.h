@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "market_series.h"
+#include "market_history.h"
 
 namespace kestrum {
 
@@ -14,21 +14,15 @@ struct PathOutcome {
   double finalValue;
 };
 
-// Start years from the earliest index while index + horizon stays readable.
-constexpr int AdmissibleStartCount(int earliestIndex, int horizon) {
-  const int count = (kLastReadableIndex + 1 - horizon) - earliestIndex;
-  return count > 0 ? count : 0;
-}
-
 // Precondition, checked in every build: earliestIndex >= 0 (a start
-// before the first data year would read before the series).
+// before the history's first year would read before the series).
 //
 // Replaces outcomes by one record per admissible start year, sorted
 // ascending by finalValue, and returns the percentage (rounded down) of
 // records that ended at zero or above; 0 when there are none. The start
 // years run side by side in SIMD lanes; every record equals SimulatePath's
 // result for its year to the last bit.
-std::int32_t SweepStartYears(double initialFunds, double bondYears, double annualExpenses,
+std::int32_t SweepStartYears(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses,
                              std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
                              double marginPremium, bool replenishBonds, bool repayMargin,
                              bool sellAtHigh, std::vector<PathOutcome>& outcomes);
@@ -36,7 +30,7 @@ std::int32_t SweepStartYears(double initialFunds, double bondYears, double annua
 // The same sweep the plain way, SimulatePath for one start year after the
 // other: the reference that the vectorized sweep is tested and timed
 // against.
-std::int32_t SweepStartYearsReference(double initialFunds, double bondYears, double annualExpenses,
+std::int32_t SweepStartYearsReference(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses,
                                       std::int32_t earliestIndex, std::int32_t horizon,
                                       bool useMargin, double marginPremium, bool replenishBonds,
                                       bool repayMargin, bool sellAtHigh,

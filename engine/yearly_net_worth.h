@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "market_series.h"
+#include "market_history.h"
 
 namespace kestrum {
 
@@ -29,9 +29,9 @@ struct YearlyNetWorths {
 
 // Replaces paths by every admissible start year's yearly net worth, with
 // the sweep's arguments; no paths when no start year is admissible.
-// Preconditions: those of SweepStartYears, horizon from 0 to
-// kLastReadableIndex.
-void SweepYearlyNetWorths(double initialFunds, double bondYears, double annualExpenses,
+// Preconditions, checked in every build: earliestIndex >= 0, horizon from 0
+// to history.LastReadableIndex().
+void SweepYearlyNetWorths(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses,
                           std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
                           double marginPremium, bool replenishBonds, bool repayMargin,
                           bool sellAtHigh, YearlyNetWorths& paths);

@@ -50,7 +50,7 @@ std::string ShortestDecimal(double value) {
   return std::string(text, result.ptr);
 }
 
-const char* RefusalReason(FieldRefusal refusal) {
+std::string RefusalReason(FieldRefusal refusal, std::int32_t historyFirstYear) {
   switch (refusal) {
     case FieldRefusal::None:
       break;
@@ -63,7 +63,7 @@ const char* RefusalReason(FieldRefusal refusal) {
     case FieldRefusal::BelowZero:
       return "Below zero";
     case FieldRefusal::BeforeFirstYear:
-      return "Before 1871, where the history starts";
+      return "Before " + std::to_string(historyFirstYear) + ", where the history starts";
     case FieldRefusal::TooLarge:
       return "Too large";
     case FieldRefusal::OutOfRange:
@@ -151,7 +151,8 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
     }
     case InputField::EarliestYear: {
       const std::int32_t v = ReadInteger(text);
-      if (v < kFirstDataYear) return Refused(WhyRefused(text, v, FieldRefusal::BeforeFirstYear));
+      if (v < m_historyFirstYear)
+        return Refused(WhyRefused(text, v, FieldRefusal::BeforeFirstYear));
       m_earliestYear = v;
       return Accepted();
     }
@@ -202,7 +203,7 @@ std::string RefusalNote(const CalculatorSettings& settings, InputField field,
       inUse = FieldText(settings, field);
       break;
   }
-  return std::string(RefusalReason(refusal)) + ": the results are for " + inUse;
+  return RefusalReason(refusal, settings.m_historyFirstYear) + ": the results are for " + inUse;
 }
 
 bool ShowsValueInUse(const CalculatorSettings& settings, InputField field, std::string_view text) {

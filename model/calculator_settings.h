@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/market_series.h"
+
 namespace kestrum {
 
 enum class InputField {
@@ -51,6 +53,9 @@ struct CalculatorSettings {
   double m_marginPremium = 2.0;
   std::int32_t m_earliestYear = 1871;
   bool m_sellAtHigh = false;
+  // Not a field of its own: the first year of the market history in use,
+  // the lowest earliest year the field accepts.
+  std::int32_t m_historyFirstYear = kFirstDataYear;
 
   // Parses, tests and stores one field's whole text and applies its lock
   // rule. When accepted, every new value is already stored and the three

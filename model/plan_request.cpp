@@ -3,54 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <system_error>
+#include <utility>
 
-#include "engine/market_series.h"
 #include "model/field_harness.h"
+#include "model/history_file.h"
+#include "model/text_parsing.h"
 
 namespace kestrum {
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
-}
-
-// The whole text is one decimal number in plain or exponent notation.
-bool IsDecimalNumber(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  const std::size_t integerEnd = SkipDigits(text, i);
-  std::size_t digits = integerEnd - i;
-  i = integerEnd;
-  if (i < text.size() && text[i] == '.') {
-    const std::size_t fractionEnd = SkipDigits(text, i + 1);
-    digits += fractionEnd - (i + 1);
-    i = fractionEnd;
-  }
-  if (digits == 0) return false;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t exponentEnd = SkipDigits(text, i);
-    if (exponentEnd == i) return false;
-    i = exponentEnd;
-  }
-  return i == text.size();
-}
-
-bool IsWholeNumber(std::string_view text) {
-  std::size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  return i < text.size() && SkipDigits(text, i) == text.size();
-}
-
-// std::from_chars takes a "-" but no "+".
-std::string_view WithoutPlus(std::string_view text) {
-  return !text.empty() && text.front() == '+' ? text.substr(1) : text;
-}
 
 Checked<double> ReadAboveZero(std::string_view option, const std::string& text) {
   Checked<double> value = ReadStrictDecimal(option, text);
@@ -130,26 +90,37 @@ Refusal RefuseValue(std::string_view option, std::string_view value, std::string
 }
 
 Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text) {
-  if (!IsDecimalNumber(text)) return RefuseValue(option, text, "is not a number");
-  const std::string_view digits = WithoutPlus(text);
-  double value = 0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec != std::errc{} || !std::isfinite(value)) {
-    return RefuseValue(option, text, "is out of range");
-  }
-  return value;
+  if (!IsPlainDecimal(text)) return RefuseValue(option, text, "is not a number");
+  const std::optional<double> value = ReadPlainDecimal(text);
+  if (!value) return RefuseValue(option, text, "is out of range");
+  return *value;
 }
 
 Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text) {
-  if (!IsWholeNumber(text)) {
+  if (!IsPlainInteger(text)) {
     return RefuseValue(option, text,
-                       IsDecimalNumber(text) ? "is not a whole number" : "is not a number");
+                       IsPlainDecimal(text) ? "is not a whole number" : "is not a number");
   }
-  const std::string_view digits = WithoutPlus(text);
-  std::int32_t value = 0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec != std::errc{}) return RefuseValue(option, text, "is out of range");
-  return value;
+  const std::optional<std::int32_t> value = ReadPlainInteger(text);
+  if (!value) return RefuseValue(option, text, "is out of range");
+  return *value;
+}
+
+Checked<NamedHistory> ResolveHistory(const PlanRequest& request) {
+  if (request.history && request.historyFile) {
+    return RefuseValue("--history", *request.history,
+                       "cannot be given together with --history-file");
+  }
+  if (request.historyFile) {
+    HistoryRead read = ReadHistoryFile(*request.historyFile);
+    if (auto* refusal = std::get_if<HistoryRefusal>(&read)) {
+      return Refusal{refusal->message, "--history-file"};
+    }
+    return FromFile(std::move(std::get<MarketHistory>(read)), *request.historyFile);
+  }
+  if (!request.history || *request.history == "1998") return BuiltIn(BuiltInHistory::To1998);
+  if (*request.history == "2026") return BuiltIn(BuiltInHistory::To2026);
+  return RefuseValue("--history", *request.history, "is neither 1998 nor 2026");
 }
 
 Plan StartingPlan() {
@@ -164,6 +135,12 @@ Plan StartingPlan() {
 Checked<Plan> ResolvePlan(const PlanRequest& request) {
   Plan plan = StartingPlan();
   CalculatorSettings& s = plan.settings;
+
+  Checked<NamedHistory> history = ResolveHistory(request);
+  if (auto* refusal = std::get_if<Refusal>(&history)) return *refusal;
+  plan.history = std::move(std::get<NamedHistory>(history));
+  s.m_historyFirstYear = plan.history->FirstYear();
+  s.m_earliestYear = s.m_historyFirstYear;
 
   if (request.funds) {
     const Checked<double> funds = ReadAboveZero("--funds", *request.funds);
@@ -220,9 +197,9 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   if (request.earliest) {
     const Checked<std::int32_t> year = ReadStrictInteger("--earliest", *request.earliest);
     if (auto* refusal = std::get_if<Refusal>(&year)) return *refusal;
-    if (std::get<std::int32_t>(year) < kFirstDataYear) {
+    if (std::get<std::int32_t>(year) < s.m_historyFirstYear) {
       return RefuseValue("--earliest", *request.earliest,
-                         "must be " + std::to_string(kFirstDataYear) + " or later");
+                         "must be " + std::to_string(s.m_historyFirstYear) + " or later");
     }
     s.m_earliestYear = std::get<std::int32_t>(year);
   }
@@ -238,14 +215,15 @@ struct ValueOption {
   std::optional<std::string>* value;
 };
 
-std::array<ValueOption, 7> ValueOptions(PlanRequest& request) {
+std::array<ValueOption, 8> ValueOptions(PlanRequest& request) {
   return {{{"funds", &request.funds},
            {"expenses", &request.expenses},
            {"rate", &request.rate},
            {"bond-years", &request.bondYears},
            {"margin-premium", &request.marginPremium},
            {"trigger", &request.trigger},
-           {"earliest", &request.earliest}}};
+           {"earliest", &request.earliest},
+           {"history", &request.history}}};
 }
 
 }  // namespace
@@ -279,6 +257,11 @@ bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
       return true;
     }
   }
+  // Not a name an address gives, but a request may hold it.
+  if (refusal.option == "--history-file" && request.historyFile) {
+    request.historyFile.reset();
+    return true;
+  }
   return false;
 }
 
@@ -311,9 +294,11 @@ std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan)
   if (s.m_sellAtHigh != d.m_sellAtHigh) {
     options.emplace_back("trigger", s.m_sellAtHigh ? "high" : "keep-pace");
   }
-  if (s.m_earliestYear != d.m_earliestYear) {
+  if (s.m_earliestYear != plan.history->FirstYear()) {
     options.emplace_back("earliest", std::to_string(s.m_earliestYear));
   }
+  // A history file has no name an address could give.
+  if (&*plan.history == &History1871To2026()) options.emplace_back("history", "2026");
   return options;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/calculator_settings.h"
+#include "model/named_history.h"
 
 namespace kestrum {
 
@@ -36,11 +37,13 @@ Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text
 Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text);
 
 // A plan as the calculator would hold it after start-up with the options
-// applied: its settings and the two rebalancing boxes.
+// applied: its settings, the two rebalancing boxes and the market history
+// it is computed over.
 struct Plan {
   CalculatorSettings settings;
   bool replenishBonds = true;
   bool repayMargin = true;
+  NamedHistory history = BuiltIn(BuiltInHistory::To1998);
 };
 
 // The calculator's plan after start-up: the defaults of every option.
@@ -55,6 +58,8 @@ struct PlanRequest {
   std::optional<std::string> marginPremium;
   std::optional<std::string> trigger;
   std::optional<std::string> earliest;
+  std::optional<std::string> history;      // "1998" or "2026"
+  std::optional<std::string> historyFile;  // a path; not from an address
   bool noMargin = false;
   bool noReplenish = false;
   bool noRepay = false;
@@ -67,7 +72,9 @@ std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name
                                      std::string_view value);
 
 // The starting plan with the request applied, or the refusal of the first
-// bad value in the order of the fields above (--funds, --expenses, ...).
+// bad value: the history first (the earliest year's default and lowest
+// value are its first year), then in the order of the fields above
+// (--funds, --expenses, ...).
 Checked<Plan> ResolvePlan(const PlanRequest& request);
 
 // Drops the option a refusal of ResolvePlan names from the request; false

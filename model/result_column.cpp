@@ -2,19 +2,18 @@
 
 #include <vector>
 
-#include "engine/market_series.h"
 #include "engine/start_year_sweep.h"
 #include "model/format_text.h"
 
 namespace kestrum {
 
-ResultFigures SweepResultFigures(const CalculatorSettings& settings, int horizon,
-                                 bool replenishBonds, bool repayMargin) {
+ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                                 int horizon, bool replenishBonds, bool repayMargin) {
   std::vector<PathOutcome> outcomes;
   ResultFigures figures;
   figures.survivalPercent = SweepStartYears(
-      settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-      settings.m_earliestYear - kFirstDataYear, horizon, settings.m_useMargin,
+      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
       settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
   figures.startYears = static_cast<std::int32_t>(outcomes.size());
   if (outcomes.empty()) return figures;
@@ -37,9 +36,10 @@ ResultColumn FormatResultFigures(const ResultFigures& figures) {
   return column;
 }
 
-ResultColumn FormatResultColumn(const CalculatorSettings& settings, int horizon,
-                                bool replenishBonds, bool repayMargin) {
-  return FormatResultFigures(SweepResultFigures(settings, horizon, replenishBonds, repayMargin));
+ResultColumn FormatResultColumn(const MarketHistory& history, const CalculatorSettings& settings,
+                                int horizon, bool replenishBonds, bool repayMargin) {
+  return FormatResultFigures(
+      SweepResultFigures(history, settings, horizon, replenishBonds, repayMargin));
 }
 
 }  // namespace kestrum

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "calculator_settings.h"
+#include "engine/market_history.h"
 
 namespace kestrum {
 
@@ -42,17 +43,18 @@ struct ResultFigures {
   std::array<double, kResultRowCount - 1> finalValues{};
 };
 
-// Runs the horizon's sweep from the settings' earliest year and reads the
-// nine order statistics from it.
-ResultFigures SweepResultFigures(const CalculatorSettings& settings, int horizon,
-                                 bool replenishBonds, bool repayMargin);
+// Runs the horizon's sweep over the history from the settings' earliest
+// year and reads the nine order statistics from it. An earliest year before
+// the history's first year is the caller's fault (the field refuses one).
+ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                                 int horizon, bool replenishBonds, bool repayMargin);
 
 // The column's ten texts for the figures: all empty without start years.
 ResultColumn FormatResultFigures(const ResultFigures& figures);
 
 // Survival "%i%%", then maximum, the seven percentiles and minimum in
 // "$%.0f"; ten empty texts when the horizon has no admissible start year.
-ResultColumn FormatResultColumn(const CalculatorSettings& settings, int horizon,
-                                bool replenishBonds, bool repayMargin);
+ResultColumn FormatResultColumn(const MarketHistory& history, const CalculatorSettings& settings,
+                                int horizon, bool replenishBonds, bool repayMargin);
 
 }  // namespace kestrum

@@ -1,6 +1,7 @@
 #include "model/text_parsing.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <system_error>
@@ -30,6 +31,66 @@ bool BeginsWithNumber(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   if (i < text.size() && text[i] == '.') ++i;
   return i < text.size() && IsDigit(text[i]);
+}
+
+namespace {
+
+std::size_t SkipDigits(std::string_view text, std::size_t i) {
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i;
+}
+
+// std::from_chars takes a "-" but no "+".
+std::string_view WithoutPlus(std::string_view text) {
+  return !text.empty() && text.front() == '+' ? text.substr(1) : text;
+}
+
+}  // namespace
+
+bool IsPlainDecimal(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const std::size_t integerEnd = SkipDigits(text, i);
+  std::size_t digits = integerEnd - i;
+  i = integerEnd;
+  if (i < text.size() && text[i] == '.') {
+    const std::size_t fractionEnd = SkipDigits(text, i + 1);
+    digits += fractionEnd - (i + 1);
+    i = fractionEnd;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t exponentEnd = SkipDigits(text, i);
+    if (exponentEnd == i) return false;
+    i = exponentEnd;
+  }
+  return i == text.size();
+}
+
+bool IsPlainInteger(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  return i < text.size() && SkipDigits(text, i) == text.size();
+}
+
+std::optional<double> ReadPlainDecimal(std::string_view text) {
+  if (!IsPlainDecimal(text)) return std::nullopt;
+  const std::string_view digits = WithoutPlus(text);
+  double value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec != std::errc{} || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int32_t> ReadPlainInteger(std::string_view text) {
+  if (!IsPlainInteger(text)) return std::nullopt;
+  const std::string_view digits = WithoutPlus(text);
+  std::int32_t value = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec != std::errc{}) return std::nullopt;
+  return value;
 }
 
 double ReadDecimal(std::string_view text) {

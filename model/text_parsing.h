@@ -1,10 +1,13 @@
 // Reading field texts the way the C library's atof and atoi read plain
 // decimal text (leading blanks, a sign, the longest decimal prefix, 0 when
-// there is none), independent of the process's locale.
+// there is none), independent of the process's locale; and the strict
+// reading of a whole text as one number, for command-line values and
+// history files.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace kestrum {
@@ -25,5 +28,17 @@ bool BeginsWithNumber(std::string_view text);
 
 // Where the text starts after its leading blanks, as atof skips them.
 std::size_t SkipBlanks(std::string_view text);
+// The whole text is one number: [+-] digits [. digits] [e [+-] digits], or
+// [+-] . digits with the same exponent; nothing before or after it.
+bool IsPlainDecimal(std::string_view text);
+// The whole text is [+-] digits.
+bool IsPlainInteger(std::string_view text);
+
+// The value of a plain decimal, nearest double, whatever the locale; none
+// when the text is not one or its value is not finite as a double.
+std::optional<double> ReadPlainDecimal(std::string_view text);
+// The value of a plain integer; none when it is not one or lies outside
+// the 32-bit range.
+std::optional<std::int32_t> ReadPlainInteger(std::string_view text);
 
 }  // namespace kestrum

@@ -2,27 +2,33 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "engine/consecutive_paths.h"
-#include "engine/market_series.h"
+#include "engine/precondition.h"
 #include "engine/start_year_sweep.h"
 
 namespace kestrum {
 
-SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
-                         std::int32_t targetPercent, std::int32_t lastStep) {
-  const int earliestIndex = YearToIndex(settings.m_earliestYear);
+SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings& settings,
+                         bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                         std::int32_t lastStep) {
+  KESTRUM_PRECONDITION(targetPercent >= 1 && targetPercent <= 100);
+  KESTRUM_PRECONDITION(lastStep >= 1 && lastStep <= kRateSteps);
+  KESTRUM_PRECONDITION(settings.m_earliestYear >= history.FirstYear());
+  const int earliestIndex = history.YearToIndex(settings.m_earliestYear);
   SafeRates rates;
   bool scanning[kHorizonCount];
   for (int h = 0; h < kHorizonCount; ++h) {
     rates[h].years = kFirstHorizon + kHorizonStep * h;
-    rates[h].startYears = AdmissibleStartCount(earliestIndex, rates[h].years);
+    rates[h].startYears = AdmissibleStartCount(history, earliestIndex, rates[h].years);
     scanning[h] = rates[h].startYears > 0;
   }
   const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
                       replenishBonds,       repayMargin,          settings.m_sellAtHigh};
 
-  double netWorths[kHorizonCount * kMaxConsecutivePaths];
+  std::vector<double> netWorths(static_cast<std::size_t>(kHorizonCount) *
+                                static_cast<std::size_t>(MaxConsecutivePaths(history)));
   for (int step = 1; step <= lastStep; ++step) {
     // The horizons still scanning, shortest first: the shortest has the
     // most start years, and every start year runs to the longest it can end.
@@ -40,15 +46,15 @@ SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds
 
     const double annualExpenses = ExpensesFromRate(settings.m_initialFunds, RateOfStep(step));
     SimulateConsecutivePaths(
-        settings.m_initialFunds, annualExpenses, plan, earliestIndex, pathCount,
+        history, settings.m_initialFunds, annualExpenses, plan, earliestIndex, pathCount,
         std::span<const int>(checkpoints, count),
-        std::span<double>(netWorths, static_cast<std::size_t>(count) * pathCount));
+        std::span<double>(netWorths.data(), static_cast<std::size_t>(count) * pathCount));
 
     for (int c = 0; c < count; ++c) {
       SafeRate& rate = rates[horizonOf[c]];
       // Counted by the sweep's rule; the order of the values does not
       // matter for a count, so they are not sorted.
-      const double* finalValues = netWorths + static_cast<std::size_t>(c) * pathCount;
+      const double* finalValues = netWorths.data() + static_cast<std::size_t>(c) * pathCount;
       const auto survivors = std::count_if(finalValues, finalValues + rate.startYears, Survives);
       const std::int32_t survival = SurvivalPercent(survivors, rate.startYears);
       if (survival >= targetPercent) {

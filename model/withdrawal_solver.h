@@ -41,9 +41,11 @@ using SafeRates = std::array<SafeRate, kHorizonCount>;
 // told otherwise). Survival is the sweep's (SweepStartYears) to the last
 // bit, but a horizon stops at its first failing step, and one run of each
 // start year serves all the horizons still scanning, since a path's years
-// do not depend on where it ends. targetPercent is 1 to 100; the earliest
-// year is 1871 or later.
-SafeRates SolveSafeRates(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
-                         std::int32_t targetPercent, std::int32_t lastStep = kRateSteps);
+// do not depend on where it ends. Preconditions, checked in every build:
+// targetPercent from 1 to 100, lastStep from 1 to kRateSteps, the earliest
+// year the history's first year or later.
+SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings& settings,
+                         bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                         std::int32_t lastStep = kRateSteps);
 
 }  // namespace kestrum

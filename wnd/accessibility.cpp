@@ -192,6 +192,12 @@ void SetAccessibleDescription(HWND hWnd, const std::string& description) {
   AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Description);
 }
 
+void SetToolTipText(HWND hWnd, const char* tip) {
+  if (!hWnd || hWnd->tip == tip) return;
+  hWnd->tip = tip;
+  AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Description);
+}
+
 std::string GetAccessibleDescription(HWND hWnd) {
   return hWnd ? hWnd->accessibleDescription : std::string();
 }

@@ -51,6 +51,9 @@ std::string GetOwnToolTipText(HWND hWnd);
 // What the tooltip shows: an edit's refusal note (SetEditRefusal) first,
 // then its own tip.
 std::string GetToolTipText(HWND hWnd);
+// Gives a control made at run time the tip a template line would give it;
+// the text must live as long as the window (a constant). The host is told.
+void SetToolTipText(HWND hWnd, const char* tip);
 
 // The number a readout's text shows, for hosts that also give a figure as a
 // number: "$-926" reads -926, "98%" reads 98; none in "" or "n/a".

@@ -39,4 +39,16 @@ void CHeadlessHost::OnMessageSent(const MSG& msg) {
   if (m_recording) m_messages.push_back(msg);
 }
 
+bool CHeadlessHost::GetOpenFileName(HWND, const std::string&, const std::vector<std::string>&,
+                                    std::string& path) {
+  if (m_openFileAnswer.empty()) return false;
+  path = m_openFileAnswer;
+  return true;
+}
+
+int CHeadlessHost::MessageBox(HWND, const std::string& text, const std::string&, UINT) {
+  m_messageBoxTexts.push_back(text);
+  return IDOK;
+}
+
 }  // namespace kestrum::wnd

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "wnd/window_host.h"
@@ -41,6 +42,12 @@ class CHeadlessHost : public CWindowHost {
   void StopRecording() { m_recording = false; }
   const std::vector<MSG>& Messages() const { return m_messages; }
 
+  // The file the open dialog answers with from now on; empty: it is
+  // cancelled, as it is until this is called.
+  void SetOpenFileAnswer(std::string path) { m_openFileAnswer = std::move(path); }
+  // The texts of the message boxes shown, in order.
+  const std::vector<std::string>& MessageBoxTexts() const { return m_messageBoxTexts; }
+
   int IconBackgroundErasures() const { return m_erasures; }
   const std::vector<DrawnIcon>& DrawnIcons() const { return m_drawnIcons; }
   int ModalLoopsRun() const { return m_loops; }
@@ -57,6 +64,10 @@ class CHeadlessHost : public CWindowHost {
   void EraseIconBackground(HWND hWnd, HDC hDC) override;
   void DrawIcon(HDC hDC, int x, int y, HICON hIcon) override;
   void OnMessageSent(const MSG& msg) override;
+  bool GetOpenFileName(HWND hOwner, const std::string& title,
+                       const std::vector<std::string>& filters, std::string& path) override;
+  int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
+                 UINT type) override;
 
  private:
   CWindowHost* m_previous;
@@ -67,6 +78,8 @@ class CHeadlessHost : public CWindowHost {
   std::vector<DrawnIcon> m_drawnIcons;
   int m_erasures = 0;
   int m_loops = 0;
+  std::string m_openFileAnswer;
+  std::vector<std::string> m_messageBoxTexts;
 };
 
 }  // namespace kestrum::wnd

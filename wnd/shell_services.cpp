@@ -42,6 +42,11 @@ BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& d
                                                                                        : FALSE;
 }
 
+BOOL GetOpenFileName(HWND hOwner, const std::string& title,
+                     const std::vector<std::string>& filters, std::string& path) {
+  return AfxGetWindowHost().GetOpenFileName(hOwner, title, filters, path) ? TRUE : FALSE;
+}
+
 int MessageBox(HWND hOwner, const std::string& text, const std::string& caption, UINT type) {
   return AfxGetWindowHost().MessageBox(hOwner, text, caption, type);
 }

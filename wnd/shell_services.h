@@ -1,6 +1,6 @@
 // What a program asks of the desktop beyond its own windows: a popup menu,
-// the clipboard, an image of a window, the file dialog for saving and a
-// message box. Each goes to the current host; a host that shows nothing
+// the clipboard, an image of a window, the file dialogs for saving and
+// opening, and a message box. Each goes to the current host; a host that shows nothing
 // chooses no menu item, keeps no clipboard and saves nothing.
 #pragma once
 
@@ -51,6 +51,10 @@ BOOL SaveWindowImage(HWND hWnd, const std::string& path);
 // Asks for the name of a file to save, starting from defaultName; each
 // filter reads "Description (*.ext)". False when the user cancels.
 BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
+                     const std::vector<std::string>& filters, std::string& path);
+// Asks for an existing file to open; each filter reads as for saving. The
+// name is UTF-8. False when the user cancels.
+BOOL GetOpenFileName(HWND hOwner, const std::string& title,
                      const std::vector<std::string>& filters, std::string& path);
 int MessageBox(HWND hOwner, const std::string& text, const std::string& caption, UINT type);
 

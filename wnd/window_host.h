@@ -79,6 +79,10 @@ class CWindowHost {
                                const std::vector<std::string>&, std::string&) {
     return false;
   }
+  virtual bool GetOpenFileName(HWND, const std::string&, const std::vector<std::string>&,
+                               std::string&) {
+    return false;
+  }
   virtual int MessageBox(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
 
   // Sees every message sent, before it is delivered.

@@ -44,7 +44,8 @@ Checked<std::string> ChartCommand::Run(const Plan& plan, OutputFormat format) co
   }
   if (m_output.empty()) return RefuseValue("--output", m_output, "names no file");
   const chart::ChartPaths paths =
-      chart::ComputeChartPaths(plan.settings, plan.replenishBonds, plan.repayMargin, years, m_real);
+      chart::ComputeChartPaths(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin,
+                               years, m_real);
   return chart::ChartSvg(paths, kChartWidth, kChartHeight);
 }
 

@@ -23,7 +23,8 @@ std::vector<Horizon> SweepHorizons(const Plan& plan) {
   for (int k = 0; k < kHorizonCount; ++k) {
     const int years = kFirstHorizon + kHorizonStep * k;
     const ResultFigures figures =
-        SweepResultFigures(plan.settings, years, plan.replenishBonds, plan.repayMargin);
+        SweepResultFigures(*plan.history, plan.settings, years, plan.replenishBonds,
+                           plan.repayMargin);
     horizons.push_back({years, figures, FormatResultFigures(figures)});
   }
   return horizons;
@@ -95,7 +96,12 @@ std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons) {
     }
     elements.push_back(object.str());
   }
-  return JsonObject().Add("plan", PlanJson(plan)).Add("horizons", JsonArray(elements)).str() + "\n";
+  return JsonObject()
+             .Add("plan", PlanJson(plan))
+             .Add("history", HistoryJson(plan))
+             .Add("horizons", JsonArray(elements))
+             .str() +
+         "\n";
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ std::string PlanSummary(const Plan& plan, PlanSpending spending) {
   line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
   line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""
                          : ", sell signal \"Funds keep pace with spending\"";
-  line += ", start years from " + FieldText(s, InputField::EarliestYear) + "\n";
+  line += ", start years from " + FieldText(s, InputField::EarliestYear) + ", " +
+          HistoryLabel(plan.history) + "\n";
   return line;
 }
 
@@ -139,6 +140,14 @@ std::string PlanJson(const Plan& plan, PlanSpending spending) {
       .Bool("repayMargin", plan.repayMargin)
       .Bool("sellAtHigh", s.m_sellAtHigh)
       .Integer("earliestYear", s.m_earliestYear)
+      .str();
+}
+
+std::string HistoryJson(const Plan& plan) {
+  return JsonObject()
+      .Add("name", JsonString(plan.history.name))
+      .Integer("firstYear", plan.history->FirstYear())
+      .Integer("lastYear", plan.history->LastYear())
       .str();
 }
 

@@ -71,4 +71,8 @@ std::string PlanSummary(const Plan& plan, PlanSpending spending = PlanSpending::
 // The plan as the JSON object every command's "plan" member holds.
 std::string PlanJson(const Plan& plan, PlanSpending spending = PlanSpending::kShown);
 
+// The plan's market history as the JSON object of every command's
+// "history" member: {"name": ..., "firstYear": ..., "lastYear": ...}.
+std::string HistoryJson(const Plan& plan);
+
 }  // namespace kestrum::cli

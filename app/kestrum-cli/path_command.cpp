@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "engine/market_series.h"
 #include "engine/path_simulation.h"
 #include "engine/path_trace.h"
 #include "model/format_text.h"
@@ -11,7 +10,9 @@ namespace kestrum::cli {
 namespace {
 
 // The last year that a path can start and still be read through its end.
-constexpr int kLastStartYear(int horizon) { return IndexToYear(kLastReadableIndex) - horizon; }
+int LastStartYear(const MarketHistory& history, int horizon) {
+  return history.IndexToYear(history.LastReadableIndex()) - horizon;
+}
 
 struct Trace {
   std::vector<TracedYear> years;
@@ -22,10 +23,10 @@ Trace TracePlanPath(const Plan& plan, int startYear, int horizon) {
   const CalculatorSettings& s = plan.settings;
   const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
                           plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
-  const int startIndex = YearToIndex(startYear);
-  Trace trace{
-      TracePath(s.m_initialFunds, s.m_annualExpenses, pathPlan, startIndex, startIndex + horizon),
-      0};
+  const int startIndex = plan.history->YearToIndex(startYear);
+  Trace trace{TracePath(*plan.history, s.m_initialFunds, s.m_annualExpenses, pathPlan, startIndex,
+                        startIndex + horizon),
+              0};
   trace.finalValue = trace.years.empty()
                          ? NetWorth(StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses))
                          : NetWorth(trace.years.back().after);
@@ -71,6 +72,7 @@ std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& 
   }
   return JsonObject()
              .Add("plan", PlanJson(plan))
+             .Add("history", HistoryJson(plan))
              .Integer("startYear", startYear)
              .Integer("horizon", horizon)
              .Add("years", JsonArray(years))
@@ -88,7 +90,9 @@ PathCommand::PathCommand(CLI::App& app)
       ->required();
   m_subcommand
       ->add_option("--horizon", m_horizon,
-                   "Years to simulate, 1 to " + std::to_string(kLastReadableIndex))
+                   "Years to simulate, 1 to the history's years less 2 (" +
+                       std::to_string(History1871To1998().LastReadableIndex()) +
+                       " for 1871 to 1998)")
       ->option_text("YEARS")
       ->required();
   m_subcommand->footer("The plan options and --format of kestrum-cli --help apply here too.");
@@ -98,17 +102,18 @@ Checked<std::string> PathCommand::Run(const Plan& plan, OutputFormat format) con
   const Checked<std::int32_t> horizon = ReadStrictInteger("--horizon", m_horizon);
   if (auto* refusal = std::get_if<Refusal>(&horizon)) return *refusal;
   const int years = std::get<std::int32_t>(horizon);
-  if (years < 1 || years > kLastReadableIndex) {
+  const MarketHistory& history = *plan.history;
+  if (years < 1 || years > history.LastReadableIndex()) {
     return RefuseValue("--horizon", m_horizon,
-                       "must be from 1 to " + std::to_string(kLastReadableIndex));
+                       "must be from 1 to " + std::to_string(history.LastReadableIndex()));
   }
   const Checked<std::int32_t> start = ReadStrictInteger("--start", m_start);
   if (auto* refusal = std::get_if<Refusal>(&start)) return *refusal;
   const int startYear = std::get<std::int32_t>(start);
-  if (startYear < kFirstDataYear || startYear > kLastStartYear(years)) {
+  if (startYear < history.FirstYear() || startYear > LastStartYear(history, years)) {
     return RefuseValue("--start", m_start,
-                       "must be from " + std::to_string(kFirstDataYear) + " to " +
-                           std::to_string(kLastStartYear(years)) + " for a horizon of " +
+                       "must be from " + std::to_string(history.FirstYear()) + " to " +
+                           std::to_string(LastStartYear(history, years)) + " for a horizon of " +
                            std::to_string(years) + (years == 1 ? " year" : " years"));
   }
 

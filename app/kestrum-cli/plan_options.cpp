@@ -33,9 +33,21 @@ PlanOptions::PlanOptions(CLI::App& app) {
                                    "(default), or high, \"Price is at 5 year high\"")
                         ->option_text("keep-pace|high")
                         ->group(group);
-  m_earliestOption =
-      app.add_option("--earliest", m_earliest, "Earliest start year to use (default 1871)")
-          ->option_text("YEAR")
+  m_earliestOption = app.add_option("--earliest", m_earliest,
+                                    "Earliest start year to use (default: the history's first "
+                                    "year, 1871 in both built-in histories)")
+                         ->option_text("YEAR")
+                         ->group(group);
+  m_historyOption = app.add_option("--history", m_history,
+                                   "The built-in market history: 1998 for 1871 to 1998 "
+                                   "(default), 2026 for 1871 to 2026")
+                        ->option_text("1998|2026")
+                        ->group(group);
+  m_historyFileOption =
+      app.add_option("--history-file", m_historyFile,
+                     "A market history of your own: a CSV file with the columns year, price, "
+                     "dividend, cpi and rate")
+          ->option_text("PATH")
           ->group(group);
 }
 
@@ -51,6 +63,8 @@ Checked<Plan> PlanOptions::Resolve() const {
   request.marginPremium = given(m_marginPremiumOption, m_marginPremium);
   request.trigger = given(m_triggerOption, m_trigger);
   request.earliest = given(m_earliestOption, m_earliest);
+  request.history = given(m_historyOption, m_history);
+  request.historyFile = given(m_historyFileOption, m_historyFile);
   request.noMargin = m_noMargin;
   request.noReplenish = m_noReplenish;
   request.noRepay = m_noRepay;

@@ -31,6 +31,8 @@ class PlanOptions {
   std::string m_marginPremium;
   std::string m_trigger;
   std::string m_earliest;
+  std::string m_history;
+  std::string m_historyFile;
   bool m_noMargin = false;
   bool m_noReplenish = false;
   bool m_noRepay = false;
@@ -41,6 +43,8 @@ class PlanOptions {
   CLI::Option* m_marginPremiumOption;
   CLI::Option* m_triggerOption;
   CLI::Option* m_earliestOption;
+  CLI::Option* m_historyOption;
+  CLI::Option* m_historyFileOption;
 };
 
 }  // namespace kestrum::cli

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/market_series.h"
 #include "model/format_text.h"
 #include "model/withdrawal_solver.h"
 
@@ -33,7 +32,9 @@ std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& ra
     if (r.startYears == 0) {
       notes += HorizonHeader(r.years) + ": no start years; the last with " +
                std::to_string(r.years) + " years of history after it is " +
-               std::to_string(IndexToYear(kLastReadableIndex) - r.years) + "\n";
+               std::to_string(plan.history->IndexToYear(plan.history->LastReadableIndex()) -
+                              r.years) +
+               "\n";
       rows.push_back(row);
       continue;
     }
@@ -105,6 +106,7 @@ std::string SolveJson(const Plan& plan, std::int32_t target, const SafeRates& ra
   }
   return JsonObject()
              .Add("plan", PlanJson(plan, PlanSpending::kOmitted))
+             .Add("history", HistoryJson(plan))
              .Integer("target", target)
              .Add("horizons", JsonArray(horizons))
              .str() +
@@ -145,7 +147,7 @@ Checked<std::string> SolveCommand::Run(const Plan& plan, OutputFormat format) co
   }
 
   const SafeRates rates =
-      SolveSafeRates(plan.settings, plan.replenishBonds, plan.repayMargin, percent);
+      SolveSafeRates(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin, percent);
   switch (format) {
     case OutputFormat::Text:
       return SolveText(plan, percent, rates);

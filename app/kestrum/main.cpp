@@ -2,6 +2,9 @@
 // The program reads its own --help and --version and refuses what neither
 // it nor Qt knows before Qt starts; then the entry hands the command line
 // to Qt, which takes its options. It writes nothing anywhere.
+#include <optional>
+#include <utility>
+
 #include "dialog/calculator_app.h"
 #include "start_options.h"
 #include "wnd/qt/qt_main.h"
@@ -9,6 +12,10 @@
 kestrum::CCalculatorApp theApp;
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv)) return *exitCode;
+  std::optional<kestrum::NamedHistory> history;
+  if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv, history)) {
+    return *exitCode;
+  }
+  if (history) theApp.SetStartHistory(std::move(*history));
   return kestrum::wnd::qt::AfxQtMain(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/history_file.h"
 #include "res/version_block.h"
 
 namespace kestrum {
@@ -74,7 +75,8 @@ int Refuse(const std::string& message) {
 
 }  // namespace
 
-std::optional<int> ReadStartOptions(int argc, const char* const* argv) {
+std::optional<int> ReadStartOptions(int argc, const char* const* argv,
+                                    std::optional<NamedHistory>& startHistory) {
   namespace version = version_block;
   CLI::App app(
       "kestrum, a calculator for a retirement withdrawal plan: had the plan been started in each "
@@ -90,6 +92,18 @@ std::optional<int> ReadStartOptions(int argc, const char* const* argv) {
       "kestrum refuses every other option. Without a display (neither DISPLAY nor "
       "WAYLAND_DISPLAY set) kestrum ends with one line and status 1; -platform offscreen runs "
       "without one.");
+  std::string history;
+  std::string historyFile;
+  CLI::Option* historyOption =
+      app.add_option("--history", history,
+                     "The market history to start with: 1998 for 1871 to 1998 (the default), "
+                     "2026 for 1871 to 2026")
+          ->option_text("1998|2026");
+  CLI::Option* historyFileOption =
+      app.add_option("--history-file", historyFile,
+                     "Start with a market history of your own: a CSV file with the columns "
+                     "year, price, dividend, cpi and rate")
+          ->option_text("PATH");
   std::string platform;
   CLI::Option* platformOption = nullptr;
   CLI::Option* displayOption = nullptr;
@@ -136,6 +150,24 @@ std::optional<int> ReadStartOptions(int argc, const char* const* argv) {
     // --help and --version end here too, with their text on stdout.
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
     return Refuse(e.what());
+  }
+
+  if (historyOption->count() > 0 && historyFileOption->count() > 0) {
+    return Refuse("--history cannot be given together with --history-file");
+  }
+  if (historyOption->count() > 0) {
+    if (history == "1998") {
+      startHistory = BuiltIn(BuiltInHistory::To1998);
+    } else if (history == "2026") {
+      startHistory = BuiltIn(BuiltInHistory::To2026);
+    } else {
+      return Refuse("--history: \"" + history + "\" is neither 1998 nor 2026");
+    }
+  }
+  if (historyFileOption->count() > 0) {
+    HistoryRead read = ReadHistoryFile(historyFile);
+    if (const auto* refusal = std::get_if<HistoryRefusal>(&read)) return Refuse(refusal->message);
+    startHistory = FromFile(std::move(std::get<MarketHistory>(read)), historyFile);
   }
 
   const char* qpa = std::getenv("QT_QPA_PLATFORM");

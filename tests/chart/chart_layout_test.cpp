@@ -27,7 +27,7 @@ class ChartLayoutTest : public ::testing::Test {
 TEST_F(ChartLayoutTest, EveryPointLiesInThePlotAndTheTicksFrameIt) {
   for (const bool real : {false, true}) {
     SCOPED_TRACE(real ? "start-year dollars" : "nominal");
-    const ChartPaths paths = ComputeChartPaths(settings, true, true, 30, real);
+    const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, real);
     const ChartLayout layout(paths, kWidth, kHeight, {});
     const Rect& plot = layout.Plot();
     ASSERT_GT(plot.Width(), 100);
@@ -55,7 +55,7 @@ TEST_F(ChartLayoutTest, EveryPointLiesInThePlotAndTheTicksFrameIt) {
 }
 
 TEST_F(ChartLayoutTest, FailedLinesAreRedAndTheOthersMutedBlue) {
-  const ChartPaths paths = ComputeChartPaths(settings, true, true, 30, false);
+  const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
   int failed = 0;
   for (int i = 0; i < paths.PathCount(); ++i) {
     if (!paths.Failed(i)) continue;
@@ -75,7 +75,7 @@ TEST_F(ChartLayoutTest, FailedLinesAreRedAndTheOthersMutedBlue) {
 // The start year that ends highest is alone at the top right corner of its
 // line; a click there hits it, at the horizon's last year.
 TEST_F(ChartLayoutTest, HitTestFindsTheLineUnderThePointer) {
-  const ChartPaths paths = ComputeChartPaths(settings, true, true, 30, false);
+  const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
   const ChartLayout layout(paths, kWidth, kHeight, {});
   int top = 0;
   for (int i = 1; i < paths.PathCount(); ++i) {
@@ -101,7 +101,7 @@ TEST_F(ChartLayoutTest, HitTestFindsTheLineUnderThePointer) {
 
 TEST_F(ChartLayoutTest, NoStartYearLeavesAnEmptyChartWithAxes) {
   settings.m_earliestYear = 1990;
-  const ChartPaths paths = ComputeChartPaths(settings, true, true, 30, false);
+  const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
   const ChartLayout layout(paths, kWidth, kHeight, {});
   EXPECT_EQ(paths.PathCount(), 0);
   EXPECT_GE(layout.MoneyTicks().size(), 2u);

@@ -52,11 +52,11 @@ TEST(ChartPaths, FinalValuesAndFailuresAreTheGrids) {
       const CalculatorSettings& s = plan.settings;
       std::vector<PathOutcome> outcomes;
       const int survival =
-          SweepStartYears(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-                          YearToIndex(s.m_earliestYear), horizon, s.m_useMargin, s.m_marginPremium,
+          SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
+                          History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin, s.m_marginPremium,
                           plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh, outcomes);
       const ChartPaths paths =
-          ComputeChartPaths(s, plan.replenishBonds, plan.repayMargin, horizon, false);
+          ComputeChartPaths(History1871To1998(), s, plan.replenishBonds, plan.repayMargin, horizon, false);
       ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
       std::map<int, double> finals;
       int failed = 0;
@@ -117,7 +117,7 @@ TEST(ChartPaths, TheDescriptionNamesEveryStartYearThatRanOut) {
         SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years" +
                      (real ? ", start-year dollars" : ""));
         const ChartPaths paths =
-            ComputeChartPaths(plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
+            ComputeChartPaths(History1871To1998(), plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
         const std::string description = ChartDescription(paths);
         EXPECT_EQ(description.rfind(ChartTitle(paths) + ".", 0), 0u) << description;
         std::vector<int> failed;
@@ -140,15 +140,15 @@ TEST(ChartPaths, TheDescriptionNamesEveryStartYearThatRanOut) {
 TEST(ChartPaths, StartYearDollarsDivideByThePriceLevel) {
   for (const Plan& plan : Plans()) {
     SCOPED_TRACE(plan.name);
-    const ChartPaths nominal = ComputeChartPaths(plan.settings, true, true, 30, false);
-    const ChartPaths real = ComputeChartPaths(plan.settings, true, true, 30, true);
+    const ChartPaths nominal = ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, false);
+    const ChartPaths real = ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, true);
     ASSERT_EQ(real.PathCount(), nominal.PathCount());
     EXPECT_EQ(real.survivors, nominal.survivors);
     if (real.PathCount() > 0) {
       EXPECT_EQ(ChartTitle(real), ChartTitle(nominal) + ", in start-year dollars");
     }
     for (int i = 0; i < real.PathCount(); ++i) {
-      const int start = YearToIndex(real.StartYear(i));
+      const int start = History1871To1998().YearToIndex(real.StartYear(i));
       for (int k = 0; k <= 30; ++k) {
         const double expected =
             (nominal.Shown(i, k) * kConsumerPrice[start]) / kConsumerPrice[start + k];

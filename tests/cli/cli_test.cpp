@@ -26,7 +26,7 @@ std::string StartingGridText() {
   std::string text =
       "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds, margin at 2% over "
       "the one-year rate, replenish bonds, repay margin, sell signal \"Funds keep pace with "
-      "spending\", start years from 1871\n"
+      "spending\", start years from 1871, history 1871\u20131998\n"
       "\n"
       "          10 years  20 years  30 years  40 years  50 years\n";
   char line[128];
@@ -145,7 +145,7 @@ TEST(CliGridTest, CsvHasTheModelsNumbers) {
     for (int k = 0; k < kHorizonCount; ++k) {
       const int horizon = kFirstHorizon + kHorizonStep * k;
       SCOPED_TRACE(horizon);
-      const ResultFigures figures = SweepResultFigures(c.settings, horizon, true, true);
+      const ResultFigures figures = SweepResultFigures(History1871To1998(), c.settings, horizon, true, true);
       const std::size_t column = 1 + k;
       ASSERT_EQ(rows[1].size(), 6u);
       EXPECT_EQ(rows[1][column],
@@ -181,7 +181,7 @@ TEST(CliGridTest, TextSaysWhichHorizonsHaveNoStartYears) {
     std::string notes;
     for (int k = 0; k < kHorizonCount; ++k) {
       const int horizon = kFirstHorizon + kHorizonStep * k;
-      if (SweepResultFigures(SettingsFrom(earliest), horizon, true, true).startYears == 0) {
+      if (SweepResultFigures(History1871To1998(), SettingsFrom(earliest), horizon, true, true).startYears == 0) {
         notes += "no start years from " + std::to_string(earliest) + " for " +
                  std::to_string(horizon) + " years\n";
       } else {
@@ -221,7 +221,7 @@ void ExpectJsonGridMatchesModel(const std::vector<std::string>& args,
   for (int k = 0; k < kHorizonCount; ++k) {
     const int horizon = kFirstHorizon + kHorizonStep * k;
     SCOPED_TRACE(horizon);
-    const ResultFigures figures = SweepResultFigures(settings, horizon, replenish, repay);
+    const ResultFigures figures = SweepResultFigures(History1871To1998(), settings, horizon, replenish, repay);
     EXPECT_EQ(years[k], std::to_string(horizon));
     EXPECT_EQ(counts[k], std::to_string(figures.startYears));
     for (std::size_t i = 0; i < std::size(keys); ++i) {
@@ -359,11 +359,11 @@ TEST(CliPathTest, JsonFinalValueIsSimulatePathsToTheBit) {
   const Case cases[] = {
       {"EveryOptionPath",
        {"--funds", "100000", "--expenses", "5000", "--trigger", "high"},
-       SimulatePath(100000, 2, 5000, 0, 10, true, 2, true, true, true)},
-      {"StartingPlanDefaults", {}, SimulatePath(1000, 2, 50, 0, 10, true, 2, true, true, false)},
+       SimulatePath(History1871To1998(), 100000, 2, 5000, 0, 10, true, 2, true, true, true)},
+      {"StartingPlanDefaults", {}, SimulatePath(History1871To1998(), 1000, 2, 50, 0, 10, true, 2, true, true, false)},
       {"NoOptions",
        {"--no-margin", "--no-replenish", "--no-repay", "--bond-years", "0"},
-       SimulatePath(1000, 0, 50, 0, 10, false, 2, false, false, false)},
+       SimulatePath(History1871To1998(), 1000, 0, 50, 0, 10, false, 2, false, false, false)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -393,7 +393,7 @@ TEST(CliPathTest, LongestAndLatestPaths) {
         RunCli({"path", "--start", c.start, "--horizon", c.horizon, "--format", "json"});
     ExpectSuccess(run);
     EXPECT_EQ(ParseNumber(JsonValues(run.out, "finalValue").at(0)),
-              SimulatePath(1000, 2, 50, c.startIndex, c.endIndex, true, 2, true, true, false));
+              SimulatePath(History1871To1998(), 1000, 2, 50, c.startIndex, c.endIndex, true, 2, true, true, false));
   }
 }
 
@@ -413,7 +413,7 @@ TEST(CliPathTest, CsvRowPerYearThenTheFinalValue) {
   EXPECT_EQ(lines[2].rfind("1872,on,", 0), 0u);
   ASSERT_EQ(lines[3].rfind("finalValue,", 0), 0u);
   EXPECT_EQ(ParseNumber(lines[3].substr(11)),
-            SimulatePath(1000, 2, 50, 0, 2, true, 2, true, true, false));
+            SimulatePath(History1871To1998(), 1000, 2, 50, 0, 2, true, 2, true, true, false));
 }
 
 TEST(CliPathTest, PlanOptionsMayFollowOrPrecedeTheCommand) {
@@ -424,7 +424,7 @@ TEST(CliPathTest, PlanOptionsMayFollowOrPrecedeTheCommand) {
   ExpectSuccess(after);
   EXPECT_EQ(after.out, before.out);
   EXPECT_EQ(ParseNumber(JsonValues(after.out, "finalValue").at(0)),
-            SimulatePath(2000, 2, 100, 58, 78, true, 2, true, true, false));
+            SimulatePath(History1871To1998(), 2000, 2, 100, 58, 78, true, 2, true, true, false));
 }
 
 struct RefusalCase {

@@ -23,7 +23,7 @@ const char kStartingPlanText[] =
     "at that rate and at every lower one\n"
     "Plan: funds $1000, 2 years of expenses in bonds, margin at 2% over the one-year rate, "
     "replenish bonds, repay margin, sell signal \"Funds keep pace with spending\", start years "
-    "from 1871\n"
+    "from 1871, history 1871\u20131998\n"
     "\n"
     "          start years  safe rate  expenses  survival  next rate  survival\n"
     "10 years          117      7.12%       $71      100%      7.13%       99%\n"
@@ -42,7 +42,7 @@ TEST(CliSolveTest, StartingPlanAsText) {
 int GridSurvival(CalculatorSettings settings, bool replenish, bool repay, int years, double rate) {
   settings.m_withdrawalRate = rate;
   settings.m_annualExpenses = ExpensesFromRate(settings.m_initialFunds, rate);
-  return std::stoi(FormatResultColumn(settings, years, replenish, repay)[0]);
+  return std::stoi(FormatResultColumn(History1871To1998(), settings, years, replenish, repay)[0]);
 }
 
 struct SolveCase {
@@ -87,7 +87,7 @@ TEST(CliSolveTest, JsonRatesAreTheSolversAndTheGridsSurvival) {
     const CliRun run = RunCli(c.args);
     ExpectSuccess(run);
     EXPECT_EQ(JsonValues(run.out, "target"), std::vector<std::string>{std::to_string(c.target)});
-    const SafeRates expected = SolveSafeRates(c.settings, c.replenish, c.repay, c.target);
+    const SafeRates expected = SolveSafeRates(History1871To1998(), c.settings, c.replenish, c.repay, c.target);
     const std::vector<std::string> years = JsonValues(run.out, "years");
     const std::vector<std::string> safe = JsonValues(run.out, "safeRate");
     const std::vector<std::string> expenses = JsonValues(run.out, "annualExpenses");

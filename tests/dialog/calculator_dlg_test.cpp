@@ -145,7 +145,7 @@ TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
       EXPECT_EQ(r.cellsWritten, kCellCount);
       EXPECT_EQ(r.cells, host.recalculations.back().cells);
     }
-    const ResultColumn tenYears = FormatResultColumn(s, 10, true, true);
+    const ResultColumn tenYears = FormatResultColumn(History1871To1998(), s, 10, true, true);
     EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_10), tenYears[0]);
     EXPECT_EQ(Text(hDlg, IDC_RESULT_10_MIN), tenYears[9]);
     // The field written last shows its rewrite.
@@ -184,7 +184,8 @@ TEST_F(CalculatorDialogTest, FundsTypedKeyByKeyWithTheExpensesLockedEndAtThatPla
     }
     EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "2.50%");
     EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
-    const ResultColumn thirty = FormatResultColumn(dlg.GetSettings(), 30, true, true);
+    const ResultColumn thirty =
+        FormatResultColumn(History1871To1998(), dlg.GetSettings(), 30, true, true);
     EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_30), thirty[0]);
     EXPECT_EQ(Text(hDlg, IDC_RESULT_30_50), thirty[5]);
   });
@@ -548,8 +549,8 @@ TEST_F(CalculatorDialogTest, ALoadedPlanIsShownWholeAndEditedFromThere) {
     ASSERT_EQ(host.recalculations.size(), 1u);
     const Grid grid = ShownGrid(hDlg);
     for (int k = 0; k < kHorizonCount; ++k) {
-      const ResultColumn column =
-          FormatResultColumn(plan.settings, kFirstHorizon + kHorizonStep * k, true, false);
+      const ResultColumn column = FormatResultColumn(*plan.history, plan.settings,
+                                                     kFirstHorizon + kHorizonStep * k, true, false);
       for (int row = 0; row < kResultRowCount; ++row) {
         EXPECT_EQ(grid[k * kResultRowCount + row], column[row]) << k << " " << row;
       }

@@ -52,7 +52,7 @@ CalculatorSettings StartingPlan(double funds, double rate, double expenses) {
 Grid ModelGrid(const CalculatorSettings& s) {
   Grid grid;
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column = FormatResultColumn(s, 10 * (k + 1), true, true);
+    const ResultColumn column = FormatResultColumn(History1871To1998(), s, 10 * (k + 1), true, true);
     for (int row = 0; row < kResultRowCount; ++row) grid[k * kResultRowCount + row] = column[row];
   }
   return grid;

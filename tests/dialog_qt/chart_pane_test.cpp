@@ -117,7 +117,7 @@ TEST_F(ChartPaneTest, OpensOnThirtyYearsBesideTheWholeDialog) {
     const QRect pane = PaneWidget()->geometry();
     EXPECT_GT(pane.left(), Widget<QLabel>(IDC_RESULT_50_MIN)->geometry().right());
     EXPECT_GE(pane.height(), window->height() / 3);
-    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(0, 30));
+    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(History1871To1998(), 0, 30));
   });
 }
 
@@ -125,7 +125,7 @@ TEST_F(ChartPaneTest, AClickInAGridColumnOrOnAHorizonButtonChartsThatHorizon) {
   Run([&] {
     QTest::mouseClick(Widget<QLabel>(IDC_RESULT_50_50), Qt::LeftButton);
     EXPECT_EQ(Pane().GetHorizon(), 50);
-    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(0, 50));
+    EXPECT_EQ(Pane().GetPaths().PathCount(), AdmissibleStartCount(History1871To1998(), 0, 50));
     EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 4)->isChecked());
     EXPECT_FALSE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 2)->isChecked());
     // The column's heading, a label without an ID, takes the click too.
@@ -191,16 +191,16 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
     ASSERT_EQ(rows.size(), 32u);
     const CalculatorSettings& s = dlg.GetSettings();
     for (int k = 0; k < 30; ++k) {
-      const double netWorth = SimulatePath(
-          s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, YearToIndex(start),
-          YearToIndex(start) + k + 1, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
+      const double netWorth = SimulatePath(History1871To1998(), 
+          s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, History1871To1998().YearToIndex(start),
+          History1871To1998().YearToIndex(start) + k + 1, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
       const std::string& row = rows[static_cast<std::size_t>(k) + 2];
       SCOPED_TRACE(row);
       EXPECT_EQ(row.rfind(std::to_string(start + k), 0), 0u);
       const std::string money = FormatText("$%.0f", netWorth);
       EXPECT_EQ(row.substr(row.size() - money.size()), money);
     }
-    std::string expected = chart::PathListText(s, true, true, start, 30);
+    std::string expected = chart::PathListText(History1871To1998(), s, true, true, start, 30);
     std::erase(expected, '\r');
     EXPECT_EQ(PathList(), expected);
 
@@ -221,7 +221,7 @@ TEST_F(ChartPaneTest, EveryAcceptedEditRedrawsTheChartAndAnIgnoredOneNothing) {
     const CalculatorSettings s = dlg.GetSettings();
     ASSERT_EQ(s.m_initialFunds, 700);
     std::vector<PathOutcome> outcomes;
-    SweepStartYears(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30, s.m_useMargin,
+    SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30, s.m_useMargin,
                     s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
     const chart::ChartPaths& paths = Pane().GetPaths();
     ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
@@ -295,7 +295,7 @@ TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
       }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-    EXPECT_EQ(lines, AdmissibleStartCount(0, 40));
+    EXPECT_EQ(lines, AdmissibleStartCount(History1871To1998(), 0, 40));
 
     // PNG by its ending, or when the name has no known ending.
     for (const char* name : {"paths.png", "paths"}) {

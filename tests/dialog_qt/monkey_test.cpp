@@ -284,7 +284,7 @@ class Monkey {
     const bool repay = m_model.IsRepayMarginChecked();
     for (int k = 0; k < kHorizonCount && ok; ++k) {
       const ResultColumn column =
-          FormatResultColumn(s, kFirstHorizon + kHorizonStep * k, replenish, repay);
+          FormatResultColumn(History1871To1998(), s, kFirstHorizon + kHorizonStep * k, replenish, repay);
       for (int row = 0; row < kResultRowCount; ++row) {
         const auto* cell = qobject_cast<QLabel*>(
             m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, kResultCellIds[k * kResultRowCount + row])));

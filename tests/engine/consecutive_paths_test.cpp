@@ -1,6 +1,7 @@
 // The vectorized sweep against the plain one, bit for bit, over plans drawn
 // at random from the whole input space, on every vector extension this
-// processor can run.
+// processor can run, over both built-in histories and a made-up one with
+// negative rates and years without dividends.
 //
 // Bits, not values, are compared: -0.0 and 0.0 must not be confused, and a
 // NaN must be the same NaN. Every NaN this arithmetic can create is the
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/market_history.h"
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
 
@@ -29,6 +31,7 @@ namespace {
 std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 struct Plan {
+  const MarketHistory* history;
   double initialFunds;
   double bondYears;
   double annualExpenses;
@@ -45,9 +48,10 @@ struct Plan {
 std::string Describe(const Plan& p) {
   char text[320];
   std::snprintf(text, sizeof text,
-                "funds %a bondYears %a expenses %a earliest %d horizon %d margin %d premium %a "
-                "replenish %d repay %d atHigh %d",
-                p.initialFunds, p.bondYears, p.annualExpenses, IndexToYear(p.earliestIndex),
+                "history from %d, %d rows: funds %a bondYears %a expenses %a earliest %d "
+                "horizon %d margin %d premium %a replenish %d repay %d atHigh %d",
+                p.history->FirstYear(), p.history->YearCount(), p.initialFunds, p.bondYears,
+                p.annualExpenses, p.history->IndexToYear(p.earliestIndex),
                 p.horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                 p.sellAtHigh);
   return text;
@@ -60,10 +64,12 @@ std::string Describe(const Plan& p) {
 // earliest year and horizon.
 class PlanSource {
  public:
-  explicit PlanSource(std::uint64_t seed) : random_(seed) {}
+  PlanSource(const MarketHistory& history, std::uint64_t seed)
+      : history_(&history), random_(seed) {}
 
   Plan Next() {
     Plan p;
+    p.history = history_;
     p.initialFunds = Money(std::pow(10.0, Uniform(-2, 10)));
     p.annualExpenses = Chance(0.5) ? Money(std::pow(10.0, Uniform(-2, 10)))
                                    : Money(p.initialFunds * Uniform(0.001, 0.3));
@@ -72,9 +78,10 @@ class PlanSource {
     p.bondYears = Chance(0.8) ? bondDraw : bondDraw + Uniform(0, 1);
     const int premiumDraw = Int(0, 200);
     p.marginPremium = Chance(0.8) ? premiumDraw / 10.0 : Uniform(0, 20);
-    p.earliestIndex = Int(0, kDataYearCount - 1);
+    p.earliestIndex = Int(0, history_->YearCount() - 1);
     static constexpr int kCalculatorHorizons[] = {10, 20, 30, 40, 50};
-    p.horizon = Chance(0.5) ? kCalculatorHorizons[Int(0, 4)] : Int(1, kLastReadableIndex);
+    p.horizon = Chance(0.5) ? kCalculatorHorizons[Int(0, 4)]
+                            : Int(1, history_->LastReadableIndex());
     p.useMargin = Chance(0.5);
     p.replenishBonds = Chance(0.5);
     p.repayMargin = Chance(0.5);
@@ -110,17 +117,55 @@ class PlanSource {
         return dollars;
     }
   }
+  const MarketHistory* history_;
   std::mt19937_64 random_;
 };
 
+// A history unlike the built-in ones: 300 years from 1700 of prices that
+// wander up and down, dividends that are sometimes nothing, and rates from
+// -5% (a price of safety) to 25%.
+const MarketHistory& MadeUpHistory() {
+  static const MarketHistory history = [] {
+    std::mt19937_64 random(300);
+    auto uniform = [&](double low, double high) {
+      return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    std::vector<double> price, dividend, cpi, rate;
+    double level = 10;
+    double prices = 100;
+    for (int i = 0; i < 300; ++i) {
+      level *= uniform(0.7, 1.45);
+      prices *= uniform(0.9, 1.15);
+      price.push_back(level);
+      dividend.push_back(uniform(0, 1) < 0.1 ? 0 : level * uniform(0, 0.08));
+      cpi.push_back(prices);
+      rate.push_back(uniform(-5, 25));
+    }
+    return MarketHistory(1700, price, dividend, cpi, rate);
+  }();
+  return history;
+}
+
+struct NamedSource {
+  const char* name;
+  const MarketHistory& history;
+};
+
+// Every history the differential tests run over.
+std::vector<NamedSource> Histories() {
+  return {{"1871 to 1998", History1871To1998()},
+          {"1871 to 2026", History1871To2026()},
+          {"made up, 1700 to 1999", MadeUpHistory()}};
+}
+
 int SweepVectorized(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, p.horizon,
+  return SweepStartYears(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, p.horizon,
                          p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                          p.sellAtHigh, outcomes);
 }
 
 int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYearsReference(p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
+  return SweepStartYearsReference(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
                                   p.horizon, p.useMargin, p.marginPremium, p.replenishBonds,
                                   p.repayMargin, p.sellAtHigh, outcomes);
 }
@@ -188,73 +233,84 @@ SweepTally CompareSweeps(const std::vector<Plan>& plans) {
 }
 
 TEST(VectorizedSweep, RandomPlansMatchThePlainSweepBitForBit) {
-  PlanSource source(20261222);
-  std::vector<Plan> plans;
-  for (int i = 0; i < 3000; ++i) plans.push_back(source.Next());
-  ForEachVectorTarget([&] {
-    const SweepTally tally = CompareSweeps(plans);
-    // The draw must reach both sides of survival to test anything.
-    EXPECT_GT(tally.plansWithFailures, 300);
-    EXPECT_GT(tally.plansAllSurviving, 300);
-  });
+  for (const NamedSource& h : Histories()) {
+    SCOPED_TRACE(h.name);
+    PlanSource source(h.history, 20261222);
+    std::vector<Plan> plans;
+    for (int i = 0; i < 3000; ++i) plans.push_back(source.Next());
+    ForEachVectorTarget([&] {
+      const SweepTally tally = CompareSweeps(plans);
+      // The draw must reach both sides of survival to test anything.
+      EXPECT_GT(tally.plansWithFailures, 300);
+      EXPECT_GT(tally.plansAllSurviving, 300);
+    });
+  }
 }
 
 TEST(VectorizedSweep, OverflowingPlansMatchToTheNaN) {
-  PlanSource source(1871);
-  std::vector<Plan> plans;
-  for (int i = 0; i < 300; ++i) plans.push_back(source.NextOverflowing());
-  ForEachVectorTarget([&] {
-    const SweepTally tally = CompareSweeps(plans);
-    EXPECT_GT(tally.nanRecords, 0) << "no plan reached a NaN";
-  });
+  for (const NamedSource& h : Histories()) {
+    SCOPED_TRACE(h.name);
+    PlanSource source(h.history, 1871);
+    std::vector<Plan> plans;
+    for (int i = 0; i < 300; ++i) plans.push_back(source.NextOverflowing());
+    ForEachVectorTarget([&] {
+      const SweepTally tally = CompareSweeps(plans);
+      EXPECT_GT(tally.nanRecords, 0) << "no plan reached a NaN";
+    });
+  }
 }
 
 // The calculator's own plans: the five horizons from every earliest year,
 // with both triggers and every switch.
 TEST(VectorizedSweep, StartingPlanEveryEarliestYearAndSwitch) {
-  std::vector<Plan> plans;
-  for (int switches = 0; switches < 16; ++switches) {
-    for (int earliest = 0; earliest < kDataYearCount; earliest += 3) {
-      for (int horizon = 10; horizon <= 50; horizon += 10) {
-        plans.push_back({1000, 2, 50, earliest, horizon, (switches & 1) != 0, 2,
-                         (switches & 2) != 0, (switches & 4) != 0, (switches & 8) != 0});
+  for (const NamedSource& h : Histories()) {
+    SCOPED_TRACE(h.name);
+    std::vector<Plan> plans;
+    for (int switches = 0; switches < 16; ++switches) {
+      for (int earliest = 0; earliest < h.history.YearCount(); earliest += 3) {
+        for (int horizon = 10; horizon <= 50; horizon += 10) {
+          plans.push_back({&h.history, 1000, 2, 50, earliest, horizon, (switches & 1) != 0, 2,
+                           (switches & 2) != 0, (switches & 4) != 0, (switches & 8) != 0});
+        }
       }
     }
+    ForEachVectorTarget([&] { CompareSweeps(plans); });
   }
-  ForEachVectorTarget([&] { CompareSweeps(plans); });
 }
 
 // One call serves several horizons: each checkpoint's net worth is the
 // path's result for that horizon, and entries of paths that cannot reach a
 // checkpoint stay untouched.
 TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
-  PlanSource source(42);
+  const MarketHistory& history = History1871To2026();
+  PlanSource source(history, 42);
   const double kUntouched = -12345.678;
   ForEachVectorTarget([&] {
     for (int i = 0; i < 200; ++i) {
       const Plan p = source.Next();
-      const int first = p.earliestIndex % kLastReadableIndex;
-      const int count = kLastReadableIndex - first;
+      const int first = p.earliestIndex % history.LastReadableIndex();
+      const int count = history.LastReadableIndex() - first;
       std::vector<int> checkpoints = {0, 1, p.horizon / 3, p.horizon / 2, p.horizon};
       std::sort(checkpoints.begin(), checkpoints.end());
       std::vector<double> netWorths(checkpoints.size() * count, kUntouched);
       const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
                           p.replenishBonds, p.repayMargin, p.sellAtHigh};
-      SimulateConsecutivePaths(p.initialFunds, p.annualExpenses, plan, first, count, checkpoints,
+      SimulateConsecutivePaths(history, p.initialFunds, p.annualExpenses, plan, first, count, checkpoints,
                                netWorths);
       for (size_t c = 0; c < checkpoints.size(); ++c) {
         for (int path = 0; path < count; ++path) {
           const int start = first + path;
           const double got = netWorths[c * count + path];
-          if (start + checkpoints[c] > kLastReadableIndex) {
+          if (start + checkpoints[c] > history.LastReadableIndex()) {
             ASSERT_EQ(Bits(got), Bits(kUntouched)) << Describe(p) << " path " << path;
             continue;
           }
-          const double expected = SimulatePath(p.initialFunds, p.bondYears, p.annualExpenses, start,
+          const double expected = SimulatePath(history, p.initialFunds, p.bondYears, p.annualExpenses, start,
                                                start + checkpoints[c], p.useMargin, p.marginPremium,
                                                p.replenishBonds, p.repayMargin, p.sellAtHigh);
           ASSERT_EQ(Bits(got), Bits(expected))
-              << Describe(p) << " start " << IndexToYear(start) << " years " << checkpoints[c];
+              << Describe(p) << " start " << history.IndexToYear(start) << " years "
+              << checkpoints[c];
         }
       }
     }

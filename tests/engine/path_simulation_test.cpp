@@ -53,7 +53,7 @@ class PathCases : public testing::TestWithParam<PathCase> {};
 TEST_P(PathCases, FinalNetWorth) {
   const PathCase& c = GetParam();
   const double result =
-      SimulatePath(100000, c.bondYears, c.annualExpenses, c.startIndex, c.endIndex, c.useMargin, 2,
+      SimulatePath(History1871To1998(), 100000, c.bondYears, c.annualExpenses, c.startIndex, c.endIndex, c.useMargin, 2,
                    c.replenishBonds, c.repayMargin, c.sellAtHigh);
   EXPECT_EQ(Dollars(result), c.dollars);
 }
@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(ReferencePlan, PathCases, testing::ValuesIn(kPathCases)
                          });
 
 TEST(SimulatePath, NoYearReturnsTheFundsExactly) {
-  EXPECT_EQ(SimulatePath(1234.5, 0.3, 17, 40, 40, true, 2, true, true, false), 1234.5);
-  EXPECT_EQ(SimulatePath(1234.5, 0.3, 17, 41, 40, true, 2, true, true, true), 1234.5);
+  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 40, 40, true, 2, true, true, false), 1234.5);
+  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 41, 40, true, 2, true, true, true), 1234.5);
 }
 
 struct TraceRow {
@@ -91,7 +91,7 @@ TEST(SimulateYear, EveryOptionYearByYear) {
   PathState s = StartPath(100000, 2, 5000);
   for (const TraceRow& row : kRows) {
     SCOPED_TRACE(row.year);
-    EXPECT_EQ(SimulateYear(s, plan, YearToIndex(row.year)), row.sellSignal);
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year)), row.sellSignal);
     EXPECT_EQ(Dollars(s.stocks), row.stocks);
     EXPECT_EQ(Dollars(s.bonds), row.bonds);
     EXPECT_EQ(Dollars(s.marginDebt), row.marginDebt);
@@ -105,9 +105,9 @@ TEST(SimulateYear, EveryOptionYearByYear) {
 TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
   const PathPlan plan{0, false, 2, false, false, false};
   PathState s = StartPath(100000, 0, 30000);
-  SimulateYear(s, plan, 0);
-  SimulateYear(s, plan, 1);
-  EXPECT_FALSE(SimulateYear(s, plan, 2));
+  SimulateYear(History1871To1998(), s, plan, 0);
+  SimulateYear(History1871To1998(), s, plan, 1);
+  EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, 2));
   EXPECT_EQ(Cents(s.stocks), 1852725);
   EXPECT_EQ(Cents(s.marginDebt), -661394);
 }
@@ -119,7 +119,7 @@ TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
 TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
   const PathPlan plan{0, true, 2, false, false, true};
   PathState s = StartPath(100000, 0, 5000);
-  for (int year = 1929; year < 1933; ++year) SimulateYear(s, plan, YearToIndex(year));
+  for (int year = 1929; year < 1933; ++year) SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
   EXPECT_EQ(Cents(s.stocks), 3533567);
   EXPECT_EQ(Cents(s.marginDebt), 1536042);
   EXPECT_EQ(Cents(s.expenses), 377193);
@@ -130,11 +130,11 @@ TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
   EXPECT_EQ(Cents(ceiling.marginDebt), 1243139);
   EXPECT_EQ(ceiling.marginDebt + ceiling.expenses, halfStocks);
 
-  EXPECT_FALSE(SimulateYear(s, plan, YearToIndex(1933)));
+  EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(1933)));
   EXPECT_EQ(Cents(s.stocks), 5018686);
   EXPECT_EQ(Cents(s.marginDebt), 1676395);
   EXPECT_EQ(s.bonds, 0);
-  EXPECT_EQ(Dollars(SimulatePath(100000, 0, 5000, 58, 68, true, 2, false, false, true)), 31905);
+  EXPECT_EQ(Dollars(SimulatePath(History1871To1998(), 100000, 0, 5000, 58, 68, true, 2, false, false, true)), 31905);
 }
 
 // The forced sale of 1933 at other sizes of the same plan: however the last
@@ -147,13 +147,13 @@ TEST(SimulateYear, AfterAForcedSaleTheTieBorrowsAtEverySize) {
   for (double scale : {0.01, 0.871, 1.0, 1.742, 3.497, 3.653, 10.0, 1234.5, 1e6 / 7, 3e9}) {
     SCOPED_TRACE(scale);
     PathState s = StartPath(100000 * scale, 0, 5000 * scale);
-    for (int year = 1929; year < 1933; ++year) SimulateYear(s, plan, YearToIndex(year));
+    for (int year = 1929; year < 1933; ++year) SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
     PathState ceiling = s;
     const double halfStocks = ApplyHalfStockCeiling(ceiling);
     ASSERT_LT(ceiling.stocks, s.stocks) << "the ceiling must fire";
     EXPECT_TRUE(WithinHalfStocks(ceiling, halfStocks));
 
-    SimulateYear(s, plan, YearToIndex(1933));
+    SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(1933));
     EXPECT_NEAR(s.stocks, 50186.86 * scale, 0.01 * scale) << "1933's spending was sold";
     EXPECT_NEAR(s.marginDebt, 16763.95 * scale, 0.01 * scale);
   }
@@ -207,7 +207,7 @@ TEST(SimulateYear, PriceHighSignal) {
                       {1879, false}, {1880, true}, {1929, true}, {1930, false}};
   for (const auto& y : kYears) {
     PathState s = StartPath(1000, 0, 10);
-    EXPECT_EQ(SimulateYear(s, plan, YearToIndex(y.year)), y.signal) << y.year;
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year)), y.signal) << y.year;
   }
 }
 
@@ -215,15 +215,15 @@ TEST(SimulateYear, KeepPaceSignalSigns) {
   const PathPlan plan{0, false, 0, false, false, false};
   // First year with whole-dollar funds: the share equals the start ratio.
   PathState s = StartPath(1000, 2, 50);
-  EXPECT_TRUE(SimulateYear(s, plan, 10));
+  EXPECT_TRUE(SimulateYear(History1871To1998(), s, plan, 10));
 
   PathState broke = StartPath(1000, 0, 50);
   broke.stocks = -10;
-  EXPECT_TRUE(SimulateYear(broke, plan, 10)) << "a negative net worth turns the signal on";
+  EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10)) << "a negative net worth turns the signal on";
 
   PathState zero = StartPath(1000, 0, 50);
   zero.stocks = 0;
-  EXPECT_FALSE(SimulateYear(zero, plan, 10)) << "a net worth of zero turns it off";
+  EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10)) << "a net worth of zero turns it off";
 }
 
 TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {
@@ -234,9 +234,9 @@ TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {
   s.marginDebt = -200;
   s.expenses = 10;
   s.startRatio = 0.05;
-  SimulateYear(s, plan, 0);
+  SimulateYear(History1871To1998(), s, plan, 0);
   EXPECT_EQ(s.stocks, -110);  // expenses sold, nothing grown
-  EXPECT_EQ(s.marginDebt, ((2 + kOneYearRate[0]) * 0.01 + 1) * -200.0);
+  EXPECT_EQ(s.marginDebt, ((2 + History1871To1998().OneYearRate(0)) * 0.01 + 1) * -200.0);
 }
 
 TEST(SimulateYear, RebalancingMovesNothingWhenStocksFallShort) {
@@ -249,10 +249,10 @@ TEST(SimulateYear, RebalancingMovesNothingWhenStocksFallShort) {
   s.startRatio = 0.01;
   // Debt 40 > stocks 30: no repayment; need 50 > stocks 30: no top-up.
   // The ceiling then fires (40 + 10 >= 15) and sells 2 * 35 = 70.
-  SimulateYear(s, plan, 0);
+  SimulateYear(History1871To1998(), s, plan, 0);
   EXPECT_EQ(s.stocks, 30 - 70 - 10);
   EXPECT_EQ(s.bonds, 0);
-  EXPECT_EQ(s.marginDebt, ((2 + kOneYearRate[0]) * 0.01 + 1) * (40.0 - 70));
+  EXPECT_EQ(s.marginDebt, ((2 + History1871To1998().OneYearRate(0)) * 0.01 + 1) * (40.0 - 70));
 }
 
 TEST(StartPath, ReserveCappedAtTheFunds) {

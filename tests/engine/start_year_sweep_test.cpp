@@ -30,7 +30,7 @@ struct Plan {
 };
 
 int Sweep(const Plan& p, int horizon, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(p.initialFunds, p.bondYears, p.annualExpenses, YearToIndex(p.earliestYear),
+  return SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, History1871To1998().YearToIndex(p.earliestYear),
                          horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                          p.sellAtHigh, outcomes);
 }
@@ -81,9 +81,9 @@ TEST(SweepStartYears, RecordsAreTheSortedPathsOfEveryAdmissibleYear) {
   std::vector<int> years;
   for (const PathOutcome& o : outcomes) {
     years.push_back(o.startYear);
-    const int d = YearToIndex(o.startYear);
+    const int d = History1871To1998().YearToIndex(o.startYear);
     EXPECT_EQ(o.finalValue,
-              SimulatePath(p.initialFunds, p.bondYears, p.annualExpenses, d, d + 30, p.useMargin,
+              SimulatePath(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, d, d + 30, p.useMargin,
                            p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh));
   }
   std::sort(years.begin(), years.end());
@@ -159,22 +159,22 @@ TEST(SweepStartYears, NoAdmissibleStartYear) {
 TEST(SweepStartYearsDeathTest, EarliestIndexBeforeTheSeriesStops) {
   std::vector<PathOutcome> outcomes;
   EXPECT_DEATH_IF_SUPPORTED(
-      SweepStartYears(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+      SweepStartYears(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
       "precondition failed: earliestIndex >= 0");
   EXPECT_DEATH_IF_SUPPORTED(
-      SweepStartYearsReference(1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
+      SweepStartYearsReference(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
       "precondition failed: earliestIndex >= 0");
 }
 
 TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {
-  EXPECT_EQ(AdmissibleStartCount(0, 10), 117);
-  EXPECT_EQ(AdmissibleStartCount(0, 20), 107);
-  EXPECT_EQ(AdmissibleStartCount(0, 30), 97);
-  EXPECT_EQ(AdmissibleStartCount(0, 40), 87);
-  EXPECT_EQ(AdmissibleStartCount(0, 50), 77);
-  EXPECT_EQ(AdmissibleStartCount(YearToIndex(1947), 50), 1);
-  EXPECT_EQ(AdmissibleStartCount(YearToIndex(1948), 50), 0);
-  EXPECT_EQ(AdmissibleStartCount(YearToIndex(2100), 10), 0);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 10), 117);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 20), 107);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 30), 97);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 40), 87);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 50), 77);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1947), 50), 1);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1948), 50), 0);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(2100), 10), 0);
 }
 
 // The order statistics' indices, floor((n - 1) * p / 100), for every n the

@@ -50,24 +50,24 @@ TEST(SweepYearlyNetWorths, EveryPointIsThePathOfThatManyYears) {
   for (const Plan& p : kPlans) {
     for (const int horizon : kHorizons) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
-      const int earliestIndex = YearToIndex(p.earliestYear);
+      const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
+      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
                            p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                            p.sellAtHigh, paths);
-      ASSERT_EQ(paths.pathCount, AdmissibleStartCount(earliestIndex, horizon));
+      ASSERT_EQ(paths.pathCount, AdmissibleStartCount(History1871To1998(), earliestIndex, horizon));
       ASSERT_EQ(paths.netWorths.size(), static_cast<size_t>(paths.pathCount * (horizon + 1)));
       EXPECT_EQ(paths.firstStartYear, p.earliestYear);
       EXPECT_EQ(paths.horizon, horizon);
       for (int i = 0; i < paths.pathCount; ++i) {
         const int start = earliestIndex + i;
-        EXPECT_EQ(paths.StartYear(i), IndexToYear(start));
+        EXPECT_EQ(paths.StartYear(i), History1871To1998().IndexToYear(start));
         for (int k = 0; k <= horizon; ++k) {
-          const double expected = SimulatePath(p.initialFunds, p.bondYears, p.annualExpenses, start,
+          const double expected = SimulatePath(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, start,
                                                start + k, p.useMargin, p.marginPremium,
                                                p.replenishBonds, p.repayMargin, p.sellAtHigh);
           ASSERT_EQ(Bits(paths.At(i, k)), Bits(expected))
-              << "start " << IndexToYear(start) << " after " << k << " years";
+              << "start " << History1871To1998().IndexToYear(start) << " after " << k << " years";
         }
       }
     }
@@ -78,13 +78,13 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
   for (const Plan& p : kPlans) {
     for (const int horizon : kHorizons) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
-      const int earliestIndex = YearToIndex(p.earliestYear);
+      const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       std::vector<PathOutcome> outcomes;
-      SweepStartYears(p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
+      SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
                       p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh,
                       outcomes);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
+      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
                            p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                            p.sellAtHigh, paths);
       ASSERT_EQ(static_cast<size_t>(paths.pathCount), outcomes.size());
@@ -103,14 +103,14 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
 // nothing of the first.
 TEST(SweepYearlyNetWorths, ReplacesWhatThePathsHeld) {
   YearlyNetWorths paths;
-  SweepYearlyNetWorths(1000, 2, 50, 0, 50, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, 0, 50, true, 2.0, true, true, false, paths);
   ASSERT_EQ(paths.pathCount, 77);
-  SweepYearlyNetWorths(1000, 2, 50, YearToIndex(1960), 30, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1960), 30, true, 2.0, true, true, false, paths);
   EXPECT_EQ(paths.pathCount, 8);
   EXPECT_EQ(paths.horizon, 30);
   EXPECT_EQ(paths.firstStartYear, 1960);
   EXPECT_EQ(paths.netWorths.size(), 8u * 31u);
-  SweepYearlyNetWorths(1000, 2, 50, YearToIndex(1990), 30, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1990), 30, true, 2.0, true, true, false, paths);
   EXPECT_EQ(paths.pathCount, 0);
   EXPECT_TRUE(paths.netWorths.empty());
 }

@@ -23,7 +23,7 @@ int HorizonOf(int k) { return kFirstHorizon + kHorizonStep * k; }
 TEST(ResultColumnTest, StartingPlanGrid) {
   const CalculatorSettings plan = StartingPlan();
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column = FormatResultColumn(plan, HorizonOf(k), true, true);
+    const ResultColumn column = FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
     for (int row = 0; row < kResultRowCount; ++row) {
       SCOPED_TRACE(std::to_string(HorizonOf(k)) + " years, " + kResultRowLabels[row]);
       EXPECT_EQ(column[row], fixtures::kStartingGrid[k][row]);
@@ -36,7 +36,7 @@ TEST(ResultColumnTest, StartYearCountsOfTheStartingPlan) {
   const int expected[kHorizonCount] = {117, 107, 97, 87, 77};
   for (int k = 0; k < kHorizonCount; ++k) {
     SCOPED_TRACE(HorizonOf(k));
-    EXPECT_EQ(SweepResultFigures(plan, HorizonOf(k), true, true).startYears, expected[k]);
+    EXPECT_EQ(SweepResultFigures(History1871To1998(), plan, HorizonOf(k), true, true).startYears, expected[k]);
   }
 }
 
@@ -45,7 +45,7 @@ TEST(ResultColumnTest, TheLastRecalculationOfStartUpShowsTheStartingGrid) {
   std::vector<std::string> firstColumns;
   calc.SetRecalculateHook([&](const FieldHarness::Recalculation& run) {
     firstColumns.push_back(
-        FormatResultColumn(run.settings, 20, run.replenishBonds, run.repayMargin)[0]);
+        FormatResultColumn(History1871To1998(), run.settings, 20, run.replenishBonds, run.repayMargin)[0]);
   });
   calc.StartUp();
   ASSERT_EQ(firstColumns.size(), 5u);
@@ -68,7 +68,7 @@ TEST(ResultColumnTest, LateEarliestYearsBlankTheLongColumns) {
     for (int k = 0; k < kHorizonCount; ++k) {
       SCOPED_TRACE("earliest " + std::to_string(c.earliestYear) + ", " +
                    std::to_string(HorizonOf(k)) + " years");
-      const ResultColumn column = FormatResultColumn(plan, HorizonOf(k), true, true);
+      const ResultColumn column = FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
       const bool blank = HorizonOf(k) >= c.blankFromHorizon;
       for (const std::string& cell : column) EXPECT_EQ(cell.empty(), blank);
     }
@@ -78,7 +78,7 @@ TEST(ResultColumnTest, LateEarliestYearsBlankTheLongColumns) {
 TEST(ResultColumnTest, OneStartYearShowsOneFigureEverywhere) {
   CalculatorSettings plan = StartingPlan();
   plan.m_earliestYear = 1947;
-  const ResultFigures figures = SweepResultFigures(plan, 50, true, true);
+  const ResultFigures figures = SweepResultFigures(History1871To1998(), plan, 50, true, true);
   EXPECT_EQ(figures.startYears, 1);
   // The one path, 1947 to 1996, ends with $140,180: a survivor.
   const ResultColumn column = FormatResultFigures(figures);
@@ -91,14 +91,14 @@ TEST(ResultColumnTest, SurvivalRunsFromNoneToAll) {
   plan.m_annualExpenses = 500;  // half the funds a year: no path lasts 20 years
   plan.m_bondYears = 0;
   plan.m_useMargin = false;
-  EXPECT_EQ(FormatResultColumn(plan, 20, true, true)[0], "0%");
+  EXPECT_EQ(FormatResultColumn(History1871To1998(), plan, 20, true, true)[0], "0%");
   plan.m_annualExpenses = 1;
-  EXPECT_EQ(FormatResultColumn(plan, 50, true, true)[0], "100%");
+  EXPECT_EQ(FormatResultColumn(History1871To1998(), plan, 50, true, true)[0], "100%");
 }
 
 // Maximum first, minimum last; no start years leave every text empty.
 TEST(ResultColumnTest, FiguresRunFromTheMaximumDownAndNoneGiveEmptyTexts) {
-  const ResultFigures figures = SweepResultFigures(StartingPlan(), 30, true, true);
+  const ResultFigures figures = SweepResultFigures(History1871To1998(), StartingPlan(), 30, true, true);
   for (std::size_t i = 1; i < figures.finalValues.size(); ++i) {
     EXPECT_GE(figures.finalValues[i - 1], figures.finalValues[i]) << "row " << i;
   }

@@ -52,7 +52,7 @@ SafeRate ScanResultColumn(const SolverPlan& plan, int years, int target) {
   for (int step = 1; step <= kRateSteps; ++step) {
     s.m_withdrawalRate = RateOfStep(step);
     s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
-    const ResultColumn column = FormatResultColumn(s, years, plan.replenishBonds, plan.repayMargin);
+    const ResultColumn column = FormatResultColumn(History1871To1998(), s, years, plan.replenishBonds, plan.repayMargin);
     if (column[0].empty()) return rate;  // no start year
     const int survival = std::stoi(column[0]);
     if (survival < target) {
@@ -71,7 +71,7 @@ TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
     for (const int target : {100, 95, 90, 60}) {
       SCOPED_TRACE(std::string(plan.name) + ", target " + std::to_string(target));
       const SafeRates rates =
-          SolveSafeRates(plan.settings, plan.replenishBonds, plan.repayMargin, target);
+          SolveSafeRates(History1871To1998(), plan.settings, plan.replenishBonds, plan.repayMargin, target);
       for (int h = 0; h < kHorizonCount; ++h) {
         const int years = kFirstHorizon + kHorizonStep * h;
         SCOPED_TRACE(years);
@@ -91,7 +91,7 @@ TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
 
 TEST(SolveSafeRates, HorizonsWithoutStartYearsScanNothing) {
   const SolverPlan& plan = kPlans[3];  // from 1950: 40 years has 8, 50 none
-  const SafeRates rates = SolveSafeRates(plan.settings, true, true, 100);
+  const SafeRates rates = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100);
   EXPECT_EQ(rates[3].startYears, 8);
   EXPECT_EQ(rates[4].startYears, 0);
   EXPECT_EQ(rates[4].safeStep, 0);
@@ -99,7 +99,7 @@ TEST(SolveSafeRates, HorizonsWithoutStartYearsScanNothing) {
 
   CalculatorSettings late = plan.settings;
   late.m_earliestYear = 1988;
-  for (const SafeRate& rate : SolveSafeRates(late, true, true, 100)) {
+  for (const SafeRate& rate : SolveSafeRates(History1871To1998(), late, true, true, 100)) {
     EXPECT_EQ(rate.startYears, 0) << rate.years;
     EXPECT_EQ(rate.safeStep, 0) << rate.years;
     EXPECT_EQ(rate.nextStep, 0) << rate.years;
@@ -110,10 +110,10 @@ TEST(SolveSafeRates, HorizonsWithoutStartYearsScanNothing) {
 // next step, and a horizon keeps the survival of that last step.
 TEST(SolveSafeRates, AScanThatNeverFailsStopsAtItsLastStep) {
   const SolverPlan& plan = kPlans[0];
-  const SafeRates full = SolveSafeRates(plan.settings, true, true, 100);
+  const SafeRates full = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100);
   const int lastStep = full[0].safeStep;  // ten years survive every step up to here
   ASSERT_GT(lastStep, 1);
-  const SafeRates cut = SolveSafeRates(plan.settings, true, true, 100, lastStep);
+  const SafeRates cut = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100, lastStep);
   EXPECT_EQ(cut[0].safeStep, lastStep);
   EXPECT_EQ(cut[0].safeSurvival, full[0].safeSurvival);
   EXPECT_EQ(cut[0].nextStep, 0);
@@ -126,9 +126,9 @@ TEST(SolveSafeRates, AScanThatNeverFailsStopsAtItsLastStep) {
 // The lower the target, the higher the safe rate, never lower.
 TEST(SolveSafeRates, ALowerTargetNeverLowersTheRate) {
   const SolverPlan& plan = kPlans[0];
-  SafeRates previous = SolveSafeRates(plan.settings, true, true, 100);
+  SafeRates previous = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100);
   for (int target = 99; target >= 50; target -= 7) {
-    const SafeRates rates = SolveSafeRates(plan.settings, true, true, target);
+    const SafeRates rates = SolveSafeRates(History1871To1998(), plan.settings, true, true, target);
     for (int h = 0; h < kHorizonCount; ++h) {
       EXPECT_GE(rates[h].safeStep, previous[h].safeStep) << target << " " << rates[h].years;
     }
@@ -153,7 +153,7 @@ TEST(SolveSafeRates, TheStartingPlanAtEverySize) {
     const CalculatorSettings plan = Settings(funds, 2, true, 2, 1871, false);
     for (const Target& target : kTargets) {
       SCOPED_TRACE("funds " + std::to_string(funds) + ", target " + std::to_string(target.percent));
-      const SafeRates rates = SolveSafeRates(plan, true, true, target.percent);
+      const SafeRates rates = SolveSafeRates(History1871To1998(), plan, true, true, target.percent);
       for (int h = 0; h < kHorizonCount; ++h) {
         EXPECT_EQ(rates[h].safeStep, target.safeSteps[h]) << rates[h].years << " years";
       }

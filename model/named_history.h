@@ -1,0 +1,33 @@
+// The market history a calculation runs over, with the name a person knows
+// it by: one of the two built in, or a history file of their own.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/market_history.h"
+
+namespace kestrum {
+
+enum class BuiltInHistory { To1998, To2026 };
+
+struct NamedHistory {
+  std::shared_ptr<const MarketHistory> history;
+  // "1871–1998", "1871–2026", or the file's name.
+  std::string name;
+
+  const MarketHistory& operator*() const { return *history; }
+  const MarketHistory* operator->() const { return history.get(); }
+};
+
+// A built-in history; the default of the calculator is To1998.
+NamedHistory BuiltIn(BuiltInHistory which);
+
+// A history read from the file at path, named by the file's name.
+NamedHistory FromFile(MarketHistory history, std::string_view path);
+
+// The history in a plan's description: "history 1871–2026", "history my.csv".
+std::string HistoryLabel(const NamedHistory& history);
+
+}  // namespace kestrum
