@@ -434,7 +434,7 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
 TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePanes) {
   WhileOpen([&](wnd::HWND hDlg) {
     std::vector<int> visited;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < 21; ++i) {
       wnd::user::PressKey(hDlg, wnd::VK_TAB);
       visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
     }
@@ -443,7 +443,8 @@ TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePan
                                        IDC_LOCK_EXPENSES,        IDC_BOND_YEARS,
                                        IDC_USE_MARGIN,           IDC_MARGIN_PREMIUM,
                                        IDC_REPLENISH_BONDS,      IDC_REPAY_MARGIN,
-                                       IDC_EARLIEST_YEAR,        IDC_CHART_HORIZON_10,
+                                       IDC_EARLIEST_YEAR,        IDC_HISTORY_1998,
+                                       IDC_OPEN_HISTORY,         IDC_CHART_HORIZON_10,
                                        IDC_CHART_HORIZON_10 + 1, IDC_CHART_HORIZON_10 + 2,
                                        IDC_CHART_HORIZON_10 + 3, IDC_CHART_HORIZON_10 + 4,
                                        IDC_REAL_DOLLARS,         IDC_PATH_LIST,

@@ -337,19 +337,20 @@ TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
   });
 }
 
-// The template's twelve, then the chart pane's horizon buttons, its
-// start-year dollars box and its path list, then round again.
+// The template's twelve, then the chart pane's history choice and its
+// Open button, its horizon buttons, its start-year dollars box and its
+// path list, then round again.
 TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
   Run([&] {
     Edit(IDC_INITIAL_FUNDS)->setFocus();
     std::vector<int> visited;
-    for (int i = 0; i < 19; ++i) {
+    for (int i = 0; i < 21; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
     }
     EXPECT_EQ(visited,
               (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059, 1060, 1061,
-                                IDC_CHART_HORIZON_10, IDC_CHART_HORIZON_10 + 1,
+                                IDC_HISTORY_1998, IDC_OPEN_HISTORY, IDC_CHART_HORIZON_10, IDC_CHART_HORIZON_10 + 1,
                                 IDC_CHART_HORIZON_10 + 2, IDC_CHART_HORIZON_10 + 3,
                                 IDC_CHART_HORIZON_10 + 4, IDC_REAL_DOLLARS, IDC_PATH_LIST, 1000}));
   });

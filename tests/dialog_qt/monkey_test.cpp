@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -215,6 +217,9 @@ class Monkey {
           qobject_cast<QAbstractButton*>(m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, box.id)));
       if (button->isChecked() != box.checked(m_model)) box.click(m_model);
     }
+    // The grid must be the history the window shows as chosen.
+    if (IsChecked(IDC_HISTORY_2026)) m_history = &History1871To2026();
+    if (IsChecked(IDC_HISTORY_1998)) m_history = &History1871To1998();
     m_model.ClearLog();
   }
 
@@ -284,7 +289,7 @@ class Monkey {
     const bool repay = m_model.IsRepayMarginChecked();
     for (int k = 0; k < kHorizonCount && ok; ++k) {
       const ResultColumn column =
-          FormatResultColumn(History1871To1998(), s, kFirstHorizon + kHorizonStep * k, replenish, repay);
+          FormatResultColumn(*m_history, s, kFirstHorizon + kHorizonStep * k, replenish, repay);
       for (int row = 0; row < kResultRowCount; ++row) {
         const auto* cell = qobject_cast<QLabel*>(
             m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, kResultCellIds[k * kResultRowCount + row])));
@@ -309,8 +314,15 @@ class Monkey {
   FieldHarness m_model;
   HWND m_hDlg = nullptr;
   QWidget* m_window = nullptr;
+  bool IsChecked(int id) const {
+    const auto* button =
+        qobject_cast<QAbstractButton*>(m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, id)));
+    return button && button->isChecked();
+  }
+
   std::vector<QWidget*> m_controls;
   std::string m_what;
+  const MarketHistory* m_history = &History1871To1998();
 };
 
 TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
@@ -323,6 +335,13 @@ TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
   CCalculatorApp app;
   CCalculatorDlg dlg;
   long events = 0;
+  // "Open history..." opens the desktop's file dialog, modal: the monkey's
+  // hand closes it unanswered, and the history stays as it was.
+  QTimer fileDialogCloser;
+  QObject::connect(&fileDialogCloser, &QTimer::timeout, [] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  fileDialogCloser.start(20);
   const wnd::INT_PTR result = wnd::qt::testing::RunModal(
       dlg, host,
       [&](HWND hDlg, QWidget* window) {

@@ -19,6 +19,7 @@ import time
 
 HORIZONS = ["10 years", "20 years", "30 years", "40 years", "50 years"]
 CHART_HORIZONS = ["10", "20", "30", "40", "50"]
+HISTORIES = ["1871\u20131998", "1871\u20132026"]
 ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"]
 EDITS = [
     "Initial funds",
@@ -164,11 +165,13 @@ def inner(kestrum, cli):
         bonds = by(window, "text", "Number of years of expenses to keep in bonds")
         check(bonds is not None and len(bonds.description) > 40,
               "the bond years edit explains itself (its tooltip is its description)")
-        radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button")
+        # The history file's choice stays hidden until a file is open.
+        radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button"
+                        and c.getState().contains(pyatspi.STATE_SHOWING))
         check(radios == sorted(["Funds keep pace with spending", "Price is at 5 year high"] +
-                               CHART_HORIZONS),
-              "the two sell signals and the chart's horizons are radio buttons with their "
-              "texts: %s" % radios)
+                               CHART_HORIZONS + HISTORIES),
+              "the two sell signals, the histories and the chart's horizons are radio buttons "
+              "with their texts: %s" % radios)
         boxes = [c.name for c in controls(window) if c.getRoleName() == "check box"]
         check("Use margin to pay expenses when bonds are exhausted" in boxes and
               "Replenish bonds" in boxes and "Repay margin" in boxes and boxes.count("Lock") == 3,

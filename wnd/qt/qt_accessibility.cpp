@@ -12,7 +12,7 @@ namespace kestrum::wnd::qt {
 namespace {
 
 QString ToQString(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // A grid cell: named by its headings, its text the value. The text is also

@@ -72,7 +72,8 @@ bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
 
 int CQtWindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                               UINT) {
-  QMessageBox::warning(DialogWidgetOf(*this, hOwner), FromLatin1(caption), FromLatin1(text));
+  QMessageBox::warning(DialogWidgetOf(*this, hOwner), QString::fromUtf8(caption.c_str()),
+                       QString::fromUtf8(text.c_str()));
   return IDOK;
 }
 

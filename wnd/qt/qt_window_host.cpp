@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -59,8 +60,15 @@ void KeepSelection(HWND hWnd, const QLineEdit* edit) {
 
 const QColor kRefusedTextColor(0xC0, 0x00, 0x00);
 
+// An edit holds the single bytes a person types into a number field; every
+// other text (a caption, a label, a button) is UTF-8, so that it may hold
+// a dash, an ellipsis or a file's name.
 QString ToQString(const std::string& text) {
   return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -134,7 +142,7 @@ void CQtWindowHost::OnDialogCreated(HWND hDlg) {
   auto* dialog = new CDialogWidget(hDlg, *this);
   dialog->setWindowFlags(DialogFlags(hDlg->style));
   dialog->setWindowModality(Qt::ApplicationModal);
-  dialog->setWindowTitle(ToQString(hDlg->text));
+  dialog->setWindowTitle(FromUtf8(hDlg->text));
   dialog->setFont(DialogFont(hDlg->dialogTemplate->font));
   dialog->setFixedSize(hDlg->rect.Width(), hDlg->rect.Height());
   m_widgets[hDlg] = dialog;
@@ -211,13 +219,20 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       return edit;
     }
     case WindowKind::Button: {
+      if (hWnd->ButtonType() == BS_PUSHBUTTON || hWnd->ButtonType() == BS_DEFPUSHBUTTON) {
+        auto* push = new QPushButton(FromUtf8(hWnd->text), parent);
+        push->setFocusPolicy(focus);
+        push->setAutoDefault(false);
+        QObject::connect(push, &QAbstractButton::clicked, push, [hWnd] { user::Click(hWnd); });
+        return push;
+      }
       QAbstractButton* button = nullptr;
       if (hWnd->ButtonType() == BS_AUTORADIOBUTTON || hWnd->ButtonType() == BS_RADIOBUTTON) {
-        auto* radio = new CLayerRadioButton(ToQString(hWnd->text), parent);
+        auto* radio = new CLayerRadioButton(FromUtf8(hWnd->text), parent);
         radio->setAutoExclusive(false);  // the layer keeps the group
         button = radio;
       } else {
-        button = new CLayerCheckBox(ToQString(hWnd->text), parent);
+        button = new CLayerCheckBox(FromUtf8(hWnd->text), parent);
       }
       button->setCheckable(true);
       button->setFocusPolicy(focus);
@@ -229,7 +244,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
     case WindowKind::Dialog:
       break;
   }
-  auto* label = new CLayerLabel(ToQString(hWnd->text), parent, GetAccessibleRole(hWnd));
+  auto* label = new CLayerLabel(FromUtf8(hWnd->text), parent, GetAccessibleRole(hWnd));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(StaticAlignment(hWnd->style));
   // Static texts wrap at word boundaries within their box, as on Windows.
@@ -239,7 +254,8 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
 }
 
 void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
-  const QString text = ToQString(hWnd->text);
+  const bool isEdit = hWnd->kind == WindowKind::Edit;
+  const QString text = isEdit ? ToQString(hWnd->text) : FromUtf8(hWnd->text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     // The user's own edit is already shown; rewriting it would move the caret.
     if (edit->text() == text) return;
