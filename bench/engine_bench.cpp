@@ -44,8 +44,8 @@ void Recalculation(benchmark::State& state, const kestrum::MarketHistory* histor
     const std::int32_t earliestIndex = gEarliestIndex;
     const bool on = gSwitchesOn;
     for (std::int32_t horizon = 10; horizon <= 50; horizon += 10) {
-      survivalSum += sweep(*history, initialFunds, bondYears, annualExpenses, earliestIndex, horizon, on,
-                           marginPremium, on, on, sellAtHigh, outcomes);
+      survivalSum += sweep(*history, initialFunds, bondYears, annualExpenses, earliestIndex,
+                           horizon, on, marginPremium, on, on, sellAtHigh, outcomes);
       benchmark::DoNotOptimize(outcomes.data());
     }
   }

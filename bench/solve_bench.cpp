@@ -11,9 +11,9 @@
 
 #include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
-#include "ratio_reporter.h"
 #include "model/calculator_settings.h"
 #include "model/withdrawal_solver.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ std::int32_t ScanWithPlainSweeps(const kestrum::CalculatorSettings& s, std::int3
     for (std::int32_t step = 1; step <= kestrum::kRateSteps; ++step) {
       const double expenses =
           kestrum::ExpensesFromRate(s.m_initialFunds, kestrum::RateOfStep(step));
-      const std::int32_t survival = kestrum::SweepStartYearsReference(kestrum::History1871To1998(), 
-          s.m_initialFunds, s.m_bondYears, expenses, kestrum::History1871To1998().YearToIndex(s.m_earliestYear), years,
-          s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+      const std::int32_t survival = kestrum::SweepStartYearsReference(
+          kestrum::History1871To1998(), s.m_initialFunds, s.m_bondYears, expenses,
+          kestrum::History1871To1998().YearToIndex(s.m_earliestYear), years, s.m_useMargin,
+          s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
       if (outcomes.empty() || survival < target) break;
       safeSteps += step;
     }
@@ -49,8 +50,8 @@ std::int32_t ScanWithPlainSweeps(const kestrum::CalculatorSettings& s, std::int3
 void Solve(benchmark::State& state, std::int32_t target) {
   std::int32_t sum = 0;
   for (auto _ : state) {
-    const kestrum::SafeRates rates =
-        kestrum::SolveSafeRates(kestrum::History1871To1998(), StartingSettings(), true, true, target);
+    const kestrum::SafeRates rates = kestrum::SolveSafeRates(
+        kestrum::History1871To1998(), StartingSettings(), true, true, target);
     for (const kestrum::SafeRate& r : rates) sum += r.safeStep;
   }
   gSink = sum;

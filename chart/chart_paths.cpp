@@ -17,8 +17,8 @@ ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSetti
   }
   SweepYearlyNetWorths(history, settings.m_initialFunds, settings.m_bondYears,
                        settings.m_annualExpenses, earliestIndex, horizon, settings.m_useMargin,
-                       settings.m_marginPremium, replenishBonds, repayMargin,
-                       settings.m_sellAtHigh, paths.nominal);
+                       settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
+                       paths.nominal);
   const int n = paths.nominal.pathCount;
   paths.shown.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(horizon + 1));
   for (int i = 0; i < n; ++i) {

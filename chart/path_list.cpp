@@ -14,9 +14,8 @@ std::string PathListText(const MarketHistory& history, const CalculatorSettings&
   const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
                       replenishBonds,       repayMargin,          settings.m_sellAtHigh};
   const int start = history.YearToIndex(startYear);
-  const std::vector<TracedYear> trace = TracePath(history, settings.m_initialFunds,
-                                                  settings.m_annualExpenses, plan, start,
-                                                  start + horizon);
+  const std::vector<TracedYear> trace = TracePath(
+      history, settings.m_initialFunds, settings.m_annualExpenses, plan, start, start + horizon);
   auto money = [](double v) { return FormatText("$%.0f", v); };
 
   std::vector<std::vector<std::string>> rows = {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "model/named_history.h"
@@ -21,11 +22,15 @@ class CCalculatorApp : public wnd::CWinApp {
 
   // The market history the calculator starts with, instead of 1871 to 1998.
   void SetStartHistory(NamedHistory history) { m_startHistory = std::move(history); }
+  // The help text, its years and counts of start years those of the
+  // history the calculator shows.
+  std::string GetHelpText() const override;
 
   DECLARE_MESSAGE_MAP()
 
  private:
   std::optional<NamedHistory> m_startHistory;
+  const class CCalculatorDlg* m_dialog = nullptr;
 };
 
 }  // namespace kestrum

@@ -168,8 +168,8 @@ std::string CCalculatorDlg::GetResultsText() const {
 void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
   const std::string text =
-      year ? chart::PathListText(*m_history, m_settings, m_chartReplenishBonds,
-                                 m_chartRepayMargin, *year, m_chartPane.GetHorizon())
+      year ? chart::PathListText(*m_history, m_settings, m_chartReplenishBonds, m_chartRepayMargin,
+                                 *year, m_chartPane.GetHorizon())
            : std::string();
   wnd::CString shown;
   m_editPathList.GetWindowText(shown);

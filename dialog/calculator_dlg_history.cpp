@@ -63,11 +63,10 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
   m_buttonOpenHistory.Create("Button", "Open history\u2026",
                              wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
                              pixels(kOpenLeft, kOpenRight, 12), this, IDC_OPEN_HISTORY);
-  for (wnd::CWnd* control : {static_cast<wnd::CWnd*>(&m_labelHistory),
-                             static_cast<wnd::CWnd*>(&m_radioHistory1998),
-                             static_cast<wnd::CWnd*>(&m_radioHistory2026),
-                             static_cast<wnd::CWnd*>(&m_radioHistoryFile),
-                             static_cast<wnd::CWnd*>(&m_buttonOpenHistory)}) {
+  for (wnd::CWnd* control :
+       {static_cast<wnd::CWnd*>(&m_labelHistory), static_cast<wnd::CWnd*>(&m_radioHistory1998),
+        static_cast<wnd::CWnd*>(&m_radioHistory2026), static_cast<wnd::CWnd*>(&m_radioHistoryFile),
+        static_cast<wnd::CWnd*>(&m_buttonOpenHistory)}) {
     wnd::SetToolTipText(control->m_hWnd, res::kHistoryTip);
   }
   if (m_fileHistory) {
@@ -99,8 +98,8 @@ void CCalculatorDlg::OnHistoryChoice() {
 
 void CCalculatorDlg::OnOpenHistory() {
   std::string path;
-  if (!wnd::GetOpenFileName(m_hWnd, "Open history",
-                            {"Market history (*.csv)", "All files (*.*)"}, path)) {
+  if (!wnd::GetOpenFileName(m_hWnd, "Open history", {"Market history (*.csv)", "All files (*.*)"},
+                            path)) {
     return;
   }
   OpenHistoryFile(path);

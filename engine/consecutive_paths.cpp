@@ -138,9 +138,8 @@ HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, siz
     const V netWorth = hn::Sub(hn::Add(b.stocks, b.bonds), b.marginDebt);
     sellSignal = hn::Le(hn::Div(b.expenses, netWorth), rules.startRatio);
   }
-  const V nextExpenses =
-      hn::Div(hn::Mul(b.expenses, hn::LoadU(d, rules.nextConsumerPrice + year)),
-              hn::LoadU(d, rules.consumerPrice + year));
+  const V nextExpenses = hn::Div(hn::Mul(b.expenses, hn::LoadU(d, rules.nextConsumerPrice + year)),
+                                 hn::LoadU(d, rules.consumerPrice + year));
   hn::Store(nextExpenses, d, state.expenses + o);
   return {b, sellSignal};
 }
@@ -206,8 +205,8 @@ HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_
 HWY_INLINE void GrowYear(const YearRules& rules, LaneState& state, size_t o, size_t year,
                          V stocks) {
   const LaneTag d;
-  const V grown = hn::Mul(hn::Div(stocks, hn::LoadU(d, rules.price + year)),
-                          hn::LoadU(d, rules.growth + year));
+  const V grown =
+      hn::Mul(hn::Div(stocks, hn::LoadU(d, rules.price + year)), hn::LoadU(d, rules.growth + year));
   hn::Store(hn::IfThenElse(hn::Ge(stocks, hn::Zero(d)), grown, stocks), d, state.stocks + o);
 }
 
@@ -217,8 +216,7 @@ void RecordNetWorths(const LaneJob& job, const LaneState& state, size_t activePa
   const LaneTag d;
   const size_t lanes = hn::Lanes(d);
   const int endable = job.lastReadableIndex - job.checkpoints[c] - job.firstStartIndex + 1;
-  const size_t stored =
-      static_cast<size_t>(std::max(0, std::min({job.pathCount, endable})));
+  const size_t stored = static_cast<size_t>(std::max(0, std::min({job.pathCount, endable})));
   double* out = job.netWorths.data() + c * static_cast<size_t>(job.pathCount);
   HWY_ALIGN double netWorth[kMaxLanes];
   for (size_t o = 0; o < activePaths && o < stored; o += lanes) {

@@ -55,10 +55,10 @@ MarketHistory::MarketHistory(int firstYear, std::vector<double> stockPrice,
 }
 
 const MarketHistory& History1871To1998() {
-  static const MarketHistory history(
-      kFirstDataYear, BuiltInSeries(kStockPrice, kDataYearCount),
-      BuiltInSeries(kDividend, kDataYearCount), BuiltInSeries(kConsumerPrice, kDataYearCount),
-      BuiltInSeries(kOneYearRate, kDataYearCount));
+  static const MarketHistory history(kFirstDataYear, BuiltInSeries(kStockPrice, kDataYearCount),
+                                     BuiltInSeries(kDividend, kDataYearCount),
+                                     BuiltInSeries(kConsumerPrice, kDataYearCount),
+                                     BuiltInSeries(kOneYearRate, kDataYearCount));
   return history;
 }
 

@@ -156,8 +156,8 @@ inline bool SimulateYear(const MarketHistory& history, PathState& s, const PathP
 // The net worth after the years startIndex to endIndex - 1 of the history.
 // Preconditions: startIndex >= 0, endIndex <= history.LastReadableIndex(),
 // funds and expenses > 0, bond years and premium >= 0.
-double SimulatePath(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses, int startIndex,
-                    int endIndex, bool useMargin, double marginPremium, bool replenishBonds,
-                    bool repayMargin, bool sellAtHigh);
+double SimulatePath(const MarketHistory& history, double initialFunds, double bondYears,
+                    double annualExpenses, int startIndex, int endIndex, bool useMargin,
+                    double marginPremium, bool replenishBonds, bool repayMargin, bool sellAtHigh);
 
 }  // namespace kestrum

@@ -17,9 +17,9 @@ std::int32_t SweepStartYears(const MarketHistory& history, double initialFunds, 
   KESTRUM_PRECONDITION(earliestIndex >= 0);
   // Paths of no year at all do nothing worth vectorizing.
   if (horizon < 1) {
-    return SweepStartYearsReference(history, initialFunds, bondYears, annualExpenses,
-                                    earliestIndex, horizon, useMargin, marginPremium,
-                                    replenishBonds, repayMargin, sellAtHigh, outcomes);
+    return SweepStartYearsReference(history, initialFunds, bondYears, annualExpenses, earliestIndex,
+                                    horizon, useMargin, marginPremium, replenishBonds, repayMargin,
+                                    sellAtHigh, outcomes);
   }
   outcomes.clear();
   const int count = AdmissibleStartCount(history, earliestIndex, horizon);

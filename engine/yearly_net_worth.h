@@ -31,9 +31,9 @@ struct YearlyNetWorths {
 // the sweep's arguments; no paths when no start year is admissible.
 // Preconditions, checked in every build: earliestIndex >= 0, horizon from 0
 // to history.LastReadableIndex().
-void SweepYearlyNetWorths(const MarketHistory& history, double initialFunds, double bondYears, double annualExpenses,
-                          std::int32_t earliestIndex, std::int32_t horizon, bool useMargin,
-                          double marginPremium, bool replenishBonds, bool repayMargin,
-                          bool sellAtHigh, YearlyNetWorths& paths);
+void SweepYearlyNetWorths(const MarketHistory& history, double initialFunds, double bondYears,
+                          double annualExpenses, std::int32_t earliestIndex, std::int32_t horizon,
+                          bool useMargin, double marginPremium, bool replenishBonds,
+                          bool repayMargin, bool sellAtHigh, YearlyNetWorths& paths);
 
 }  // namespace kestrum

@@ -1,5 +1,7 @@
 #include "wnd/help_dlg.h"
 
+#include <utility>
+
 #include "res/resource.h"
 #include "res/resource_data.h"
 
@@ -34,12 +36,12 @@ std::string HelpWindowText(std::string_view text) {
   return shown;
 }
 
-CHelpDlg::CHelpDlg(CWnd* pParentWnd) : CDialog(IDD_HELP, pParentWnd) {}
+CHelpDlg::CHelpDlg(std::string text, CWnd* pParentWnd)
+    : CDialog(IDD_HELP, pParentWnd), m_text(std::move(text)) {}
 
 BOOL CHelpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  wnd::SetWindowText(wnd::GetDlgItem(m_hWnd, IDC_HELP_TEXT),
-                     HelpWindowText(res::kHelpText).c_str());
+  wnd::SetWindowText(wnd::GetDlgItem(m_hWnd, IDC_HELP_TEXT), HelpWindowText(m_text).c_str());
   return TRUE;
 }
 

@@ -18,8 +18,12 @@ std::string HelpWindowText(std::string_view text);
 
 class CHelpDlg : public CDialog {
  public:
-  explicit CHelpDlg(CWnd* pParentWnd = nullptr);
+  // text is the help text as its file has it.
+  explicit CHelpDlg(std::string text, CWnd* pParentWnd = nullptr);
   BOOL OnInitDialog() override;
+
+ private:
+  std::string m_text;
 };
 
 }  // namespace kestrum::wnd

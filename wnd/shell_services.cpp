@@ -42,8 +42,8 @@ BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& d
                                                                                        : FALSE;
 }
 
-BOOL GetOpenFileName(HWND hOwner, const std::string& title,
-                     const std::vector<std::string>& filters, std::string& path) {
+BOOL GetOpenFileName(HWND hOwner, const std::string& title, const std::vector<std::string>& filters,
+                     std::string& path) {
   return AfxGetWindowHost().GetOpenFileName(hOwner, title, filters, path) ? TRUE : FALSE;
 }
 

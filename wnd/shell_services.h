@@ -54,8 +54,8 @@ BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& d
                      const std::vector<std::string>& filters, std::string& path);
 // Asks for an existing file to open; each filter reads as for saving. The
 // name is UTF-8. False when the user cancels.
-BOOL GetOpenFileName(HWND hOwner, const std::string& title,
-                     const std::vector<std::string>& filters, std::string& path);
+BOOL GetOpenFileName(HWND hOwner, const std::string& title, const std::vector<std::string>& filters,
+                     std::string& path);
 int MessageBox(HWND hOwner, const std::string& text, const std::string& caption, UINT type);
 
 }  // namespace kestrum::wnd

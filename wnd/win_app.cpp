@@ -1,5 +1,6 @@
 #include "wnd/win_app.h"
 
+#include "res/resource_data.h"
 #include "res/version_block.h"
 #include "wnd/help_dlg.h"
 #include "wnd/window.h"
@@ -29,10 +30,12 @@ HICON CWinApp::LoadIcon(int nIDResource) const { return wnd::LoadIcon(nIDResourc
 void CWinApp::OnHelp() {
   if (m_bInHelp) return;
   m_bInHelp = true;
-  CHelpDlg dlg(m_pMainWnd);
+  CHelpDlg dlg(GetHelpText(), m_pMainWnd);
   dlg.DoModal();
   m_bInHelp = false;
 }
+
+std::string CWinApp::GetHelpText() const { return res::kHelpText; }
 
 CWinApp* AfxGetApp() { return g_app; }
 

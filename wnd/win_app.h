@@ -2,6 +2,8 @@
 // class derived from it; AfxWinMain finds it and calls InitInstance.
 #pragma once
 
+#include <string>
+
 #include "wnd/cmd_target.h"
 
 namespace kestrum::wnd {
@@ -25,6 +27,9 @@ class CWinApp : public CCmdTarget {
   // help text, modal over the main window. While it is open, F1 in it does
   // nothing more.
   void OnHelp();
+  // The text the help window shows: the program's help text, unless the
+  // application says something of its own.
+  virtual std::string GetHelpText() const;
 
   const char* m_pszAppName;
   CWnd* m_pMainWnd = nullptr;

@@ -43,9 +43,8 @@ Checked<std::string> ChartCommand::Run(const Plan& plan, OutputFormat format) co
     return RefuseValue("--horizon", m_horizon, "must be 10, 20, 30, 40 or 50");
   }
   if (m_output.empty()) return RefuseValue("--output", m_output, "names no file");
-  const chart::ChartPaths paths =
-      chart::ComputeChartPaths(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin,
-                               years, m_real);
+  const chart::ChartPaths paths = chart::ComputeChartPaths(
+      *plan.history, plan.settings, plan.replenishBonds, plan.repayMargin, years, m_real);
   return chart::ChartSvg(paths, kChartWidth, kChartHeight);
 }
 

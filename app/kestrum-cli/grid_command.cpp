@@ -22,9 +22,8 @@ std::vector<Horizon> SweepHorizons(const Plan& plan) {
   std::vector<Horizon> horizons;
   for (int k = 0; k < kHorizonCount; ++k) {
     const int years = kFirstHorizon + kHorizonStep * k;
-    const ResultFigures figures =
-        SweepResultFigures(*plan.history, plan.settings, years, plan.replenishBonds,
-                           plan.repayMargin);
+    const ResultFigures figures = SweepResultFigures(*plan.history, plan.settings, years,
+                                                     plan.replenishBonds, plan.repayMargin);
     horizons.push_back({years, figures, FormatResultFigures(figures)});
   }
   return horizons;

@@ -30,11 +30,11 @@ std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& ra
   for (const SafeRate& r : rates) {
     std::vector<std::string> row = {HorizonHeader(r.years), std::to_string(r.startYears)};
     if (r.startYears == 0) {
-      notes += HorizonHeader(r.years) + ": no start years; the last with " +
-               std::to_string(r.years) + " years of history after it is " +
-               std::to_string(plan.history->IndexToYear(plan.history->LastReadableIndex()) -
-                              r.years) +
-               "\n";
+      notes +=
+          HorizonHeader(r.years) + ": no start years; the last with " + std::to_string(r.years) +
+          " years of history after it is " +
+          std::to_string(plan.history->IndexToYear(plan.history->LastReadableIndex()) - r.years) +
+          "\n";
       rows.push_back(row);
       continue;
     }

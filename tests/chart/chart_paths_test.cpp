@@ -51,12 +51,12 @@ TEST(ChartPaths, FinalValuesAndFailuresAreTheGrids) {
       SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years");
       const CalculatorSettings& s = plan.settings;
       std::vector<PathOutcome> outcomes;
-      const int survival =
-          SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-                          History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin, s.m_marginPremium,
-                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh, outcomes);
-      const ChartPaths paths =
-          ComputeChartPaths(History1871To1998(), s, plan.replenishBonds, plan.repayMargin, horizon, false);
+      const int survival = SweepStartYears(
+          History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
+          History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin,
+          s.m_marginPremium, plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh, outcomes);
+      const ChartPaths paths = ComputeChartPaths(History1871To1998(), s, plan.replenishBonds,
+                                                 plan.repayMargin, horizon, false);
       ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
       std::map<int, double> finals;
       int failed = 0;
@@ -117,7 +117,8 @@ TEST(ChartPaths, TheDescriptionNamesEveryStartYearThatRanOut) {
         SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years" +
                      (real ? ", start-year dollars" : ""));
         const ChartPaths paths =
-            ComputeChartPaths(History1871To1998(), plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
+            ComputeChartPaths(History1871To1998(), plan.settings, plan.replenishBonds,
+                              plan.repayMargin, horizon, real);
         const std::string description = ChartDescription(paths);
         EXPECT_EQ(description.rfind(ChartTitle(paths) + ".", 0), 0u) << description;
         std::vector<int> failed;
@@ -140,8 +141,10 @@ TEST(ChartPaths, TheDescriptionNamesEveryStartYearThatRanOut) {
 TEST(ChartPaths, StartYearDollarsDivideByThePriceLevel) {
   for (const Plan& plan : Plans()) {
     SCOPED_TRACE(plan.name);
-    const ChartPaths nominal = ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, false);
-    const ChartPaths real = ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, true);
+    const ChartPaths nominal =
+        ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, false);
+    const ChartPaths real =
+        ComputeChartPaths(History1871To1998(), plan.settings, true, true, 30, true);
     ASSERT_EQ(real.PathCount(), nominal.PathCount());
     EXPECT_EQ(real.survivors, nominal.survivors);
     if (real.PathCount() > 0) {

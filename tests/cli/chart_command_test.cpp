@@ -103,9 +103,10 @@ TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
 
         const CalculatorSettings& s = c.settings;
         std::vector<PathOutcome> outcomes;
-        const int survival = SweepStartYears(History1871To1998(), 
-            s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, History1871To1998().YearToIndex(s.m_earliestYear),
-            horizon, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+        const int survival = SweepStartYears(
+            History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
+            History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin,
+            s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
         ASSERT_EQ(chart.paths.size(), outcomes.size());
         std::map<int, double> finals;
         int failed = 0;

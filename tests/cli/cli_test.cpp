@@ -145,7 +145,8 @@ TEST(CliGridTest, CsvHasTheModelsNumbers) {
     for (int k = 0; k < kHorizonCount; ++k) {
       const int horizon = kFirstHorizon + kHorizonStep * k;
       SCOPED_TRACE(horizon);
-      const ResultFigures figures = SweepResultFigures(History1871To1998(), c.settings, horizon, true, true);
+      const ResultFigures figures =
+          SweepResultFigures(History1871To1998(), c.settings, horizon, true, true);
       const std::size_t column = 1 + k;
       ASSERT_EQ(rows[1].size(), 6u);
       EXPECT_EQ(rows[1][column],
@@ -181,7 +182,8 @@ TEST(CliGridTest, TextSaysWhichHorizonsHaveNoStartYears) {
     std::string notes;
     for (int k = 0; k < kHorizonCount; ++k) {
       const int horizon = kFirstHorizon + kHorizonStep * k;
-      if (SweepResultFigures(History1871To1998(), SettingsFrom(earliest), horizon, true, true).startYears == 0) {
+      if (SweepResultFigures(History1871To1998(), SettingsFrom(earliest), horizon, true, true)
+              .startYears == 0) {
         notes += "no start years from " + std::to_string(earliest) + " for " +
                  std::to_string(horizon) + " years\n";
       } else {
@@ -221,7 +223,8 @@ void ExpectJsonGridMatchesModel(const std::vector<std::string>& args,
   for (int k = 0; k < kHorizonCount; ++k) {
     const int horizon = kFirstHorizon + kHorizonStep * k;
     SCOPED_TRACE(horizon);
-    const ResultFigures figures = SweepResultFigures(History1871To1998(), settings, horizon, replenish, repay);
+    const ResultFigures figures =
+        SweepResultFigures(History1871To1998(), settings, horizon, replenish, repay);
     EXPECT_EQ(years[k], std::to_string(horizon));
     EXPECT_EQ(counts[k], std::to_string(figures.startYears));
     for (std::size_t i = 0; i < std::size(keys); ++i) {
@@ -360,7 +363,9 @@ TEST(CliPathTest, JsonFinalValueIsSimulatePathsToTheBit) {
       {"EveryOptionPath",
        {"--funds", "100000", "--expenses", "5000", "--trigger", "high"},
        SimulatePath(History1871To1998(), 100000, 2, 5000, 0, 10, true, 2, true, true, true)},
-      {"StartingPlanDefaults", {}, SimulatePath(History1871To1998(), 1000, 2, 50, 0, 10, true, 2, true, true, false)},
+      {"StartingPlanDefaults",
+       {},
+       SimulatePath(History1871To1998(), 1000, 2, 50, 0, 10, true, 2, true, true, false)},
       {"NoOptions",
        {"--no-margin", "--no-replenish", "--no-repay", "--bond-years", "0"},
        SimulatePath(History1871To1998(), 1000, 0, 50, 0, 10, false, 2, false, false, false)},
@@ -393,7 +398,8 @@ TEST(CliPathTest, LongestAndLatestPaths) {
         RunCli({"path", "--start", c.start, "--horizon", c.horizon, "--format", "json"});
     ExpectSuccess(run);
     EXPECT_EQ(ParseNumber(JsonValues(run.out, "finalValue").at(0)),
-              SimulatePath(History1871To1998(), 1000, 2, 50, c.startIndex, c.endIndex, true, 2, true, true, false));
+              SimulatePath(History1871To1998(), 1000, 2, 50, c.startIndex, c.endIndex, true, 2,
+                           true, true, false));
   }
 }
 

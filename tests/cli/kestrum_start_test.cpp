@@ -64,6 +64,15 @@ TEST(KestrumStartTest, RefusalsAreOneLineExitTwo) {
        "kestrum: unknown option --bogus\n"},
       {"Argument", {"plan.txt"}, "kestrum: unexpected argument plan.txt\n"},
       {"QtOptionWithoutValue", {"-platform"}, "kestrum: --platform: 1 required TEXT missing\n"},
+      {"UnknownHistory",
+       {"--history", "2000"},
+       "kestrum: --history: \"2000\" is neither 1998 nor 2026\n"},
+      {"TwoHistories",
+       {"--history", "2026", "--history-file", "my.csv"},
+       "kestrum: --history cannot be given together with --history-file\n"},
+      {"MissingHistoryFile",
+       {"--history-file", "/no/such/history.csv"},
+       "kestrum: /no/such/history.csv: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,6 +150,7 @@ bool StaysOpen(const std::vector<std::string>& args, const EnvironmentChanges& c
 
 TEST(KestrumStartTest, QtOptionsOpenTheWindow) {
   EXPECT_TRUE(StaysOpen({"-platform", "offscreen"}, kNoDisplay));
+  EXPECT_TRUE(StaysOpen({"-platform", "offscreen", "--history", "2026"}, kNoDisplay));
   EXPECT_TRUE(StaysOpen({"--platform", "offscreen", "-style=fusion", "-reverse"}, kNoDisplay));
   EnvironmentChanges offscreen = kNoDisplay;
   offscreen.push_back({"QT_QPA_PLATFORM", "offscreen"});

@@ -87,7 +87,8 @@ TEST(CliSolveTest, JsonRatesAreTheSolversAndTheGridsSurvival) {
     const CliRun run = RunCli(c.args);
     ExpectSuccess(run);
     EXPECT_EQ(JsonValues(run.out, "target"), std::vector<std::string>{std::to_string(c.target)});
-    const SafeRates expected = SolveSafeRates(History1871To1998(), c.settings, c.replenish, c.repay, c.target);
+    const SafeRates expected =
+        SolveSafeRates(History1871To1998(), c.settings, c.replenish, c.repay, c.target);
     const std::vector<std::string> years = JsonValues(run.out, "years");
     const std::vector<std::string> safe = JsonValues(run.out, "safeRate");
     const std::vector<std::string> expenses = JsonValues(run.out, "annualExpenses");

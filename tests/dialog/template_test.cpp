@@ -116,7 +116,8 @@ TEST(HelpText, ItsStartYearsPerHorizonAreTheSweeps) {
   int lastStart[kHorizonCount] = {};
   for (int k = 0; k < kHorizonCount; ++k) {
     const int horizon = kFirstHorizon + kHorizonStep * k;
-    const int startYears = SweepResultFigures(History1871To1998(), plan, horizon, true, true).startYears;
+    const int startYears =
+        SweepResultFigures(History1871To1998(), plan, horizon, true, true).startYears;
     lastStart[k] = plan.m_earliestYear + startYears - 1;
     counts += (k == 0 ? "" : k + 1 == kHorizonCount ? " and " : ", ") + std::to_string(startYears);
   }

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -49,10 +50,10 @@ CalculatorSettings StartingPlan(double funds, double rate, double expenses) {
 }
 
 // The grid the model gives for a plan, with both rebalancing boxes checked.
-Grid ModelGrid(const CalculatorSettings& s) {
+Grid ModelGrid(const CalculatorSettings& s, const MarketHistory& history = History1871To1998()) {
   Grid grid;
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column = FormatResultColumn(History1871To1998(), s, 10 * (k + 1), true, true);
+    const ResultColumn column = FormatResultColumn(history, s, 10 * (k + 1), true, true);
     for (int row = 0; row < kResultRowCount; ++row) grid[k * kResultRowCount + row] = column[row];
   }
   return grid;
@@ -324,6 +325,29 @@ TEST_F(CalculatorWindowTest, AFieldSetThroughAccessibilityIsAUsersEdit) {
   });
 }
 
+// A click on the longer history's choice shows its grid at once, and its
+// tooltip tells where the figures come from.
+TEST_F(CalculatorWindowTest, ClickingAHistoryShowsItsGrid) {
+  Run([&] {
+    auto* longer = Widget<QRadioButton>(IDC_HISTORY_2026);
+    ASSERT_NE(longer, nullptr);
+    EXPECT_EQ(longer->text(), QStringLiteral("1871\u20132026"));
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_HISTORY_1998)->isChecked());
+    EXPECT_TRUE(longer->toolTip().contains(QStringLiteral("Shiller")));
+    EXPECT_TRUE(longer->toolTip().contains(QStringLiteral("January 1-year Treasury rate")));
+    EXPECT_EQ(Widget<QPushButton>(IDC_OPEN_HISTORY)->text(), QStringLiteral("Open history\u2026"));
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_HISTORY_FILE)->isVisible());
+
+    QTest::mouseClick(longer, Qt::LeftButton);
+    EXPECT_TRUE(longer->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_HISTORY_1998)->isChecked());
+    const Grid expected = ModelGrid(StartingPlan(1000, 5, 50), History1871To2026());
+    ASSERT_NE(expected, ModelGrid(StartingPlan(1000, 5, 50)));
+    EXPECT_EQ(ShownGrid(), expected);
+    EXPECT_EQ(ShownGrid()[4 * kResultRowCount], "76%");
+  });
+}
+
 TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
   Run([&] {
     QTest::mouseClick(Widget<QRadioButton>(IDC_PRICE_HIGH), Qt::LeftButton);
@@ -348,11 +372,27 @@ TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
     }
-    EXPECT_EQ(visited,
-              (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059, 1060, 1061,
-                                IDC_HISTORY_1998, IDC_OPEN_HISTORY, IDC_CHART_HORIZON_10, IDC_CHART_HORIZON_10 + 1,
-                                IDC_CHART_HORIZON_10 + 2, IDC_CHART_HORIZON_10 + 3,
-                                IDC_CHART_HORIZON_10 + 4, IDC_REAL_DOLLARS, IDC_PATH_LIST, 1000}));
+    EXPECT_EQ(visited, (std::vector<int>{1001,
+                                         1002,
+                                         1003,
+                                         1004,
+                                         1005,
+                                         1006,
+                                         1007,
+                                         1008,
+                                         1059,
+                                         1060,
+                                         1061,
+                                         IDC_HISTORY_1998,
+                                         IDC_OPEN_HISTORY,
+                                         IDC_CHART_HORIZON_10,
+                                         IDC_CHART_HORIZON_10 + 1,
+                                         IDC_CHART_HORIZON_10 + 2,
+                                         IDC_CHART_HORIZON_10 + 3,
+                                         IDC_CHART_HORIZON_10 + 4,
+                                         IDC_REAL_DOLLARS,
+                                         IDC_PATH_LIST,
+                                         1000}));
   });
 }
 

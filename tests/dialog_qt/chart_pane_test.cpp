@@ -191,9 +191,10 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
     ASSERT_EQ(rows.size(), 32u);
     const CalculatorSettings& s = dlg.GetSettings();
     for (int k = 0; k < 30; ++k) {
-      const double netWorth = SimulatePath(History1871To1998(), 
-          s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, History1871To1998().YearToIndex(start),
-          History1871To1998().YearToIndex(start) + k + 1, s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
+      const double netWorth = SimulatePath(
+          History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
+          History1871To1998().YearToIndex(start), History1871To1998().YearToIndex(start) + k + 1,
+          s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
       const std::string& row = rows[static_cast<std::size_t>(k) + 2];
       SCOPED_TRACE(row);
       EXPECT_EQ(row.rfind(std::to_string(start + k), 0), 0u);
@@ -221,8 +222,8 @@ TEST_F(ChartPaneTest, EveryAcceptedEditRedrawsTheChartAndAnIgnoredOneNothing) {
     const CalculatorSettings s = dlg.GetSettings();
     ASSERT_EQ(s.m_initialFunds, 700);
     std::vector<PathOutcome> outcomes;
-    SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30, s.m_useMargin,
-                    s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+    SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30,
+                    s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
     const chart::ChartPaths& paths = Pane().GetPaths();
     ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
     for (const PathOutcome& o : outcomes) {

@@ -51,9 +51,8 @@ std::string Describe(const Plan& p) {
                 "history from %d, %d rows: funds %a bondYears %a expenses %a earliest %d "
                 "horizon %d margin %d premium %a replenish %d repay %d atHigh %d",
                 p.history->FirstYear(), p.history->YearCount(), p.initialFunds, p.bondYears,
-                p.annualExpenses, p.history->IndexToYear(p.earliestIndex),
-                p.horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
-                p.sellAtHigh);
+                p.annualExpenses, p.history->IndexToYear(p.earliestIndex), p.horizon, p.useMargin,
+                p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
   return text;
 }
 
@@ -80,8 +79,8 @@ class PlanSource {
     p.marginPremium = Chance(0.8) ? premiumDraw / 10.0 : Uniform(0, 20);
     p.earliestIndex = Int(0, history_->YearCount() - 1);
     static constexpr int kCalculatorHorizons[] = {10, 20, 30, 40, 50};
-    p.horizon = Chance(0.5) ? kCalculatorHorizons[Int(0, 4)]
-                            : Int(1, history_->LastReadableIndex());
+    p.horizon =
+        Chance(0.5) ? kCalculatorHorizons[Int(0, 4)] : Int(1, history_->LastReadableIndex());
     p.useMargin = Chance(0.5);
     p.replenishBonds = Chance(0.5);
     p.repayMargin = Chance(0.5);
@@ -159,15 +158,15 @@ std::vector<NamedSource> Histories() {
 }
 
 int SweepVectorized(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, p.horizon,
-                         p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
+  return SweepStartYears(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
+                         p.horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
                          p.sellAtHigh, outcomes);
 }
 
 int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYearsReference(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
-                                  p.horizon, p.useMargin, p.marginPremium, p.replenishBonds,
-                                  p.repayMargin, p.sellAtHigh, outcomes);
+  return SweepStartYearsReference(*p.history, p.initialFunds, p.bondYears, p.annualExpenses,
+                                  p.earliestIndex, p.horizon, p.useMargin, p.marginPremium,
+                                  p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
 }
 
 // Runs the body once on every vector extension compiled in and supported
@@ -295,8 +294,8 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
       std::vector<double> netWorths(checkpoints.size() * count, kUntouched);
       const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
                           p.replenishBonds, p.repayMargin, p.sellAtHigh};
-      SimulateConsecutivePaths(history, p.initialFunds, p.annualExpenses, plan, first, count, checkpoints,
-                               netWorths);
+      SimulateConsecutivePaths(history, p.initialFunds, p.annualExpenses, plan, first, count,
+                               checkpoints, netWorths);
       for (size_t c = 0; c < checkpoints.size(); ++c) {
         for (int path = 0; path < count; ++path) {
           const int start = first + path;
@@ -305,9 +304,9 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
             ASSERT_EQ(Bits(got), Bits(kUntouched)) << Describe(p) << " path " << path;
             continue;
           }
-          const double expected = SimulatePath(history, p.initialFunds, p.bondYears, p.annualExpenses, start,
-                                               start + checkpoints[c], p.useMargin, p.marginPremium,
-                                               p.replenishBonds, p.repayMargin, p.sellAtHigh);
+          const double expected = SimulatePath(
+              history, p.initialFunds, p.bondYears, p.annualExpenses, start, start + checkpoints[c],
+              p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
           ASSERT_EQ(Bits(got), Bits(expected))
               << Describe(p) << " start " << history.IndexToYear(start) << " years "
               << checkpoints[c];
@@ -315,6 +314,27 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
       }
     }
   });
+}
+
+TEST(SimulateConsecutivePathsDeathTest, CallsOutsideTheHistoryStop) {
+  const MarketHistory& h = History1871To1998();
+  const PathPlan plan{2, true, 2, true, true, false};
+  std::vector<double> netWorths(1000);
+  const int ten[] = {10};
+  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, -1, 10, ten, netWorths),
+               "precondition failed: firstStartIndex >= 0");
+  EXPECT_DEATH(
+      SimulateConsecutivePaths(h, 1000, 50, plan, 0, MaxConsecutivePaths(h) + 1, ten, netWorths),
+      "precondition failed: pathCount");
+  const int pastTheHistory[] = {h.LastReadableIndex() + 1};
+  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, pastTheHistory, netWorths),
+               "precondition failed: checkpoints");
+  const int descending[] = {20, 10};
+  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, descending, netWorths),
+               "precondition failed: c == 0");
+  std::vector<double> tooSmall(9);
+  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, ten, tooSmall),
+               "precondition failed: netWorths.size");
 }
 
 }  // namespace

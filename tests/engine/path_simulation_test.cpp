@@ -53,8 +53,8 @@ class PathCases : public testing::TestWithParam<PathCase> {};
 TEST_P(PathCases, FinalNetWorth) {
   const PathCase& c = GetParam();
   const double result =
-      SimulatePath(History1871To1998(), 100000, c.bondYears, c.annualExpenses, c.startIndex, c.endIndex, c.useMargin, 2,
-                   c.replenishBonds, c.repayMargin, c.sellAtHigh);
+      SimulatePath(History1871To1998(), 100000, c.bondYears, c.annualExpenses, c.startIndex,
+                   c.endIndex, c.useMargin, 2, c.replenishBonds, c.repayMargin, c.sellAtHigh);
   EXPECT_EQ(Dollars(result), c.dollars);
 }
 
@@ -64,8 +64,10 @@ INSTANTIATE_TEST_SUITE_P(ReferencePlan, PathCases, testing::ValuesIn(kPathCases)
                          });
 
 TEST(SimulatePath, NoYearReturnsTheFundsExactly) {
-  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 40, 40, true, 2, true, true, false), 1234.5);
-  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 41, 40, true, 2, true, true, true), 1234.5);
+  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 40, 40, true, 2, true, true, false),
+            1234.5);
+  EXPECT_EQ(SimulatePath(History1871To1998(), 1234.5, 0.3, 17, 41, 40, true, 2, true, true, true),
+            1234.5);
 }
 
 struct TraceRow {
@@ -91,7 +93,8 @@ TEST(SimulateYear, EveryOptionYearByYear) {
   PathState s = StartPath(100000, 2, 5000);
   for (const TraceRow& row : kRows) {
     SCOPED_TRACE(row.year);
-    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year)), row.sellSignal);
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year)),
+              row.sellSignal);
     EXPECT_EQ(Dollars(s.stocks), row.stocks);
     EXPECT_EQ(Dollars(s.bonds), row.bonds);
     EXPECT_EQ(Dollars(s.marginDebt), row.marginDebt);
@@ -119,7 +122,8 @@ TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
 TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
   const PathPlan plan{0, true, 2, false, false, true};
   PathState s = StartPath(100000, 0, 5000);
-  for (int year = 1929; year < 1933; ++year) SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
+  for (int year = 1929; year < 1933; ++year)
+    SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
   EXPECT_EQ(Cents(s.stocks), 3533567);
   EXPECT_EQ(Cents(s.marginDebt), 1536042);
   EXPECT_EQ(Cents(s.expenses), 377193);
@@ -134,7 +138,9 @@ TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
   EXPECT_EQ(Cents(s.stocks), 5018686);
   EXPECT_EQ(Cents(s.marginDebt), 1676395);
   EXPECT_EQ(s.bonds, 0);
-  EXPECT_EQ(Dollars(SimulatePath(History1871To1998(), 100000, 0, 5000, 58, 68, true, 2, false, false, true)), 31905);
+  EXPECT_EQ(Dollars(SimulatePath(History1871To1998(), 100000, 0, 5000, 58, 68, true, 2, false,
+                                 false, true)),
+            31905);
 }
 
 // The forced sale of 1933 at other sizes of the same plan: however the last
@@ -147,7 +153,8 @@ TEST(SimulateYear, AfterAForcedSaleTheTieBorrowsAtEverySize) {
   for (double scale : {0.01, 0.871, 1.0, 1.742, 3.497, 3.653, 10.0, 1234.5, 1e6 / 7, 3e9}) {
     SCOPED_TRACE(scale);
     PathState s = StartPath(100000 * scale, 0, 5000 * scale);
-    for (int year = 1929; year < 1933; ++year) SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
+    for (int year = 1929; year < 1933; ++year)
+      SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
     PathState ceiling = s;
     const double halfStocks = ApplyHalfStockCeiling(ceiling);
     ASSERT_LT(ceiling.stocks, s.stocks) << "the ceiling must fire";
@@ -207,7 +214,9 @@ TEST(SimulateYear, PriceHighSignal) {
                       {1879, false}, {1880, true}, {1929, true}, {1930, false}};
   for (const auto& y : kYears) {
     PathState s = StartPath(1000, 0, 10);
-    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year)), y.signal) << y.year;
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year)),
+              y.signal)
+        << y.year;
   }
 }
 
@@ -219,11 +228,13 @@ TEST(SimulateYear, KeepPaceSignalSigns) {
 
   PathState broke = StartPath(1000, 0, 50);
   broke.stocks = -10;
-  EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10)) << "a negative net worth turns the signal on";
+  EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10))
+      << "a negative net worth turns the signal on";
 
   PathState zero = StartPath(1000, 0, 50);
   zero.stocks = 0;
-  EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10)) << "a net worth of zero turns it off";
+  EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10))
+      << "a net worth of zero turns it off";
 }
 
 TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {

@@ -30,9 +30,9 @@ struct Plan {
 };
 
 int Sweep(const Plan& p, int horizon, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, History1871To1998().YearToIndex(p.earliestYear),
-                         horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
-                         p.sellAtHigh, outcomes);
+  return SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
+                         History1871To1998().YearToIndex(p.earliestYear), horizon, p.useMargin,
+                         p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
 }
 
 struct HorizonCase {
@@ -82,9 +82,9 @@ TEST(SweepStartYears, RecordsAreTheSortedPathsOfEveryAdmissibleYear) {
   for (const PathOutcome& o : outcomes) {
     years.push_back(o.startYear);
     const int d = History1871To1998().YearToIndex(o.startYear);
-    EXPECT_EQ(o.finalValue,
-              SimulatePath(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, d, d + 30, p.useMargin,
-                           p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh));
+    EXPECT_EQ(o.finalValue, SimulatePath(History1871To1998(), p.initialFunds, p.bondYears,
+                                         p.annualExpenses, d, d + 30, p.useMargin, p.marginPremium,
+                                         p.replenishBonds, p.repayMargin, p.sellAtHigh));
   }
   std::sort(years.begin(), years.end());
   for (size_t i = 0; i < years.size(); ++i) EXPECT_EQ(years[i], 1900 + static_cast<int>(i));
@@ -158,12 +158,12 @@ TEST(SweepStartYears, NoAdmissibleStartYear) {
 // years: both sweeps stop loudly instead.
 TEST(SweepStartYearsDeathTest, EarliestIndexBeforeTheSeriesStops) {
   std::vector<PathOutcome> outcomes;
-  EXPECT_DEATH_IF_SUPPORTED(
-      SweepStartYears(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
-      "precondition failed: earliestIndex >= 0");
-  EXPECT_DEATH_IF_SUPPORTED(
-      SweepStartYearsReference(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true, true, false, outcomes),
-      "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(SweepStartYears(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true,
+                                            true, false, outcomes),
+                            "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(SweepStartYearsReference(History1871To1998(), 1000, 2, 50, -1, 10, true,
+                                                     2, true, true, false, outcomes),
+                            "precondition failed: earliestIndex >= 0");
 }
 
 TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {
@@ -172,9 +172,12 @@ TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {
   EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 30), 97);
   EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 40), 87);
   EXPECT_EQ(AdmissibleStartCount(History1871To1998(), 0, 50), 77);
-  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1947), 50), 1);
-  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1948), 50), 0);
-  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(2100), 10), 0);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1947), 50),
+            1);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(1948), 50),
+            0);
+  EXPECT_EQ(AdmissibleStartCount(History1871To1998(), History1871To1998().YearToIndex(2100), 10),
+            0);
 }
 
 // The order statistics' indices, floor((n - 1) * p / 100), for every n the

@@ -52,9 +52,9 @@ TEST(SweepYearlyNetWorths, EveryPointIsThePathOfThatManyYears) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
       const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
-                           p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
-                           p.sellAtHigh, paths);
+      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
+                           earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
+                           p.repayMargin, p.sellAtHigh, paths);
       ASSERT_EQ(paths.pathCount, AdmissibleStartCount(History1871To1998(), earliestIndex, horizon));
       ASSERT_EQ(paths.netWorths.size(), static_cast<size_t>(paths.pathCount * (horizon + 1)));
       EXPECT_EQ(paths.firstStartYear, p.earliestYear);
@@ -63,9 +63,9 @@ TEST(SweepYearlyNetWorths, EveryPointIsThePathOfThatManyYears) {
         const int start = earliestIndex + i;
         EXPECT_EQ(paths.StartYear(i), History1871To1998().IndexToYear(start));
         for (int k = 0; k <= horizon; ++k) {
-          const double expected = SimulatePath(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, start,
-                                               start + k, p.useMargin, p.marginPremium,
-                                               p.replenishBonds, p.repayMargin, p.sellAtHigh);
+          const double expected = SimulatePath(
+              History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, start, start + k,
+              p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
           ASSERT_EQ(Bits(paths.At(i, k)), Bits(expected))
               << "start " << History1871To1998().IndexToYear(start) << " after " << k << " years";
         }
@@ -80,13 +80,13 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
       const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       std::vector<PathOutcome> outcomes;
-      SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
-                      p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh,
-                      outcomes);
+      SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
+                      earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
+                      p.repayMargin, p.sellAtHigh, outcomes);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, earliestIndex, horizon,
-                           p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
-                           p.sellAtHigh, paths);
+      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
+                           earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
+                           p.repayMargin, p.sellAtHigh, paths);
       ASSERT_EQ(static_cast<size_t>(paths.pathCount), outcomes.size());
       std::map<int, double> lastPoints;
       for (int i = 0; i < paths.pathCount; ++i)
@@ -103,16 +103,33 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
 // nothing of the first.
 TEST(SweepYearlyNetWorths, ReplacesWhatThePathsHeld) {
   YearlyNetWorths paths;
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, 0, 50, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, 0, 50, true, 2.0, true, true, false,
+                       paths);
   ASSERT_EQ(paths.pathCount, 77);
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1960), 30, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1960), 30,
+                       true, 2.0, true, true, false, paths);
   EXPECT_EQ(paths.pathCount, 8);
   EXPECT_EQ(paths.horizon, 30);
   EXPECT_EQ(paths.firstStartYear, 1960);
   EXPECT_EQ(paths.netWorths.size(), 8u * 31u);
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1990), 30, true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1990), 30,
+                       true, 2.0, true, true, false, paths);
   EXPECT_EQ(paths.pathCount, 0);
   EXPECT_TRUE(paths.netWorths.empty());
+}
+
+// A start before the history, or a horizon longer than it, would read
+// outside the series: the sweep stops loudly instead.
+TEST(SweepYearlyNetWorthsDeathTest, AStartBeforeOrAHorizonPastTheHistoryStops) {
+  const MarketHistory& h = History1871To1998();
+  YearlyNetWorths paths;
+  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, -1, 10, true, 2, true, true, false, paths),
+               "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, 0, h.LastReadableIndex() + 1, true, 2, true,
+                                    true, false, paths),
+               "precondition failed: horizon >= 0");
+  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, 0, -1, true, 2, true, true, false, paths),
+               "precondition failed: horizon >= 0");
 }
 
 }  // namespace

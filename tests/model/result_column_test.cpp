@@ -23,7 +23,8 @@ int HorizonOf(int k) { return kFirstHorizon + kHorizonStep * k; }
 TEST(ResultColumnTest, StartingPlanGrid) {
   const CalculatorSettings plan = StartingPlan();
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column = FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
+    const ResultColumn column =
+        FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
     for (int row = 0; row < kResultRowCount; ++row) {
       SCOPED_TRACE(std::to_string(HorizonOf(k)) + " years, " + kResultRowLabels[row]);
       EXPECT_EQ(column[row], fixtures::kStartingGrid[k][row]);
@@ -36,7 +37,8 @@ TEST(ResultColumnTest, StartYearCountsOfTheStartingPlan) {
   const int expected[kHorizonCount] = {117, 107, 97, 87, 77};
   for (int k = 0; k < kHorizonCount; ++k) {
     SCOPED_TRACE(HorizonOf(k));
-    EXPECT_EQ(SweepResultFigures(History1871To1998(), plan, HorizonOf(k), true, true).startYears, expected[k]);
+    EXPECT_EQ(SweepResultFigures(History1871To1998(), plan, HorizonOf(k), true, true).startYears,
+              expected[k]);
   }
 }
 
@@ -44,8 +46,8 @@ TEST(ResultColumnTest, TheLastRecalculationOfStartUpShowsTheStartingGrid) {
   FieldHarness calc;
   std::vector<std::string> firstColumns;
   calc.SetRecalculateHook([&](const FieldHarness::Recalculation& run) {
-    firstColumns.push_back(
-        FormatResultColumn(History1871To1998(), run.settings, 20, run.replenishBonds, run.repayMargin)[0]);
+    firstColumns.push_back(FormatResultColumn(History1871To1998(), run.settings, 20,
+                                              run.replenishBonds, run.repayMargin)[0]);
   });
   calc.StartUp();
   ASSERT_EQ(firstColumns.size(), 5u);
@@ -68,7 +70,8 @@ TEST(ResultColumnTest, LateEarliestYearsBlankTheLongColumns) {
     for (int k = 0; k < kHorizonCount; ++k) {
       SCOPED_TRACE("earliest " + std::to_string(c.earliestYear) + ", " +
                    std::to_string(HorizonOf(k)) + " years");
-      const ResultColumn column = FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
+      const ResultColumn column =
+          FormatResultColumn(History1871To1998(), plan, HorizonOf(k), true, true);
       const bool blank = HorizonOf(k) >= c.blankFromHorizon;
       for (const std::string& cell : column) EXPECT_EQ(cell.empty(), blank);
     }
@@ -98,7 +101,8 @@ TEST(ResultColumnTest, SurvivalRunsFromNoneToAll) {
 
 // Maximum first, minimum last; no start years leave every text empty.
 TEST(ResultColumnTest, FiguresRunFromTheMaximumDownAndNoneGiveEmptyTexts) {
-  const ResultFigures figures = SweepResultFigures(History1871To1998(), StartingPlan(), 30, true, true);
+  const ResultFigures figures =
+      SweepResultFigures(History1871To1998(), StartingPlan(), 30, true, true);
   for (std::size_t i = 1; i < figures.finalValues.size(); ++i) {
     EXPECT_GE(figures.finalValues[i - 1], figures.finalValues[i]) << "row " << i;
   }

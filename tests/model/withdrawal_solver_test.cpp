@@ -52,7 +52,8 @@ SafeRate ScanResultColumn(const SolverPlan& plan, int years, int target) {
   for (int step = 1; step <= kRateSteps; ++step) {
     s.m_withdrawalRate = RateOfStep(step);
     s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
-    const ResultColumn column = FormatResultColumn(History1871To1998(), s, years, plan.replenishBonds, plan.repayMargin);
+    const ResultColumn column =
+        FormatResultColumn(History1871To1998(), s, years, plan.replenishBonds, plan.repayMargin);
     if (column[0].empty()) return rate;  // no start year
     const int survival = std::stoi(column[0]);
     if (survival < target) {
@@ -70,8 +71,8 @@ TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
   for (const SolverPlan& plan : kPlans) {
     for (const int target : {100, 95, 90, 60}) {
       SCOPED_TRACE(std::string(plan.name) + ", target " + std::to_string(target));
-      const SafeRates rates =
-          SolveSafeRates(History1871To1998(), plan.settings, plan.replenishBonds, plan.repayMargin, target);
+      const SafeRates rates = SolveSafeRates(History1871To1998(), plan.settings,
+                                             plan.replenishBonds, plan.repayMargin, target);
       for (int h = 0; h < kHorizonCount; ++h) {
         const int years = kFirstHorizon + kHorizonStep * h;
         SCOPED_TRACE(years);
@@ -113,7 +114,8 @@ TEST(SolveSafeRates, AScanThatNeverFailsStopsAtItsLastStep) {
   const SafeRates full = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100);
   const int lastStep = full[0].safeStep;  // ten years survive every step up to here
   ASSERT_GT(lastStep, 1);
-  const SafeRates cut = SolveSafeRates(History1871To1998(), plan.settings, true, true, 100, lastStep);
+  const SafeRates cut =
+      SolveSafeRates(History1871To1998(), plan.settings, true, true, 100, lastStep);
   EXPECT_EQ(cut[0].safeStep, lastStep);
   EXPECT_EQ(cut[0].safeSurvival, full[0].safeSurvival);
   EXPECT_EQ(cut[0].nextStep, 0);
@@ -159,6 +161,17 @@ TEST(SolveSafeRates, TheStartingPlanAtEverySize) {
       }
     }
   }
+}
+
+TEST(SolveSafeRatesDeathTest, AnEarliestYearBeforeTheHistoryOrABadTargetStops) {
+  CalculatorSettings settings;
+  settings.m_earliestYear = 1870;
+  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 100),
+               "precondition failed: settings.m_earliestYear >= history.FirstYear");
+  settings.m_earliestYear = 1871;
+  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 0), "targetPercent");
+  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 100, kRateSteps + 1),
+               "lastStep");
 }
 
 }  // namespace

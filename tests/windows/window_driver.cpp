@@ -217,8 +217,8 @@ void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harn
   const kestrum::CalculatorSettings& settings = harness.Settings();
   int wrongCells = 0;
   for (int h = 0; h < kestrum::kHorizonCount; ++h) {
-    const kestrum::ResultColumn column = kestrum::FormatResultColumn(kestrum::History1871To1998(), 
-        settings, kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
+    const kestrum::ResultColumn column = kestrum::FormatResultColumn(
+        kestrum::History1871To1998(), settings, kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
         harness.IsReplenishBondsChecked(), harness.IsRepayMarginChecked());
     for (int row = 0; row < kestrum::kResultRowCount; ++row) {
       const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
