@@ -566,8 +566,12 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
       tool.uId = reinterpret_cast<UINT_PTR>(child);
       tool.lpszText = text;
       ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-      EXPECT_EQ(std::wstring(text), std::wstring(expected.begin(), expected.end()))
-          << "control " << control->id << " " << control->text;
+      // The layer's tips are UTF-8.
+      std::wstring wide(expected.size(), L'\0');
+      wide.resize(static_cast<std::size_t>(
+          ::MultiByteToWideChar(CP_UTF8, 0, expected.data(), static_cast<int>(expected.size()),
+                                wide.data(), static_cast<int>(wide.size()))));
+      EXPECT_EQ(std::wstring(text), wide) << "control " << control->id << " " << control->text;
       if (!expected.empty()) ++tipsChecked;
       child = ::GetWindow(child, GW_HWNDNEXT);
     }

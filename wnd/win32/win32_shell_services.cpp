@@ -18,6 +18,7 @@
 #include <gdiplus.h>
 #undef MessageBox
 #undef GetSaveFileName
+#undef GetOpenFileName
 
 namespace kestrum::wnd::win32 {
 namespace {
@@ -169,6 +170,32 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
   dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameW(&dialog)) return false;
+  path = Utf8(file.c_str());
+  return true;
+}
+
+bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
+                                       const std::vector<std::string>& filters, std::string& path) {
+  std::wstring filter;
+  for (const std::string& f : filters) {
+    const std::size_t open = f.rfind('(');
+    const std::size_t close = f.rfind(')');
+    const std::string pattern =
+        open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
+    filter += Wide(f) + L'\0' + Wide(pattern) + L'\0';
+  }
+  filter += L'\0';
+  std::wstring file(MAX_PATH * 4, L'\0');
+  const std::wstring wideTitle = Wide(title);
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
+  dialog.lpstrFilter = filter.c_str();
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = wideTitle.c_str();
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (!::GetOpenFileNameW(&dialog)) return false;
   path = Utf8(file.c_str());
   return true;
 }

@@ -421,6 +421,8 @@ void AddToolTip(CWin32WindowHost::State::Dialog& dialog, HWND hWnd, ::HWND nativ
   } else {
     tool.uFlags |= TTF_IDISHWND;
   }
+  // A tip given again replaces the one before.
+  ::SendMessageW(dialog.tips, TTM_DELTOOLW, 0, reinterpret_cast<::LPARAM>(&tool));
   ::SendMessageW(dialog.tips, TTM_ADDTOOLW, 0, reinterpret_cast<::LPARAM>(&tool));
 }
 
@@ -750,7 +752,13 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Description:
       // What a screen reader is told: this host leaves accessibility to
-      // the system's own reading of its controls.
+      // the system's own reading of its controls. A control made at run
+      // time may have been given its tip.
+      if (!isDialog && !GetToolTipText(hWnd).empty()) {
+        if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
+          AddToolTip(*dialog, hWnd, native);
+        }
+      }
       break;
     case WindowChange::Refusal:
       // Drawn again in its new colour (WM_CTLCOLOREDIT), with its new tip.
