@@ -11,7 +11,7 @@
 #include "chart/chart_paths.h"
 #include "dialog/calculator_dlg.h"
 #include "dialog/chart_pane.h"
-#include "engine/market_series.h"
+#include "engine/market_history.h"
 #include "engine/path_trace.h"
 #include "model/plan_request.h"
 #include "model/result_column.h"
@@ -32,8 +32,8 @@ std::string GridJson(const Plan& plan) {
   std::string json = "[";
   for (int k = 0; k < kHorizonCount; ++k) {
     const int years = kFirstHorizon + kHorizonStep * k;
-    const ResultFigures f =
-        SweepResultFigures(plan.settings, years, plan.replenishBonds, plan.repayMargin);
+    const ResultFigures f = SweepResultFigures(*plan.history, plan.settings, years,
+                                               plan.replenishBonds, plan.repayMargin);
     if (k > 0) json += ", ";
     json += "{\"years\": " + std::to_string(years) +
             ", \"startYears\": " + std::to_string(f.startYears) + ", \"survivalPercent\": " +
@@ -54,8 +54,8 @@ std::string ChartsJson(const Plan& plan) {
   std::string json = "{";
   for (int k = 0; k < kHorizonCount; ++k) {
     const int years = kFirstHorizon + kHorizonStep * k;
-    const chart::ChartPaths paths = chart::ComputeChartPaths(plan.settings, plan.replenishBonds,
-                                                             plan.repayMargin, years, false);
+    const chart::ChartPaths paths = chart::ComputeChartPaths(
+        *plan.history, plan.settings, plan.replenishBonds, plan.repayMargin, years, false);
     if (k > 0) json += ", ";
     json += "\"" + std::to_string(years) + "\": [";
     for (std::int32_t i = 0; i < paths.PathCount(); ++i) {
@@ -71,10 +71,10 @@ std::string PathJson(const Plan& plan, int startYear, int horizon) {
   const CalculatorSettings& s = plan.settings;
   const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
                           plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
-  const int start = YearToIndex(startYear);
+  const int start = plan.history->YearToIndex(startYear);
   std::string json = "[";
-  for (const TracedYear& y :
-       TracePath(s.m_initialFunds, s.m_annualExpenses, pathPlan, start, start + horizon)) {
+  for (const TracedYear& y : TracePath(*plan.history, s.m_initialFunds, s.m_annualExpenses,
+                                       pathPlan, start, start + horizon)) {
     if (json.size() > 1) json += ", ";
     json += "{\"year\": " + std::to_string(y.year) +
             ", \"sellSignal\": " + (y.sellSignal ? "true" : "false") +
@@ -104,8 +104,9 @@ extern "C" KESTRUM_WEB_EXPORT("kestrum_figures") const
     ignored += "\"" + r.option + "\"";
   }
   ignored += "]";
-  const bool pathFits = pathHorizon >= 0 && pathStart >= kFirstDataYear &&
-                        YearToIndex(pathStart) + pathHorizon <= kLastReadableIndex;
+  const MarketHistory& history = *address.plan.history;
+  const bool pathFits = pathHorizon >= 0 && pathStart >= history.FirstYear() &&
+                        history.YearToIndex(pathStart) + pathHorizon <= history.LastReadableIndex();
   g_figures = "{\"query\": \"" + QueryOf(address.plan) + "\", \"ignored\": " + ignored +
               ", \"grid\": " + GridJson(address.plan) +
               ", \"charts\": " + ChartsJson(address.plan) + ", \"path\": " +
