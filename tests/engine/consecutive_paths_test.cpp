@@ -321,20 +321,22 @@ TEST(SimulateConsecutivePathsDeathTest, CallsOutsideTheHistoryStop) {
   const PathPlan plan{2, true, 2, true, true, false};
   std::vector<double> netWorths(1000);
   const int ten[] = {10};
-  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, -1, 10, ten, netWorths),
-               "precondition failed: firstStartIndex >= 0");
-  EXPECT_DEATH(
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, 1000, 50, plan, -1, 10, ten, netWorths),
+                            "precondition failed: firstStartIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
       SimulateConsecutivePaths(h, 1000, 50, plan, 0, MaxConsecutivePaths(h) + 1, ten, netWorths),
       "precondition failed: pathCount");
   const int pastTheHistory[] = {h.LastReadableIndex() + 1};
-  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, pastTheHistory, netWorths),
-               "precondition failed: checkpoints");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, pastTheHistory, netWorths),
+      "precondition failed: checkpoints");
   const int descending[] = {20, 10};
-  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, descending, netWorths),
-               "precondition failed: c == 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, descending, netWorths),
+      "precondition failed: c == 0");
   std::vector<double> tooSmall(9);
-  EXPECT_DEATH(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, ten, tooSmall),
-               "precondition failed: netWorths.size");
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, ten, tooSmall),
+                            "precondition failed: netWorths.size");
 }
 
 }  // namespace

@@ -102,8 +102,9 @@ TEST(AdmissibleStartCount, FollowsTheHistoryInUse) {
 }
 
 TEST(MarketHistoryDeathTest, SeriesOfUnequalLengthsStop) {
-  EXPECT_DEATH(MarketHistory(1900, {1, 2, 3}, {0, 0, 0}, {1, 1}, {1, 1, 1}), "precondition");
-  EXPECT_DEATH(MarketHistory(1900, {1}, {0}, {1}, {1}), "precondition");
+  EXPECT_DEATH_IF_SUPPORTED(MarketHistory(1900, {1, 2, 3}, {0, 0, 0}, {1, 1}, {1, 1, 1}),
+                            "precondition");
+  EXPECT_DEATH_IF_SUPPORTED(MarketHistory(1900, {1}, {0}, {1}, {1}), "precondition");
 }
 
 }  // namespace

@@ -123,13 +123,15 @@ TEST(SweepYearlyNetWorths, ReplacesWhatThePathsHeld) {
 TEST(SweepYearlyNetWorthsDeathTest, AStartBeforeOrAHorizonPastTheHistoryStops) {
   const MarketHistory& h = History1871To1998();
   YearlyNetWorths paths;
-  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, -1, 10, true, 2, true, true, false, paths),
-               "precondition failed: earliestIndex >= 0");
-  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, 0, h.LastReadableIndex() + 1, true, 2, true,
-                                    true, false, paths),
-               "precondition failed: horizon >= 0");
-  EXPECT_DEATH(SweepYearlyNetWorths(h, 1000, 2, 50, 0, -1, true, 2, true, true, false, paths),
-               "precondition failed: horizon >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SweepYearlyNetWorths(h, 1000, 2, 50, -1, 10, true, 2, true, true, false, paths),
+      "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(SweepYearlyNetWorths(h, 1000, 2, 50, 0, h.LastReadableIndex() + 1, true,
+                                                 2, true, true, false, paths),
+                            "precondition failed: horizon >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SweepYearlyNetWorths(h, 1000, 2, 50, 0, -1, true, 2, true, true, false, paths),
+      "precondition failed: horizon >= 0");
 }
 
 }  // namespace

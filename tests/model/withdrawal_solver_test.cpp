@@ -166,12 +166,13 @@ TEST(SolveSafeRates, TheStartingPlanAtEverySize) {
 TEST(SolveSafeRatesDeathTest, AnEarliestYearBeforeTheHistoryOrABadTargetStops) {
   CalculatorSettings settings;
   settings.m_earliestYear = 1870;
-  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 100),
-               "precondition failed: settings.m_earliestYear >= history.FirstYear");
+  EXPECT_DEATH_IF_SUPPORTED(SolveSafeRates(History1871To1998(), settings, true, true, 100),
+                            "precondition failed: settings.m_earliestYear >= history.FirstYear");
   settings.m_earliestYear = 1871;
-  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 0), "targetPercent");
-  EXPECT_DEATH(SolveSafeRates(History1871To1998(), settings, true, true, 100, kRateSteps + 1),
-               "lastStep");
+  EXPECT_DEATH_IF_SUPPORTED(SolveSafeRates(History1871To1998(), settings, true, true, 0),
+                            "targetPercent");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SolveSafeRates(History1871To1998(), settings, true, true, 100, kRateSteps + 1), "lastStep");
 }
 
 }  // namespace
