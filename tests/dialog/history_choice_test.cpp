@@ -3,9 +3,11 @@
 // a third choice, and a refused one changes nothing.
 #include <gtest/gtest.h>
 
+#include <string>
+#if !defined(__wasi__)
 #include <filesystem>
 #include <fstream>
-#include <string>
+#endif
 
 #include "chart/chart_paths.h"
 #include "dialog/calculator_dlg.h"
@@ -13,8 +15,6 @@
 
 namespace kestrum::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 using Grid = std::array<std::string, kCellCount>;
 
@@ -33,31 +33,7 @@ Grid ModelGrid(const MarketHistory& history, const CalculatorSettings& settings)
   return grid;
 }
 
-class HistoryChoiceTest : public CalculatorDialogTest {
- protected:
-  void SetUp() override {
-    m_folder = fs::temp_directory_path() /
-               ("kestrum-dialog-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_folder);
-    fs::create_directories(m_folder);
-  }
-  void TearDown() override { fs::remove_all(m_folder); }
-
-  // A history of `years` rows from firstYear.
-  std::string WriteHistory(const std::string& name, int firstYear, int years) const {
-    std::string text = "year,price,dividend,cpi,rate\n";
-    for (int i = 0; i < years; ++i) {
-      text += std::to_string(firstYear + i) + "," + std::to_string(20 + (i * 7) % 11) + ",0.6," +
-              std::to_string(100 + i) + ",3.5\n";
-    }
-    const fs::path path = m_folder / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-  }
-
-  fs::path m_folder;
-};
+class HistoryChoiceTest : public CalculatorDialogTest {};
 
 TEST_F(HistoryChoiceTest, EachBuiltInChoiceRecomputesTheGridOverItsHistory) {
   WhileOpen([&](wnd::HWND hDlg) {
@@ -87,9 +63,41 @@ TEST_F(HistoryChoiceTest, EachBuiltInChoiceRecomputesTheGridOverItsHistory) {
   });
 }
 
+// The page's WebAssembly build has no files: the choice of a history file
+// runs on Linux and Windows.
+#if !defined(__wasi__)
+
+namespace fs = std::filesystem;
+
+class HistoryFileChoiceTest : public CalculatorDialogTest {
+ protected:
+  void SetUp() override {
+    m_folder = fs::temp_directory_path() /
+               ("kestrum-dialog-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+  }
+  void TearDown() override { fs::remove_all(m_folder); }
+
+  // A history of `years` rows from firstYear.
+  std::string WriteHistory(const std::string& name, int firstYear, int years) const {
+    std::string text = "year,price,dividend,cpi,rate\n";
+    for (int i = 0; i < years; ++i) {
+      text += std::to_string(firstYear + i) + "," + std::to_string(20 + (i * 7) % 11) + ",0.6," +
+              std::to_string(100 + i) + ",3.5\n";
+    }
+    const fs::path path = m_folder / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  fs::path m_folder;
+};
+
 // The earliest year a person typed stays; one that stood at the history's
 // first year follows the new history's first year, written into its field.
-TEST_F(HistoryChoiceTest, AHistoryFileIsTheThirdChoiceAndMovesTheEarliestYear) {
+TEST_F(HistoryFileChoiceTest, AHistoryFileIsTheThirdChoiceAndMovesTheEarliestYear) {
   const std::string file = WriteHistory("mine.csv", 1950, 40);
   host.SetOpenFileAnswer(file);
   WhileOpen([&](wnd::HWND hDlg) {
@@ -128,7 +136,7 @@ TEST_F(HistoryChoiceTest, AHistoryFileIsTheThirdChoiceAndMovesTheEarliestYear) {
   });
 }
 
-TEST_F(HistoryChoiceTest, ARefusedFileIsShownAndChangesNothing) {
+TEST_F(HistoryFileChoiceTest, ARefusedFileIsShownAndChangesNothing) {
   const fs::path broken = m_folder / "broken.csv";
   std::ofstream(broken) << "year,price,dividend,cpi,rate\n1950,10,0,100,3\n";
   host.SetOpenFileAnswer(broken.string());
@@ -165,7 +173,7 @@ TEST_F(HistoryChoiceTest, StartsWithTheHistoryItIsGiven) {
   });
 }
 
-TEST_F(HistoryChoiceTest, StartsWithAFilesHistoryAsItsThirdChoice) {
+TEST_F(HistoryFileChoiceTest, StartsWithAFilesHistoryAsItsThirdChoice) {
   ASSERT_TRUE(dlg.OpenHistoryFile(WriteHistory("start.csv", 1900, 60)));
   WhileOpen([&](wnd::HWND hDlg) {
     EXPECT_EQ(Check(hDlg, IDC_HISTORY_FILE), wnd::BST_CHECKED);
@@ -174,6 +182,8 @@ TEST_F(HistoryChoiceTest, StartsWithAFilesHistoryAsItsThirdChoice) {
     EXPECT_EQ(ShownGrid(hDlg), ModelGrid(*dlg.GetHistory(), dlg.GetSettings()));
   });
 }
+
+#endif  // !defined(__wasi__)
 
 }  // namespace
 }  // namespace kestrum::testing

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -116,6 +114,10 @@ TEST(ParseHistoryCsv, AFileLargerThanItsLimitIsRefusedUnread) {
   EXPECT_EQ(Refusal(huge), "my.csv: larger than 1 MiB; a history has at most 1000 rows");
 }
 
+// The page's WebAssembly build has no files to read: what follows runs on
+// Linux and Windows.
+#if !defined(__wasi__)
+
 // The longer built-in history is the older table to 1997 and then the rows
 // of res/market-history-1998-2026.csv: the file read as a history of its
 // own gives the same figures, to the bit.
@@ -150,6 +152,8 @@ TEST(ReadHistoryFile, NamesTheFileAndTheSystemsReason) {
   EXPECT_EQ(message.rfind(".: ", 0), 0u) << message;
   EXPECT_GT(message.size(), 4u) << message;
 }
+
+#endif  // !defined(__wasi__)
 
 TEST(HistoryFileDisplayName, IsTheLastPathComponent) {
   EXPECT_EQ(HistoryFileDisplayName("my.csv"), "my.csv");
