@@ -566,10 +566,11 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
       tool.uId = reinterpret_cast<UINT_PTR>(child);
       tool.lpszText = text;
       ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-      // The layer's tips are UTF-8.
+      // The layer's texts are in the process's code page (UTF-8 where the
+      // manifest asks for it).
       std::wstring wide(expected.size(), L'\0');
       wide.resize(static_cast<std::size_t>(
-          ::MultiByteToWideChar(CP_UTF8, 0, expected.data(), static_cast<int>(expected.size()),
+          ::MultiByteToWideChar(CP_ACP, 0, expected.data(), static_cast<int>(expected.size()),
                                 wide.data(), static_cast<int>(wide.size()))));
       EXPECT_EQ(std::wstring(text), wide) << "control " << control->id << " " << control->text;
       if (!expected.empty()) ++tipsChecked;
