@@ -142,21 +142,33 @@ bool CWin32WindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
   return saved;
 }
 
-bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
-                                       const std::string& defaultName,
-                                       const std::vector<std::string>& filters, std::string& path) {
-  // "Description (*.ext)" becomes the pair "Description (*.ext)", "*.ext".
+namespace {
+
+// The file dialogs' filter: "Description (*.ext)" becomes the pair
+// "Description (*.ext)", "*.ext", the list ending in an empty one; the
+// first pattern's extension, when asked, is the default one.
+std::wstring FilterOf(const std::vector<std::string>& filters, std::wstring* firstExtension) {
   std::wstring filter;
-  std::wstring firstExtension;
   for (const std::string& f : filters) {
     const std::size_t open = f.rfind('(');
     const std::size_t close = f.rfind(')');
     const std::string pattern =
         open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
     filter += Wide(f) + L'\0' + Wide(pattern) + L'\0';
-    if (firstExtension.empty() && pattern.size() > 2) firstExtension = Wide(pattern.substr(2));
+    if (firstExtension && firstExtension->empty() && pattern.size() > 2) {
+      *firstExtension = Wide(pattern.substr(2));
+    }
   }
-  filter += L'\0';
+  return filter + L'\0';
+}
+
+}  // namespace
+
+bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
+                                       const std::string& defaultName,
+                                       const std::vector<std::string>& filters, std::string& path) {
+  std::wstring firstExtension;
+  const std::wstring filter = FilterOf(filters, &firstExtension);
   std::wstring file = Wide(defaultName);
   file.resize(MAX_PATH * 4, L'\0');
   const std::wstring wideTitle = Wide(title);
@@ -176,15 +188,7 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
 
 bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
                                        const std::vector<std::string>& filters, std::string& path) {
-  std::wstring filter;
-  for (const std::string& f : filters) {
-    const std::size_t open = f.rfind('(');
-    const std::size_t close = f.rfind(')');
-    const std::string pattern =
-        open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
-    filter += Wide(f) + L'\0' + Wide(pattern) + L'\0';
-  }
-  filter += L'\0';
+  const std::wstring filter = FilterOf(filters, nullptr);
   std::wstring file(MAX_PATH * 4, L'\0');
   const std::wstring wideTitle = Wide(title);
   OPENFILENAMEW dialog = {};
