@@ -35,6 +35,11 @@ ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%"
 IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES = 1000, 1001, 1002
 IDC_LOCK_EXPENSES, IDC_BOND_YEARS, IDC_EARLIEST_YEAR = 1005, 1006, 1061
 IDC_CHART_HORIZON_50 = 1105
+IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
+# A history of the user's own: the rows after 1997 that the built-in 1871-2026
+# history adds, as a file.
+HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
+                                             "market-history-1998-2026.csv"))
 
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
@@ -310,6 +315,26 @@ class PageTest(unittest.TestCase):
         self.assertIn("\u2026", shown)
         self.assertTrue(shown.startswith("$") and whole.endswith(shown.split("\u2026")[1]))
         self.assertEqual(self.browser.run(title, cell), whole)
+
+    def test_the_history_choice_and_a_history_file_from_the_browsers_picker(self):
+        self.open("history=2026&rate=4")
+        checked = "return document.querySelector(arguments[0]).checked"
+        self.assertTrue(self.browser.run(checked, control(IDC_HISTORY_2026)))
+        self.assertEqual(self.shown_grid(), cli_grid("--history", "2026", "--rate", "4"))
+        self.browser.click(control(IDC_HISTORY_1998))
+        self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
+        self.assertEqual(self.address(), "?rate=4")
+        # "Open history..." asks the browser's file picker; the file is read
+        # by the same code as kestrum-cli's --history-file.
+        self.browser.click(control(IDC_OPEN_HISTORY))
+        self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
+        self.browser.type("#kestrum-open-file", HISTORY_FILE)
+        self.browser.wait("return document.querySelector(arguments[0]).checked", control(IDC_HISTORY_FILE))
+        self.assertEqual(self.shown_grid(),
+                         cli_grid("--history-file", HISTORY_FILE, "--rate", "4"))
+        self.assertIn(os.path.basename(HISTORY_FILE), self.browser.run(
+            "return document.querySelector(arguments[0]).parentElement.textContent",
+            control(IDC_HISTORY_FILE)))
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,000&rate=4&frobnicate=1")

@@ -70,10 +70,10 @@ class WebDriver:
     def run(self, script, *args):
         return self.command("POST", "/execute/sync", {"script": script, "args": list(args)})
 
-    def wait(self, script, timeout=20):
+    def wait(self, script, *args, timeout=20):
         end = time.time() + timeout
         while time.time() < end:
-            if self.run(script):
+            if self.run(script, *args):
                 return
             time.sleep(0.05)
         raise AssertionError(f"timed out waiting for: {script}")

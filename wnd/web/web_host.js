@@ -160,6 +160,16 @@ export class WebHost {
           new Uint8Array(m.memory.buffer, chosen, bytes.length).set(bytes);
           return bytes.length;
         })),
+      get_open_file_name: m.suspending((chosen, capacity) =>
+        this.pickFile().then(async (file) => {
+          if (!file) return -1;
+          const name = file.name.replace(/[\\/]/g, "_");
+          m.files.write(name, new Uint8Array(await file.arrayBuffer()));
+          const bytes = new TextEncoder().encode(name);
+          if (bytes.length > capacity) return -1;
+          new Uint8Array(m.memory.buffer, chosen, bytes.length).set(bytes);
+          return bytes.length;
+        })),
       set_clipboard_text: (text, length) => {
         const t = this.utf8(text, length);
         navigator.clipboard?.writeText(t).catch(() => {});
@@ -226,17 +236,15 @@ export class WebHost {
           break;
         }
         const radio = type === BS_AUTORADIOBUTTON || type === BS_RADIOBUTTON;
-        const box = document.createElement(d.text ? "label" : "span");
+        // Its text may come later (a choice named once a file is open).
+        const box = document.createElement("label");
         box.className = "button";
         const input = document.createElement("input");
         input.type = radio ? "radio" : "checkbox";
-        box.append(input);
-        if (d.text) {
-          const span = document.createElement("span");
-          span.textContent = d.text;
-          box.append(span);
-          w.caption = span;
-        }
+        const caption = document.createElement("span");
+        caption.textContent = d.text;
+        box.append(input, caption);
+        w.caption = caption;
         w.box = box;
         w.element = w.input = input;
         input.addEventListener("click", () => {
@@ -667,6 +675,40 @@ export class WebHost {
       dialog.client.append(menu);
       document.addEventListener("mousedown", outside, true);
       menu.querySelector("button")?.focus();
+    });
+  }
+
+  // The browser's file picker, opened at once, in a small prompt of the
+  // page's own that stays until a file is picked or the person cancels it:
+  // whether a browser tells of its picker's cancel, and when, differs. The
+  // file the person picks, or null.
+  pickFile() {
+    return new Promise((resolve) => {
+      const form = document.createElement("form");
+      form.className = "save";
+      form.setAttribute("role", "dialog");
+      form.setAttribute("aria-label", "Open history");
+      form.innerHTML = '<label>Open history <input type="file" id="kestrum-open-file" ' +
+        'accept=".csv,text/csv"></label>' +
+        '<small>A CSV file of yearly market history</small>' +
+        '<span><button type="button">Cancel</button></span>';
+      const input = form.querySelector("input");
+      ++this.prompts;
+      let open = true;
+      const done = (file) => {
+        if (!open) return;
+        open = false;
+        --this.prompts;
+        form.remove();
+        resolve(file);
+      };
+      input.addEventListener("change", () => { if (input.files[0]) done(input.files[0]); });
+      form.querySelector("button").addEventListener("click", () => done(null));
+      form.addEventListener("keydown", (event) => { if (event.key === "Escape") done(null); });
+      form.addEventListener("submit", (event) => event.preventDefault());
+      document.body.append(form);
+      input.focus();
+      input.click();
     });
   }
 

@@ -51,6 +51,10 @@ int TrackPopupMenu(Handle window, Text itemsJson, int length, int x, int y);
 // -1 when the person cancelled.
 KESTRUM_WEB_IMPORT("get_save_file_name")
 int GetSaveFileName(Text defaultName, int length, char* chosen, int capacity);
+// The browser's file picker: puts the picked file among the page's files
+// (kestrum_module.js), writes its name there as UTF-8 and returns the
+// name's length; -1 when the person cancelled.
+KESTRUM_WEB_IMPORT("get_open_file_name") int GetOpenFileName(char* chosen, int capacity);
 KESTRUM_WEB_IMPORT("end_modal_loop") void EndModalLoop(Handle dialog);
 KESTRUM_WEB_IMPORT("set_clipboard_text") int SetClipboardText(Text text, int length);
 KESTRUM_WEB_IMPORT("copy_window_image") int CopyWindowImage(Handle window);

@@ -297,6 +297,15 @@ bool CWebWindowHost::GetSaveFileName(HWND, const std::string&, const std::string
   return true;
 }
 
+bool CWebWindowHost::GetOpenFileName(HWND, const std::string&, const std::vector<std::string>&,
+                                     std::string& path) {
+  char chosen[1024];
+  const int length = js::GetOpenFileName(chosen, static_cast<int>(sizeof chosen));
+  if (length < 0) return false;
+  path.assign(chosen, static_cast<std::size_t>(length));
+  return true;
+}
+
 int CWebWindowHost::MessageBox(HWND, const std::string& text, const std::string& caption, UINT) {
   js::MessageBox(text.data(), static_cast<int>(text.size()), caption.data(),
                  static_cast<int>(caption.size()));

@@ -53,6 +53,8 @@ class CWebWindowHost final : public CWindowHost {
   bool SaveWindowImage(HWND hWnd, const std::string& path) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
                        const std::vector<std::string>& filters, std::string& path) override;
+  bool GetOpenFileName(HWND hOwner, const std::string& title,
+                       const std::vector<std::string>& filters, std::string& path) override;
   int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                  UINT type) override;
 
