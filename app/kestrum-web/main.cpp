@@ -8,6 +8,7 @@
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "dialog/chart_pane.h"
+#include "engine/market_history.h"
 #include "model/plan_request.h"
 #include "web_exports.h"
 #include "wnd/web/web_window_host.h"
@@ -19,6 +20,8 @@ extern "C" {
 KESTRUM_PAGE_IMPORT("plan_changed") void PagePlanChanged(const char* query, int length);
 // One line for a value of the address that was left out.
 KESTRUM_PAGE_IMPORT("address_ignored") void PageAddressIgnored(const char* line, int length);
+// What the address cannot hold of the plan shown, or nothing.
+KESTRUM_PAGE_IMPORT("address_note") void PageAddressNote(const char* line, int length);
 }
 
 namespace kestrum::web {
@@ -51,8 +54,16 @@ class CPageCalculatorDlg final : public CCalculatorDlg {
  protected:
   void OnResultsRecalculated() override {
     if (!m_opened) return;
-    const std::string query = QueryOf(GetPlan());
+    const Plan plan = GetPlan();
+    const std::string query = QueryOf(plan);
     PagePlanChanged(query.data(), static_cast<int>(query.size()));
+    // A file of the person's own has no name a link could give.
+    const bool builtIn =
+        &*plan.history == &History1871To1998() || &*plan.history == &History1871To2026();
+    const std::string note = builtIn ? std::string()
+                                     : "The address cannot hold a history file: a link to this "
+                                       "page opens on the 1871\u20131998 history.";
+    PageAddressNote(note.data(), static_cast<int>(note.size()));
   }
 
  private:

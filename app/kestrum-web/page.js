@@ -26,6 +26,17 @@ const page = {
     const q = readText(module.memory, query, length);
     history.replaceState(null, "", q ? `?${q}` : location.pathname);
   },
+  address_note(line, length) {
+    const text = new TextDecoder("utf-8").decode(new Uint8Array(module.memory.buffer, line, length));
+    let note = document.getElementById("address-note");
+    if (!text) return note?.remove();
+    if (!note) {
+      note = document.createElement("p");
+      note.id = "address-note";
+      notes.append(note);
+    }
+    note.textContent = text;
+  },
   address_ignored(line, length) {
     const p = document.createElement("p");
     p.textContent = readText(module.memory, line, length);

@@ -318,6 +318,9 @@ class PageTest(unittest.TestCase):
 
     def test_the_history_choice_and_a_history_file_from_the_browsers_picker(self):
         self.open("history=2026&rate=4")
+        # The third choice shows only once a file is open.
+        shown = "return document.querySelector(arguments[0]).getClientRects().length > 0"
+        self.assertFalse(self.browser.run(shown, control(IDC_HISTORY_FILE)))
         checked = "return document.querySelector(arguments[0]).checked"
         self.assertTrue(self.browser.run(checked, control(IDC_HISTORY_2026)))
         self.assertEqual(self.shown_grid(), cli_grid("--history", "2026", "--rate", "4"))
@@ -330,11 +333,17 @@ class PageTest(unittest.TestCase):
         self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
         self.browser.type("#kestrum-open-file", HISTORY_FILE)
         self.browser.wait("return document.querySelector(arguments[0]).checked", control(IDC_HISTORY_FILE))
+        self.assertTrue(self.browser.run(shown, control(IDC_HISTORY_FILE)))
+        note = "return document.getElementById('address-notes').innerText"
+        self.assertIn("cannot hold a history file", self.browser.run(note))
         self.assertEqual(self.shown_grid(),
                          cli_grid("--history-file", HISTORY_FILE, "--rate", "4"))
         self.assertIn(os.path.basename(HISTORY_FILE), self.browser.run(
             "return document.querySelector(arguments[0]).parentElement.textContent",
             control(IDC_HISTORY_FILE)))
+        self.browser.click(control(IDC_HISTORY_2026))
+        self.assertEqual(self.browser.run(note), "")
+        self.assertEqual(self.address(), "?rate=4&history=2026")
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,000&rate=4&frobnicate=1")
