@@ -143,6 +143,96 @@ function(kestrum_rc_hex_resource id type hex out_var)
   set(${out_var} "${${out_var}}${id} ${type}\nBEGIN\n  ${words}\nEND\n\n" PARENT_SCOPE)
 endfunction()
 
+# Appends the version block (VERSIONINFO) to the script in rc_var, with
+# overrides, "key = value" lines, in place of the version block's own. Keys
+# ending in Text are the string table's texts of the numeric versions; the
+# other numeric keys are the fixed part.
+function(kestrum_rc_version_block rc_var overrides)
+  set(rc "${${rc_var}}")
+  foreach(line IN LISTS overrides)
+    string(REGEX MATCH "^([A-Za-z]+) =[ ]?(.*)$" _ "${line}")
+    set(override_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+  endforeach()
+  set(kestrum_rc_strings "")
+  foreach(line IN LISTS kestrum_version_lines)
+    string(REGEX MATCH "^([A-Za-z]+) =[ ]?(.*)$" _ "${line}")
+    set(key ${CMAKE_MATCH_1})
+    set(value "${CMAKE_MATCH_2}")
+    if(DEFINED override_${key})
+      set(value "${override_${key}}")
+    endif()
+    if(key MATCHES "^(FileVersion|ProductVersion)$")
+      string(REPLACE "." "," kestrum_rc_${key} "${value}")
+    elseif(key MATCHES "^(FileFlagsMask|FileFlags|FileOS|FileType|FileSubtype|Language|CodePage)$")
+      set(kestrum_rc_${key} "${value}")
+    else()
+      string(REGEX REPLACE "Text$" "" key "${key}")
+      string(REPLACE "\"" "\"\"" value "${value}")
+      string(APPEND kestrum_rc_strings "      VALUE \"${key}\", \"${value}\"\n")
+    endif()
+  endforeach()
+  math(EXPR kestrum_rc_block "(${kestrum_rc_Language} << 16) | ${kestrum_rc_CodePage}"
+       OUTPUT_FORMAT HEXADECIMAL)
+  string(REGEX REPLACE "^0x" "" kestrum_rc_block "${kestrum_rc_block}")
+  string(LENGTH "${kestrum_rc_block}" kestrum_rc_block_length)
+  while(kestrum_rc_block_length LESS 8)
+    set(kestrum_rc_block "0${kestrum_rc_block}")
+    string(LENGTH "${kestrum_rc_block}" kestrum_rc_block_length)
+  endwhile()
+  string(TOLOWER "${kestrum_rc_block}" kestrum_rc_block)
+  string(APPEND rc
+         "1 VERSIONINFO\n"
+         "FILEVERSION ${kestrum_rc_FileVersion}\n"
+         "PRODUCTVERSION ${kestrum_rc_ProductVersion}\n"
+         "FILEFLAGSMASK ${kestrum_rc_FileFlagsMask}\n"
+         "FILEFLAGS ${kestrum_rc_FileFlags}\n"
+         "FILEOS ${kestrum_rc_FileOS}\n"
+         "FILETYPE ${kestrum_rc_FileType}\n"
+         "FILESUBTYPE ${kestrum_rc_FileSubtype}\n"
+         "BEGIN\n"
+         "  BLOCK \"StringFileInfo\"\n"
+         "  BEGIN\n"
+         "    BLOCK \"${kestrum_rc_block}\"\n"
+         "    BEGIN\n"
+         "${kestrum_rc_strings}"
+         "    END\n"
+         "  END\n"
+         "  BLOCK \"VarFileInfo\"\n"
+         "  BEGIN\n"
+         "    VALUE \"Translation\", ${kestrum_rc_Language}, ${kestrum_rc_CodePage}\n"
+         "  END\n"
+         "END\n\n")
+
+  set(${rc_var} "${rc}" PARENT_SCOPE)
+endfunction()
+
+# Appends the program's manifest (resource type 24, ID 1: the process's own),
+# written from windows.manifest.in with its name and dependencies.
+function(kestrum_rc_manifest rc_var name dependencies)
+  set(KESTRUM_MANIFEST_NAME ${name})
+  foreach(line IN LISTS kestrum_version_lines)
+    if(line MATCHES "^FileVersion = (.*)$")
+      set(KESTRUM_MANIFEST_VERSION ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^ProductName = (.*)$")
+      set(KESTRUM_MANIFEST_DESCRIPTION ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(KESTRUM_MANIFEST_DEPENDENCIES "${dependencies}")
+  set(manifest ${CMAKE_CURRENT_BINARY_DIR}/generated/${name}.manifest)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows.manifest.in ${manifest} @ONLY)
+  set(${rc_var} "${${rc_var}}1 24 \"${manifest}\"\n" PARENT_SCOPE)
+endfunction()
+
+# The common controls of version 6, on which the window's program depends.
+set(kestrum_rc_common_controls [=[
+  <dependency>
+    <dependentAssembly>
+      <assemblyIdentity type="win32" name="Microsoft.Windows.Common-Controls" version="6.0.0.0"
+                        processorArchitecture="*" publicKeyToken="6595b64144ccf1df" language="*"/>
+    </dependentAssembly>
+  </dependency>
+]=])
+
 # Writes the resource script of every dialog handed over, the icon groups,
 # the version block and the manifest.
 function(kestrum_rc_write)
@@ -352,62 +442,25 @@ function(kestrum_rc_write)
     kestrum_rc_raw_resource(${group_id} 14 kestrum_rc_bytes kestrum_rc)  # RT_GROUP_ICON
   endforeach()
 
-  # The version block. Keys ending in Text are the string table's texts of
-  # the numeric versions; the other numeric keys are the fixed part.
-  set(kestrum_rc_strings "")
-  foreach(line IN LISTS kestrum_version_lines)
-    string(REGEX MATCH "^([A-Za-z]+) =[ ]?(.*)$" _ "${line}")
-    set(key ${CMAKE_MATCH_1})
-    set(value "${CMAKE_MATCH_2}")
-    if(key MATCHES "^(FileVersion|ProductVersion)$")
-      string(REPLACE "." "," kestrum_rc_${key} "${value}")
-    elseif(key MATCHES "^(FileFlagsMask|FileFlags|FileOS|FileType|FileSubtype|Language|CodePage)$")
-      set(kestrum_rc_${key} "${value}")
-    else()
-      string(REGEX REPLACE "Text$" "" key "${key}")
-      string(REPLACE "\"" "\"\"" value "${value}")
-      string(APPEND kestrum_rc_strings "      VALUE \"${key}\", \"${value}\"\n")
-    endif()
-  endforeach()
-  math(EXPR kestrum_rc_block "(${kestrum_rc_Language} << 16) | ${kestrum_rc_CodePage}"
-       OUTPUT_FORMAT HEXADECIMAL)
-  string(REGEX REPLACE "^0x" "" kestrum_rc_block "${kestrum_rc_block}")
-  string(LENGTH "${kestrum_rc_block}" kestrum_rc_block_length)
-  while(kestrum_rc_block_length LESS 8)
-    set(kestrum_rc_block "0${kestrum_rc_block}")
-    string(LENGTH "${kestrum_rc_block}" kestrum_rc_block_length)
-  endwhile()
-  string(TOLOWER "${kestrum_rc_block}" kestrum_rc_block)
-  string(APPEND kestrum_rc
-         "1 VERSIONINFO\n"
-         "FILEVERSION ${kestrum_rc_FileVersion}\n"
-         "PRODUCTVERSION ${kestrum_rc_ProductVersion}\n"
-         "FILEFLAGSMASK ${kestrum_rc_FileFlagsMask}\n"
-         "FILEFLAGS ${kestrum_rc_FileFlags}\n"
-         "FILEOS ${kestrum_rc_FileOS}\n"
-         "FILETYPE ${kestrum_rc_FileType}\n"
-         "FILESUBTYPE ${kestrum_rc_FileSubtype}\n"
-         "BEGIN\n"
-         "  BLOCK \"StringFileInfo\"\n"
-         "  BEGIN\n"
-         "    BLOCK \"${kestrum_rc_block}\"\n"
-         "    BEGIN\n"
-         "${kestrum_rc_strings}"
-         "    END\n"
-         "  END\n"
-         "  BLOCK \"VarFileInfo\"\n"
-         "  BEGIN\n"
-         "    VALUE \"Translation\", ${kestrum_rc_Language}, ${kestrum_rc_CodePage}\n"
-         "  END\n"
-         "END\n\n")
-
-  # The application manifest (resource type 24, ID 1: the process's own).
-  kestrum_rc_line("1 24 \"${CMAKE_CURRENT_SOURCE_DIR}/kestrum.manifest\"")
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS kestrum.manifest)
+  kestrum_rc_version_block(kestrum_rc "")
+  kestrum_rc_manifest(kestrum_rc kestrum "${kestrum_rc_common_controls}")
 
   set(kestrum_rc_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum.rc)
   file(CONFIGURE OUTPUT ${kestrum_rc_file}
        CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc}" @ONLY)
   add_library(kestrum_win32_resources OBJECT ${kestrum_rc_file})
   add_library(kestrum::win32_resources ALIAS kestrum_win32_resources)
+
+  # kestrum-cli.exe: its own version block and manifest, nothing else.
+  file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/version_block_cli.txt kestrum_rc_cli_lines
+       REGEX "^[A-Za-z]+ =")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS version_block_cli.txt)
+  set(kestrum_rc_cli "")
+  kestrum_rc_version_block(kestrum_rc_cli "${kestrum_rc_cli_lines}")
+  kestrum_rc_manifest(kestrum_rc_cli kestrum-cli "")
+  set(kestrum_rc_cli_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum-cli.rc)
+  file(CONFIGURE OUTPUT ${kestrum_rc_cli_file}
+       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc_cli}" @ONLY)
+  add_library(kestrum_win32_cli_resources OBJECT ${kestrum_rc_cli_file})
+  add_library(kestrum::win32_cli_resources ALIAS kestrum_win32_cli_resources)
 endfunction()

@@ -290,5 +290,54 @@ TEST(Win32Resources, VersionResourceIsTheVersionBlock) {
   }
 }
 
+// The manifest this program carries, as the window's does: the system
+// gives it the UTF-8 code page, per-monitor DPI awareness and the Windows
+// version it is written for.
+TEST(Win32Resources, TheManifestIsTheSystemsToRead) {
+  EXPECT_EQ(GetACP(), static_cast<UINT>(CP_UTF8));
+  // Version 2 of it only Windows itself tells apart.
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()),
+            DPI_AWARENESS_PER_MONITOR_AWARE);
+  OSVERSIONINFOA version = {};
+  version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  GetVersionExA(&version);
+#pragma GCC diagnostic pop
+  // Without Windows 10 in the manifest, the system says 6.2 (Windows 8).
+  EXPECT_GE(version.dwMajorVersion, 10u);
+}
+
+// kestrum-cli.exe, beside this program, has a version block of its own
+// names and a manifest.
+TEST(Win32Resources, KestrumCliHasItsVersionBlockAndManifest) {
+  char self[MAX_PATH + 1];
+  GetModuleFileNameA(nullptr, self, sizeof self);
+  std::string cli = self;
+  cli = cli.substr(0, cli.find_last_of('\\') + 1) + "kestrum-cli.exe";
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(cli.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << cli;
+  std::vector<char> block(size);
+  ASSERT_TRUE(GetFileVersionInfoA(cli.c_str(), 0, size, block.data()));
+  EXPECT_EQ(VersionString(block, "InternalName"), "kestrum-cli");
+  EXPECT_EQ(VersionString(block, "OriginalFilename"), "kestrum-cli.exe");
+  EXPECT_EQ(VersionString(block, "ProductVersion"), version_block::kProductVersionText);
+  EXPECT_EQ(VersionString(block, "ProductName"), version_block::kProductName);
+
+  HMODULE file = LoadLibraryExA(cli.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(file, nullptr);
+  HRSRC found = FindResourceA(file, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+  ASSERT_NE(found, nullptr);
+  const std::string manifest(static_cast<const char*>(LockResource(LoadResource(file, found))),
+                             SizeofResource(file, found));
+  for (const char* setting :
+       {"<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8<",
+        "PerMonitorV2", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}", "name=\"kestrum-cli\""}) {
+    EXPECT_NE(manifest.find(setting), std::string::npos) << setting;
+  }
+  FreeLibrary(file);
+}
+
 }  // namespace
 }  // namespace kestrum
