@@ -637,6 +637,33 @@ export class WebHost {
 
   // --- waiting for the person ------------------------------------------
 
+  // Opens a prompt of the page's own in parent: while one is open the page
+  // takes no other act (act()). Returns done(value), which closes it once
+  // and settles the wait with the value.
+  openPrompt(element, parent, resolve, onClose = () => {}) {
+    ++this.prompts;
+    let open = true;
+    parent.append(element);
+    return (value) => {
+      if (!open) return;
+      open = false;
+      --this.prompts;
+      element.remove();
+      onClose();
+      resolve(value);
+    };
+  }
+
+  // A form with a label, a line of help and its buttons, that Esc cancels.
+  promptForm(title, field, help, buttons) {
+    const form = document.createElement("form");
+    form.className = "save";
+    form.setAttribute("role", "dialog");
+    form.setAttribute("aria-label", title);
+    form.innerHTML = `<label>${field}</label><small>${help}</small><span>${buttons}</span>`;
+    return form;
+  }
+
   popupMenu(h, items, x, y) {
     const w = this.windows.get(h);
     const dialog = w && this.windows.get(w.dialog);
@@ -647,17 +674,9 @@ export class WebHost {
       menu.setAttribute("role", "menu");
       const p = this.shown(dialog, x, y);
       Object.assign(menu.style, { left: `${p.x}px`, top: `${p.y}px` });
-      ++this.prompts;
-      let open = true;
-      const done = (id) => {
-        if (!open) return;
-        open = false;
-        --this.prompts;
-        menu.remove();
-        document.removeEventListener("mousedown", outside, true);
-        resolve(id);
-      };
       const outside = (event) => { if (!menu.contains(event.target)) done(0); };
+      const done = this.openPrompt(menu, dialog.client, resolve,
+                                   () => document.removeEventListener("mousedown", outside, true));
       for (const item of items) {
         if (item.separator) {
           menu.append(document.createElement("hr"));
@@ -672,7 +691,6 @@ export class WebHost {
       menu.addEventListener("keydown", (event) => {
         if (event.key === "Escape") { event.stopPropagation(); done(0); }
       });
-      dialog.client.append(menu);
       document.addEventListener("mousedown", outside, true);
       menu.querySelector("button")?.focus();
     });
@@ -684,58 +702,34 @@ export class WebHost {
   // file the person picks, or null.
   pickFile() {
     return new Promise((resolve) => {
-      const form = document.createElement("form");
-      form.className = "save";
-      form.setAttribute("role", "dialog");
-      form.setAttribute("aria-label", "Open history");
-      form.innerHTML = '<label>Open history <input type="file" id="kestrum-open-file" ' +
-        'accept=".csv,text/csv"></label>' +
-        '<small>A CSV file of yearly market history</small>' +
-        '<span><button type="button">Cancel</button></span>';
+      const form = this.promptForm(
+        "Open history",
+        'Open history <input type="file" id="kestrum-open-file" accept=".csv,text/csv">',
+        "A CSV file of yearly market history", '<button type="button">Cancel</button>');
       const input = form.querySelector("input");
-      ++this.prompts;
-      let open = true;
-      const done = (file) => {
-        if (!open) return;
-        open = false;
-        --this.prompts;
-        form.remove();
-        resolve(file);
-      };
+      const done = this.openPrompt(form, document.body, resolve);
       input.addEventListener("change", () => { if (input.files[0]) done(input.files[0]); });
       form.querySelector("button").addEventListener("click", () => done(null));
       form.addEventListener("keydown", (event) => { if (event.key === "Escape") done(null); });
       form.addEventListener("submit", (event) => event.preventDefault());
-      document.body.append(form);
       input.focus();
       input.click();
     });
   }
 
+  // The name to save the chart's picture as, or null.
   askFileName(name) {
     return new Promise((resolve) => {
-      const form = document.createElement("form");
-      form.className = "save";
-      form.setAttribute("role", "dialog");
-      form.setAttribute("aria-label", "Save image");
-      form.innerHTML = '<label>Save image as <input name="file" spellcheck="false"></label>' +
-        '<small>PNG, or SVG for a name ending in .svg</small>' +
-        '<span><button type="submit">Save</button> <button type="button">Cancel</button></span>';
+      const form = this.promptForm(
+        "Save image", 'Save image as <input name="file" spellcheck="false">',
+        "PNG, or SVG for a name ending in .svg",
+        '<button type="submit">Save</button> <button type="button">Cancel</button>');
       const input = form.elements.file;
       input.value = name;
-      ++this.prompts;
-      let open = true;
-      const done = (answer) => {
-        if (!open) return;
-        open = false;
-        --this.prompts;
-        form.remove();
-        resolve(answer);
-      };
+      const done = this.openPrompt(form, document.body, resolve);
       form.addEventListener("submit", (event) => { event.preventDefault(); done(input.value || null); });
       form.querySelector('button[type="button"]').addEventListener("click", () => done(null));
       form.addEventListener("keydown", (event) => { if (event.key === "Escape") done(null); });
-      document.body.append(form);
       input.focus();
       input.setSelectionRange(0, name.lastIndexOf(".") > 0 ? name.lastIndexOf(".") : name.length);
     });
