@@ -1,15 +1,15 @@
 // kestrum-cli: the calculator's plan from a terminal or a script, over the
 // same model and engine as the window.
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "chart_command.h"
 #include "command.h"
+#include "files/save_file.h"
 #include "grid_command.h"
 #include "output_writers.h"
 #include "path_command.h"
@@ -27,30 +27,13 @@ int Refuse(const std::string& message) {
   return kRefused;
 }
 
-// Writes the whole text beside the file first and then puts it in the
-// file's place, so that a failed write leaves no half-written file.
 int WriteFile(const std::string& file, const std::string& text) {
-  const std::string part = file + ".part";
-  std::FILE* out = std::fopen(part.c_str(), "wb");
-  if (!out) return Refuse("--output: cannot write \"" + file + "\": " + std::strerror(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const int saved = errno;
-  if (std::fclose(out) != 0 || !written) {
-    std::remove(part.c_str());
-    return Refuse("--output: cannot write \"" + file + "\": " + std::strerror(saved));
-  }
-  std::error_code error;
-  std::filesystem::rename(part, file, error);
-  if (error) {
-    std::remove(part.c_str());
-    return Refuse("--output: cannot write \"" + file + "\": " + error.message());
-  }
-  return 0;
+  const kestrum::files::SaveResult result = kestrum::files::SaveFile(file, text);
+  if (result.saved) return 0;
+  return Refuse("--output: cannot write \"" + file + "\": " + result.reason);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, const char* const* argv) {
   using namespace kestrum;
   using namespace kestrum::cli;
   namespace version = kestrum::version_block;
@@ -105,3 +88,27 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the arguments over as UTF-16. Read as UTF-8, the form the
+// program's texts take on every platform, any name that Windows can hold
+// reaches --output whole, whatever the console's code page.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  try {
+    for (int i = 0; i < argc; ++i) {
+      const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
+      arguments.emplace_back(utf8.begin(), utf8.end());
+    }
+  } catch (const std::exception&) {
+    return Refuse("an argument is not valid Unicode");
+  }
+  std::vector<const char*> pointers;
+  for (const std::string& a : arguments) pointers.push_back(a.c_str());
+  return Main(argc, pointers.data());
+}
+#else
+int main(int argc, char** argv) { return Main(argc, argv); }
+#endif

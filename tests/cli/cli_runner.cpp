@@ -49,28 +49,38 @@ class TempFile {
 };
 
 // kestrum-cli.exe stands beside the test program, in the build's bin.
-std::string CliPath() {
-  char self[MAX_PATH + 1];
-  const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-  std::string path(self, length);
-  return path.substr(0, path.find_last_of("\\/") + 1) + "kestrum-cli.exe";
+std::wstring CliPath() {
+  wchar_t self[MAX_PATH + 1];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH + 1);
+  std::wstring path(self, length);
+  return path.substr(0, path.find_last_of(L"\\/") + 1) + L"kestrum-cli.exe";
+}
+
+// The arguments are UTF-8, as the program reads them; the system takes
+// them in UTF-16.
+std::wstring Wide(const std::string& utf8) {
+  const int size = static_cast<int>(utf8.size());
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+  return wide;
 }
 
 // One argument as the C runtime's command-line parser reads it back.
-void AppendQuoted(std::string& commandLine, const std::string& arg) {
-  commandLine += '"';
+void AppendQuoted(std::wstring& commandLine, const std::wstring& arg) {
+  commandLine += L'"';
   std::size_t backslashes = 0;
-  for (const char c : arg) {
-    if (c == '\\') {
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
       ++backslashes;
       continue;
     }
-    commandLine.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    commandLine.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
     backslashes = 0;
     commandLine += c;
   }
-  commandLine.append(2 * backslashes, '\\');
-  commandLine += '"';
+  commandLine.append(2 * backslashes, L'\\');
+  commandLine += L'"';
 }
 
 HANDLE OpenInherited(const std::string& path, DWORD access, DWORD disposition) {
@@ -87,14 +97,14 @@ std::string WithoutCarriageReturns(std::string text) {
 
 int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
                const std::string& errPath) {
-  const std::string program = CliPath();
-  std::string commandLine;
+  const std::wstring program = CliPath();
+  std::wstring commandLine;
   AppendQuoted(commandLine, program);
   for (const std::string& arg : args) {
-    commandLine += ' ';
-    AppendQuoted(commandLine, arg);
+    commandLine += L' ';
+    AppendQuoted(commandLine, Wide(arg));
   }
-  STARTUPINFOA startup = {};
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = OpenInherited("NUL", GENERIC_READ, OPEN_EXISTING);
@@ -102,7 +112,7 @@ int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
   startup.hStdError = OpenInherited(errPath, GENERIC_WRITE, CREATE_ALWAYS);
   PROCESS_INFORMATION process = {};
   int exitCode = -1;
-  if (CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                      nullptr, &startup, &process)) {
     DWORD code = 0;
     if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
