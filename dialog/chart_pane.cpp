@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#if !defined(__wasi__)
-#include <filesystem>
-#endif
 #include <utility>
 
 #include "chart/chart_painter.h"
+#include "files/save_file.h"
 #include "model/format_text.h"
 #include "wnd/accessibility.h"
 #include "wnd/paint_dc.h"
@@ -46,25 +43,6 @@ bool EndsWith(const std::string& name, const char* ending) {
     if (std::tolower(c) != e[i]) return false;
   }
   return true;
-}
-
-// Puts the written file in the name's place, over any file of that name.
-bool ReplaceFile(const std::string& from, const std::string& to) {
-#if defined(__wasi__)
-  // WASI's libc++ has no <filesystem>; its rename replaces, as POSIX's does.
-  return std::rename(from.c_str(), to.c_str()) == 0;
-#else
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return !error;
-#endif
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  return std::fclose(out) == 0 && written;
 }
 
 }  // namespace
@@ -217,28 +195,30 @@ LRESULT CChartPane::OnContextMenu(WPARAM, LPARAM lParam) {
                       wnd::MB_OK | wnd::MB_ICONWARNING);
     }
   } else if (chosen == ID_CHART_SAVE_IMAGE) {
-    std::string path;
+    std::string path, reason;
     const std::string name = "kestrum-" + std::to_string(m_horizon) + "-years.png";
     if (wnd::GetSaveFileName(m_hWnd, "Save image", name, {"PNG image (*.png)", "SVG image (*.svg)"},
                              path) &&
-        SaveImage(path).empty()) {
-      wnd::MessageBox(m_hWnd, "The chart could not be saved as \"" + path + "\".", "Save image",
-                      wnd::MB_OK | wnd::MB_ICONWARNING);
+        SaveImage(path, &reason).empty()) {
+      wnd::MessageBox(m_hWnd, "The chart could not be saved as \"" + path + "\": " + reason + ".",
+                      "Save image", wnd::MB_OK | wnd::MB_ICONWARNING);
     }
   }
   return 0;
 }
 
-std::string CChartPane::SaveImage(std::string path) {
+std::string CChartPane::SaveImage(std::string path, std::string* reason) {
   const bool svg = EndsWith(path, ".svg");
   if (!svg && !EndsWith(path, ".png")) path += ".png";
-  const std::string part = path + ".part";
-  const bool written = svg ? WriteTextFile(part, GetSvg()) : wnd::SaveWindowImage(m_hWnd, part);
-  if (!written || !ReplaceFile(part, path)) {
-    std::remove(part.c_str());
-    return {};
-  }
-  return path;
+  std::string image;
+  if (svg) image = GetSvg();
+  const files::SaveResult result =
+      svg || wnd::GetWindowImage(m_hWnd, image)
+          ? files::SaveFile(path, image)
+          : files::SaveResult{false, "the chart's picture could not be made"};
+  if (result.saved) return path;
+  if (reason) *reason = result.reason;
+  return {};
 }
 
 std::string CChartPane::GetSvg() const {

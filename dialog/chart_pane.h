@@ -44,10 +44,10 @@ class CChartPane : public wnd::CWnd {
   // The geometry the pane was last painted with, for its present size.
   chart::ChartLayout Layout() const;
   // Saves the chart as "Save image..." does: SVG for a name ending in
-  // .svg, otherwise PNG (.png added when the name has neither ending).
-  // Written beside the name and then put in its place, so a failure
-  // leaves no half-written file. Returns the name written, empty on failure.
-  std::string SaveImage(std::string path);
+  // .svg, otherwise PNG (.png added when the name has neither ending), as
+  // files::SaveFile writes any file. Returns the name written; empty on
+  // failure, with the system's reason in *reason.
+  std::string SaveImage(std::string path, std::string* reason = nullptr);
 
  protected:
   void OnPaint();

@@ -32,8 +32,8 @@ BOOL CopyWindowImage(HWND hWnd) {
   return hWnd && AfxGetWindowHost().CopyWindowImage(hWnd) ? TRUE : FALSE;
 }
 
-BOOL SaveWindowImage(HWND hWnd, const std::string& path) {
-  return hWnd && AfxGetWindowHost().SaveWindowImage(hWnd, path) ? TRUE : FALSE;
+BOOL GetWindowImage(HWND hWnd, std::string& png) {
+  return hWnd && AfxGetWindowHost().GetWindowImage(hWnd, png) ? TRUE : FALSE;
 }
 
 BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,

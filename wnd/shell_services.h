@@ -44,10 +44,10 @@ class CMenu {
 // Puts a text on the clipboard; lines end with "\n" and the host writes
 // them as its platform's clipboard expects.
 BOOL SetClipboardText(std::string_view text);
-// The window as it is painted now, as a picture on the clipboard, or as a
-// PNG file.
+// The window as it is painted now, as a picture on the clipboard, or as the
+// bytes of a PNG file (for the program to save as it saves any file).
 BOOL CopyWindowImage(HWND hWnd);
-BOOL SaveWindowImage(HWND hWnd, const std::string& path);
+BOOL GetWindowImage(HWND hWnd, std::string& png);
 // Asks for the name of a file to save, starting from defaultName; each
 // filter reads "Description (*.ext)". False when the user cancels.
 BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,

@@ -74,7 +74,7 @@ class CWindowHost {
   virtual int TrackPopupMenu(HWND, const std::vector<MenuItem>&, int, int) { return 0; }
   virtual bool SetClipboardText(std::string_view) { return false; }
   virtual bool CopyWindowImage(HWND) { return false; }
-  virtual bool SaveWindowImage(HWND, const std::string&) { return false; }
+  virtual bool GetWindowImage(HWND, std::string&) { return false; }
   virtual bool GetSaveFileName(HWND, const std::string&, const std::string&,
                                const std::vector<std::string>&, std::string&) {
     return false;

@@ -3,7 +3,7 @@
 //  - the WASI calls its C library makes: stdout and stderr go to the
 //    console, and files live in the page: a file the program writes and
 //    then renames to its final name is handed to the browser as a download
-//    (the chart's "Save image...", which writes a name.part first), and
+//    (the chart's "Save image...", which writes a name of its own first), and
 //    one the person picks in the browser is put there for it to read;
 //  - calls that wait: the module is rewritten by binaryen's Asyncify, so an
 //    import made with suspending() unwinds the module's stack to the

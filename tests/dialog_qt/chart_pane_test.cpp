@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -313,6 +315,69 @@ TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
       EXPECT_NE(entry.path().extension(), ".part") << "no half-written file is left";
     }
     std::filesystem::remove_all(dir);
+  });
+}
+
+TEST_F(ChartPaneTest, SaveImageKeepsALinkTheModeAndOtherFiles) {
+  Run([&] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kestrum_pane_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "real.png") << "the old picture";
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "real.png", mode);
+    fs::create_symlink("real.png", dir / "link.png");
+    std::ofstream(dir / "link.png.part") << "not ours";
+
+    EXPECT_EQ(Pane().SaveImage((dir / "link.png").string()), (dir / "link.png").string());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    const QImage image(QString::fromStdString((dir / "real.png").string()), "PNG");
+    EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+    EXPECT_EQ(fs::status(dir / "real.png").permissions(), mode);
+    std::ifstream part(dir / "link.png.part");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "not ours");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"link.png", "link.png.part", "real.png"}));
+    fs::remove_all(dir);
+  });
+}
+
+TEST_F(ChartPaneTest, AFailedSaveImageSaysWhy) {
+  Run([&] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kestrum_pane_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / u8"M\u00fcller");
+    const std::u8string chosen = (dir / u8"M\u00fcller" / "missing" / "paths.svg").u8string();
+    const QString name = QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size()));
+    // The file dialog gets the name typed, then the message box is read.
+    QString message;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) return;
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->accept();
+        dialogs.stop();
+      }
+    });
+    dialogs.start(20);
+    ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Save image\u2026"));
+    dialogs.stop();
+    EXPECT_EQ(message, QStringLiteral("The chart could not be saved as \"") + name +
+                           QStringLiteral("\": No such file or directory."));
+    EXPECT_FALSE(fs::exists(dir / u8"M\u00fcller" / "missing"));
+    fs::remove_all(dir);
   });
 }
 

@@ -276,6 +276,9 @@ class PageTest(unittest.TestCase):
         self.browser.wait("return kestrum.downloads.length === 2")
         self.assertEqual(self.browser.run("return kestrum.downloads[1].name"),
                          "kestrum-30-years.png")
+        # Each under its own name only: nothing is left under the name it was
+        # first written as.
+        self.assertEqual(self.browser.run("return [...kestrum.module.files.files.keys()]"), [])
 
     def test_a_phone_sized_window_shows_the_chart_below_the_grid(self):
         self.browser.command("POST", "/window/rect", {"width": 400, "height": 900})

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
@@ -452,6 +454,17 @@ std::wstring ClipboardText() {
   return text;
 }
 
+// The width in a PNG file's header, 0 when the bytes are not a PNG file.
+unsigned PngWidth(const std::string& png) {
+  if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
+      png.compare(12, 4, "IHDR") != 0) {
+    return 0;
+  }
+  unsigned width = 0;
+  for (int i = 16; i < 20; ++i) width = width << 8 | static_cast<unsigned char>(png[i]);
+  return width;
+}
+
 // The layer's popup menu, clipboard, window pictures and message box are
 // the system's: a menu chosen from with the keyboard, a text with CRLF on
 // the clipboard, a PNG of the window's size, the message in a real box.
@@ -489,22 +502,8 @@ TEST(Win32HostDialog, TheDesktopServicesAreTheSystems) {
     wnd::CopyWindowImage(layer);
     g_pictureOnClipboard = ::IsClipboardFormatAvailable(CF_BITMAP);
 
-    char dir[MAX_PATH + 1];
-    char path[MAX_PATH + 1];
-    ::GetTempPathA(sizeof dir, dir);
-    ::GetTempFileNameA(dir, "kst", 0, path);
-    if (wnd::SaveWindowImage(layer, path)) {
-      Gdiplus::GdiplusStartupInput input;
-      ULONG_PTR token = 0;
-      Gdiplus::GdiplusStartup(&token, &input, nullptr);
-      {
-        const std::string p = path;
-        Gdiplus::Bitmap image(std::wstring(p.begin(), p.end()).c_str());
-        g_pngWidth = image.GetWidth();
-      }
-      Gdiplus::GdiplusShutdown(token);
-    }
-    ::DeleteFileA(path);
+    std::string png;
+    if (wnd::GetWindowImage(layer, png)) g_pngWidth = PngWidth(png);
     ::RECT client = {};
     ::GetClientRect(native, &client);
     g_clientWidth = client.right;
@@ -527,6 +526,54 @@ TEST(Win32HostDialog, TheDesktopServicesAreTheSystems) {
   EXPECT_EQ(static_cast<LONG>(g_pngWidth), g_clientWidth);
   EXPECT_TRUE(g_boxShown);
   EXPECT_EQ(g_boxResult, IDOK);
+}
+
+std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// "Save image..." saves under folders whose names no single-byte code page
+// holds, as SVG and as PNG.
+TEST(Win32HostDialog, SaveImageTakesAnyFolderName) {
+  namespace fs = std::filesystem;
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorDlg dlg;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kestrum_save_" + std::to_string(::GetCurrentProcessId()));
+  const fs::path folders[] = {dir / u8"M\u00fcller",
+                              dir / u8"\u041f\u0440\u0438\u043c\u0435\u0440"};
+  std::string svg;
+  std::vector<std::string> written;
+  LONG clientWidth = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
+    auto& pane = *static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
+    for (const fs::path& folder : folders) {
+      fs::create_directories(folder);
+      for (const char* name : {"chart.svg", "chart.png"}) {
+        written.push_back(pane.SaveImage(Utf8(folder / name)));
+      }
+    }
+    svg = pane.GetSvg();
+    ::RECT client = {};
+    ::GetClientRect(Control(native, IDC_CHART), &client);
+    clientWidth = client.right;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  std::size_t i = 0;
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(Utf8(folder));
+    EXPECT_EQ(written.at(i++), Utf8(folder / "chart.svg"));
+    EXPECT_EQ(written.at(i++), Utf8(folder / "chart.png"));
+    EXPECT_EQ(ReadFile(folder / "chart.svg"), svg);
+    EXPECT_EQ(static_cast<LONG>(PngWidth(ReadFile(folder / "chart.png"))), clientWidth);
+  }
+  fs::remove_all(dir);
 }
 
 // Every control's tip (the layer's, from the template) on the system's

@@ -1,6 +1,7 @@
 // The Qt host's menus, clipboard, window images, save dialog and message
 // box.
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
@@ -52,9 +53,14 @@ bool CQtWindowHost::CopyWindowImage(HWND hWnd) {
   return true;
 }
 
-bool CQtWindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
+bool CQtWindowHost::GetWindowImage(HWND hWnd, std::string& png) {
   QWidget* widget = WidgetOf(hWnd);
-  return widget && widget->grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+  if (!widget) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !widget->grab().save(&buffer, "PNG")) return false;
+  png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return true;
 }
 
 bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,

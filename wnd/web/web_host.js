@@ -183,13 +183,13 @@ export class WebHost {
           .write([new ClipboardItem({ "image/png": blob })]).catch(() => {}));
         return 1;
       },
-      save_window_image: (h, name, length) => {
+      window_image: (h, png, capacity) => {
         const w = this.windows.get(h);
-        if (!w?.canvas) return 0;
+        if (!w?.canvas) return -1;
         const url = w.canvas.toDataURL("image/png");
         const bytes = Uint8Array.from(atob(url.slice(url.indexOf(",") + 1)), (c) => c.charCodeAt(0));
-        m.files.write(this.utf8(name, length).replace(/^\.?\//, ""), bytes);
-        return 1;
+        if (bytes.length <= capacity) new Uint8Array(m.memory.buffer, png, bytes.length).set(bytes);
+        return bytes.length;
       },
       message_box: (text, length, caption, captionLength) =>
         window.alert(`${this.utf8(caption, captionLength)}\n\n${this.utf8(text, length)}`),

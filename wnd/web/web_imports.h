@@ -58,10 +58,9 @@ KESTRUM_WEB_IMPORT("get_open_file_name") int GetOpenFileName(char* chosen, int c
 KESTRUM_WEB_IMPORT("end_modal_loop") void EndModalLoop(Handle dialog);
 KESTRUM_WEB_IMPORT("set_clipboard_text") int SetClipboardText(Text text, int length);
 KESTRUM_WEB_IMPORT("copy_window_image") int CopyWindowImage(Handle window);
-// Writes the window's picture as a PNG file of that name into the page's
-// files (kestrum_module.js: the C library's files, held in the page; one
-// renamed to its final name is handed to the browser as a download).
-KESTRUM_WEB_IMPORT("save_window_image") int SaveWindowImage(Handle window, Text name, int length);
+// The window's picture as the bytes of a PNG file: written into png when
+// they fit its capacity; returns their number, -1 for no picture.
+KESTRUM_WEB_IMPORT("window_image") int WindowImage(Handle window, char* png, int capacity);
 KESTRUM_WEB_IMPORT("message_box")
 void MessageBox(Text text, int length, Text caption, int captionLength);
 }

@@ -283,8 +283,16 @@ bool CWebWindowHost::SetClipboardText(std::string_view text) {
 
 bool CWebWindowHost::CopyWindowImage(HWND hWnd) { return js::CopyWindowImage(HandleOf(hWnd)) != 0; }
 
-bool CWebWindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
-  return js::SaveWindowImage(HandleOf(hWnd), path.data(), static_cast<int>(path.size())) != 0;
+bool CWebWindowHost::GetWindowImage(HWND hWnd, std::string& png) {
+  // Room for the chart's picture at once; a larger one is asked for again.
+  png.resize(std::size_t{1} << 18);
+  for (;;) {
+    const int n = js::WindowImage(HandleOf(hWnd), png.data(), static_cast<int>(png.size()));
+    if (n < 0) return false;
+    const bool fitted = static_cast<std::size_t>(n) <= png.size();
+    png.resize(static_cast<std::size_t>(n));
+    if (fitted) return true;
+  }
 }
 
 bool CWebWindowHost::GetSaveFileName(HWND, const std::string&, const std::string& defaultName,

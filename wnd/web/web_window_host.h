@@ -50,7 +50,7 @@ class CWebWindowHost final : public CWindowHost {
   int TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) override;
   bool SetClipboardText(std::string_view text) override;
   bool CopyWindowImage(HWND hWnd) override;
-  bool SaveWindowImage(HWND hWnd, const std::string& path) override;
+  bool GetWindowImage(HWND hWnd, std::string& png) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
                        const std::vector<std::string>& filters, std::string& path) override;
   bool GetOpenFileName(HWND hOwner, const std::string& title,

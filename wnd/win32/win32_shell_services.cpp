@@ -121,25 +121,39 @@ bool CWin32WindowHost::CopyWindowImage(HWND hWnd) {
   return set;
 }
 
-bool CWin32WindowHost::SaveWindowImage(HWND hWnd, const std::string& path) {
+bool CWin32WindowHost::GetWindowImage(HWND hWnd, std::string& png) {
   const auto native = static_cast<::HWND>(NativeWindowOf(hWnd));
   if (!native) return false;
+  // GDI+ encodes into a stream in memory; the program writes the file.
+  IStream* stream = nullptr;
+  if (::CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return false;
   const ::HBITMAP bitmap = CaptureWindow(native);
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
-  bool saved = false;
+  bool encoded = false;
   if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) {
     {
       Gdiplus::Bitmap image(bitmap, nullptr);
       // The PNG encoder's class ID.
-      const CLSID png = {
+      const CLSID encoder = {
           0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-      saved = image.Save(Wide(path).c_str(), &png, nullptr) == Gdiplus::Ok;
+      encoded = image.Save(stream, &encoder, nullptr) == Gdiplus::Ok;
     }
     Gdiplus::GdiplusShutdown(token);
   }
   ::DeleteObject(bitmap);
-  return saved;
+  ULARGE_INTEGER size = {};
+  HGLOBAL memory = nullptr;
+  if (encoded && stream->Seek({}, STREAM_SEEK_END, &size) == S_OK &&
+      ::GetHGlobalFromStream(stream, &memory) == S_OK) {
+    png.assign(static_cast<const char*>(::GlobalLock(memory)),
+               static_cast<std::size_t>(size.QuadPart));
+    ::GlobalUnlock(memory);
+  } else {
+    encoded = false;
+  }
+  stream->Release();
+  return encoded;
 }
 
 namespace {
