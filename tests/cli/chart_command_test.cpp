@@ -152,7 +152,9 @@ TEST(CliChartTest, WritesTheFileItNames) {
   written << in.rdbuf();
   const CliRun toStdout = RunCli({"chart", "--horizon", "40", "--output", "-"});
   EXPECT_EQ(written.str(), toStdout.out);
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    EXPECT_EQ(entry.path(), file) << "no half-written file is left";
+  }
   std::filesystem::remove_all(dir);
 }
 

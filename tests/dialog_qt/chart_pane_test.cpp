@@ -312,7 +312,7 @@ TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
     EXPECT_EQ(Pane().SaveImage((dir / "missing" / "paths.svg").string()), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-      EXPECT_NE(entry.path().extension(), ".part") << "no half-written file is left";
+      EXPECT_NE(entry.path().filename().string()[0], '.') << "no half-written file is left";
     }
     std::filesystem::remove_all(dir);
   });
