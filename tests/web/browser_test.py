@@ -93,6 +93,11 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
+    def tearDown(self):
+        # Whatever a test did, the page wrote no error to its console.
+        severe = [e for e in self.browser.console() if e.get("level") == "SEVERE"]
+        self.assertEqual(severe, [])
+
     def open(self, query=""):
         self.browser.go(f"{self.origin}/{'?' + query if query else ''}")
         self.browser.wait("return document.body.dataset.ready === 'true'")
