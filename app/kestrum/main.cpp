@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "dialog/calculator_app.h"
-#include "start_options.h"
+#include "qt_start_options.h"
 #include "wnd/qt/qt_main.h"
 
 kestrum::CCalculatorApp theApp;

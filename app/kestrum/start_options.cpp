@@ -1,12 +1,9 @@
 #include "start_options.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cstdlib>
-#include <iostream>
-#include <string>
-#include <string_view>
-#include <vector>
+#include <ostream>
+#include <utility>
+#include <variant>
 
 #include "model/history_file.h"
 #include "res/version_block.h"
@@ -14,169 +11,82 @@
 namespace kestrum {
 namespace {
 
-constexpr int kNoDisplay = 1;
-constexpr int kRefused = 2;
-
-// The Qt options kestrum passes on: Qt reads them from the same command
-// line once the window's application starts.
-struct QtOption {
-  const char* name;
-  const char* value;  // nullptr for a switch
-  const char* description;
-};
-
-constexpr QtOption kQtOptions[] = {
-    {"platform", "NAME", "Qt's platform plugin, e.g. xcb, wayland or offscreen (no display)"},
-    {"display", "HOST:SCREEN", "The X display to open, instead of $DISPLAY"},
-    {"style", "STYLE", "The widget style, e.g. Fusion"},
-    {"stylesheet", "FILE", "A Qt style sheet for the window"},
-    {"platformtheme", "NAME", "Qt's platform theme plugin"},
-    {"platformpluginpath", "PATH", "Where Qt looks for platform plugins"},
-    {"plugin", "NAME", "An additional Qt plugin to load"},
-    {"qwindowgeometry", "GEOMETRY", "The window's position, e.g. +100+50"},
-    {"geometry", "GEOMETRY", "The same as -qwindowgeometry"},
-    {"qwindowtitle", "TITLE", "The window's title"},
-    {"qwindowicon", "FILE", "The window's icon"},
-    {"session", "ID", "The session to restore, given by a session manager"},
-    {"name", "NAME", "The application name the X resources use"},
-    {"reverse", nullptr, "Lay the window out right to left"},
-    {"widgetcount", nullptr, "Print how many widgets were left at the end"},
-};
-
-bool TakesValue(std::string_view arg) {
-  for (const QtOption& option : kQtOptions) {
-    if (option.value && arg == std::string("--") + option.name) return true;
-  }
-  return false;
-}
-
-// Whether the platform Qt will load draws on a display server: the default
-// (none chosen) and xcb and wayland do; a list such as "wayland;xcb" does
-// unless one of its fallbacks does not.
-bool NeedsDisplay(std::string_view platforms) {
-  if (platforms.empty()) return true;
-  while (!platforms.empty()) {
-    const std::string_view entry = platforms.substr(0, platforms.find(';'));
-    if (entry.rfind("xcb", 0) != 0 && entry.rfind("wayland", 0) != 0) return false;
-    platforms.remove_prefix(std::min(platforms.size(), entry.size() + 1));
-  }
-  return true;
-}
-
-bool IsSet(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value && *value;
-}
-
-int Refuse(const std::string& message) {
-  std::cerr << "kestrum: " << message << "\n";
-  return kRefused;
+int Refuse(std::ostream& err, const std::string& message) {
+  err << "kestrum: " << message << "\n";
+  return kStartRefused;
 }
 
 }  // namespace
 
-std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<NamedHistory>& startHistory) {
+CStartOptions::CStartOptions(const std::string& footer)
+    : m_app(
+          "kestrum, a calculator for a retirement withdrawal plan: had the plan been started in "
+          "each year of 1871 to 1998, how often would the money have lasted 10, 20, 30, 40 and 50 "
+          "years, and how much would have been left? kestrum opens the calculator window; "
+          "kestrum-cli computes the same plans from a terminal or a script.",
+          "kestrum") {
   namespace version = version_block;
-  CLI::App app(
-      "kestrum, a calculator for a retirement withdrawal plan: had the plan been started in each "
-      "year of 1871 to 1998, how often would the money have lasted 10, 20, 30, 40 and 50 years, "
-      "and how much would have been left? kestrum opens the calculator window; kestrum-cli "
-      "computes the same plans from a terminal or a script.",
-      "kestrum");
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.set_version_flag("--version",
-                       std::string(version::kInternalName) + " " + version::kProductVersion);
-  app.footer(
-      "Qt reads its options with one dash or two (-platform offscreen or --platform offscreen); "
-      "kestrum refuses every other option. Without a display (neither DISPLAY nor "
-      "WAYLAND_DISPLAY set) kestrum ends with one line and status 1; -platform offscreen runs "
-      "without one.");
-  std::string history;
-  std::string historyFile;
-  CLI::Option* historyOption =
-      app.add_option("--history", history,
-                     "The market history to start with: 1998 for 1871 to 1998 (the default), "
-                     "2026 for 1871 to 2026")
+  m_app.set_help_flag("-h,--help", "Print this help and exit");
+  m_app.set_version_flag("--version",
+                         std::string(version::kInternalName) + " " + version::kProductVersion);
+  m_app.footer(footer);
+  m_historyOption =
+      m_app
+          .add_option("--history", m_history,
+                      "The market history to start with: 1998 for 1871 to 1998 (the default), "
+                      "2026 for 1871 to 2026")
           ->option_text("1998|2026");
-  CLI::Option* historyFileOption =
-      app.add_option("--history-file", historyFile,
-                     "Start with a market history of your own: a CSV file with the columns "
-                     "year, price, dividend, cpi and rate")
+  m_historyFileOption =
+      m_app
+          .add_option("--history-file", m_historyFile,
+                      "Start with a market history of your own: a CSV file with the columns "
+                      "year, price, dividend, cpi and rate")
           ->option_text("PATH");
-  std::string platform;
-  CLI::Option* platformOption = nullptr;
-  CLI::Option* displayOption = nullptr;
-  std::vector<std::string> ignored(std::size(kQtOptions));
-  for (std::size_t i = 0; i < std::size(kQtOptions); ++i) {
-    const QtOption& q = kQtOptions[i];
-    const std::string name = std::string("--") + q.name;
-    if (!q.value) {
-      app.add_flag(name, q.description)->group("Qt options");
-      continue;
-    }
-    std::string& target = name == "--platform" ? platform : ignored[i];
-    CLI::Option* option =
-        app.add_option(name, target, q.description)->option_text(q.value)->group("Qt options");
-    if (name == "--platform") platformOption = option;
-    if (name == "--display") displayOption = option;
-  }
+}
 
-  // Qt takes -platform as well as --platform; the parser knows only the
-  // second form, so each one-dash word is read as its two-dash twin.
+std::optional<int> CStartOptions::Parse(const std::vector<std::string>& args,
+                                        const std::vector<std::string>& given, std::ostream& out,
+                                        std::ostream& err,
+                                        std::optional<NamedHistory>& startHistory) {
   // CLI11 takes the arguments last first.
-  std::vector<std::string> args;
-  std::vector<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    const bool isValue = !args.empty() && TakesValue(args.back());
-    if (!isValue && arg.size() > 2 && arg[0] == '-' && arg[1] != '-') arg.insert(0, "-");
-    args.push_back(arg);
-    given.emplace_back(argv[i]);
-  }
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
-    app.parse(reversed);
+    m_app.parse(reversed);
   } catch (const CLI::ExtrasError&) {
-    const std::vector<std::string> extras = app.remaining();
+    const std::vector<std::string> extras = m_app.remaining();
     std::string first = extras.empty() ? std::string() : extras.front();
     const auto at = std::find(args.begin(), args.end(), first);
     if (at != args.end()) first = given[static_cast<std::size_t>(at - args.begin())];
     if (first.size() > 1 && first[0] == '-') {
-      return Refuse("unknown option " + first.substr(0, first.find('=')));
+      return Refuse(err, "unknown option " + first.substr(0, first.find('=')));
     }
-    return Refuse("unexpected argument " + first);
+    return Refuse(err, "unexpected argument " + first);
   } catch (const CLI::ParseError& e) {
-    // --help and --version end here too, with their text on stdout.
-    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
-    return Refuse(e.what());
+    // --help and --version end here too, with their text on out.
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return m_app.exit(e, out, err);
+    }
+    return Refuse(err, e.what());
   }
 
-  if (historyOption->count() > 0 && historyFileOption->count() > 0) {
-    return Refuse("--history cannot be given together with --history-file");
+  if (m_historyOption->count() > 0 && m_historyFileOption->count() > 0) {
+    return Refuse(err, "--history cannot be given together with --history-file");
   }
-  if (historyOption->count() > 0) {
-    if (history == "1998") {
+  if (m_historyOption->count() > 0) {
+    if (m_history == "1998") {
       startHistory = BuiltIn(BuiltInHistory::To1998);
-    } else if (history == "2026") {
+    } else if (m_history == "2026") {
       startHistory = BuiltIn(BuiltInHistory::To2026);
     } else {
-      return Refuse("--history: \"" + history + "\" is neither 1998 nor 2026");
+      return Refuse(err, "--history: \"" + m_history + "\" is neither 1998 nor 2026");
     }
   }
-  if (historyFileOption->count() > 0) {
-    HistoryRead read = ReadHistoryFile(historyFile);
-    if (const auto* refusal = std::get_if<HistoryRefusal>(&read)) return Refuse(refusal->message);
-    startHistory = FromFile(std::move(std::get<MarketHistory>(read)), historyFile);
-  }
-
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");
-  const std::string chosen = platformOption->count() > 0 ? platform : (qpa ? qpa : "");
-  const bool hasDisplay =
-      IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || displayOption->count() > 0;
-  if (NeedsDisplay(chosen) && !hasDisplay) {
-    std::cerr << "kestrum: no display: set DISPLAY or WAYLAND_DISPLAY, or use kestrum-cli\n";
-    return kNoDisplay;
+  if (m_historyFileOption->count() > 0) {
+    HistoryRead read = ReadHistoryFile(m_historyFile);
+    if (const auto* refusal = std::get_if<HistoryRefusal>(&read)) {
+      return Refuse(err, refusal->message);
+    }
+    startHistory = FromFile(std::move(std::get<MarketHistory>(read)), m_historyFile);
   }
   return std::nullopt;
 }

@@ -1,21 +1,43 @@
-// kestrum's command line before Qt sees it: the program's own --help,
-// --version and the market history to start with, the Qt options it passes
-// on, and the starts it ends at once with one line of its own: an option
-// nobody knows, a refused history file, or no display for the window
-// (where Qt would abort with a message about reinstalling).
+// kestrum's own options, read before its window opens on either platform:
+// --help, --version and the market history to start with, and the one-line
+// refusal of anything else. On Linux qt_start_options.cpp adds the Qt
+// options it passes on; on Windows there are none.
 #pragma once
 
+#include <CLI/CLI.hpp>
+#include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "model/named_history.h"
 
 namespace kestrum {
 
-// The exit status when the program ends without opening the window, having
-// written its help, version or one-line refusal; nothing when the window
-// opens, with argv left as given for Qt. startHistory receives the history
-// that --history or --history-file chose, and is left as it is without them.
-std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<NamedHistory>& startHistory);
+inline constexpr int kStartRefused = 2;
+
+// kestrum's own options on a parser, which the platform may give more.
+class CStartOptions {
+ public:
+  // footer: what the help says last, of the platform's options.
+  explicit CStartOptions(const std::string& footer);
+  CLI::App& App() { return m_app; }
+
+  // Reads the arguments (given: each as the user wrote it, for a refusal;
+  // args: as the parser should read it). --help and --version write their
+  // text to out, a refusal one line to err; either way the exit status is
+  // returned. Otherwise nothing is returned and startHistory has the
+  // history that --history or --history-file chose, if either was given.
+  std::optional<int> Parse(const std::vector<std::string>& args,
+                           const std::vector<std::string>& given, std::ostream& out,
+                           std::ostream& err, std::optional<NamedHistory>& startHistory);
+
+ private:
+  CLI::App m_app;
+  std::string m_history;
+  std::string m_historyFile;
+  CLI::Option* m_historyOption = nullptr;
+  CLI::Option* m_historyFileOption = nullptr;
+};
 
 }  // namespace kestrum

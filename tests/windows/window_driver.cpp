@@ -428,6 +428,119 @@ void TheCalculatorOpensCentredOnItsScreen(const std::string& exe) {
   Check(calc.Ended(), "Esc ends the program");
 }
 
+// One start of kestrum.exe that ends without a window: what it wrote to
+// the pipes it was given, or showed in a message box, and its status.
+struct Ending {
+  std::string out;
+  std::string err;
+  std::string box;  // the message box's text, when it showed one
+  DWORD status = 0xFFFFFFFF;
+  bool windowOpened = false;
+};
+
+std::string ReadAll(HANDLE pipe) {
+  std::string text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(pipe, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    text.append(buffer, read);
+  return text;
+}
+
+// With pipes, the text goes there; with none and no console to attach to,
+// the program shows it in a message box, which is answered.
+Ending StartWithoutWindow(const std::string& exe, const std::string& arguments, bool pipes) {
+  Ending ending;
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  if (pipes) {
+    CreatePipe(&outRead, &outWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+  }
+  std::string commandLine = "\"" + exe + "\" " + arguments;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, pipes, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return ending;
+  }
+  if (pipes) {
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    ending.out = ReadAll(outRead);
+    ending.err = ReadAll(errRead);
+    CloseHandle(outRead);
+    CloseHandle(errRead);
+  } else {
+    struct Search {
+      DWORD process;
+      HWND box;
+    } search = {process.dwProcessId, nullptr};
+    WaitFor([&] {
+      EnumWindows(
+          [](HWND w, LPARAM l) {
+            auto* s = reinterpret_cast<Search*>(l);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(w, &owner);
+            char name[16] = "";
+            GetClassNameA(w, name, sizeof name);
+            if (owner != s->process || std::string(name) != "#32770" || !IsWindowVisible(w)) {
+              return TRUE;
+            }
+            s->box = w;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&search));
+      return search.box != nullptr;
+    });
+    if (search.box) {
+      char text[4096] = "";
+      GetDlgItemTextA(search.box, 0xFFFF, text, sizeof text);
+      ending.box = text;
+      PostMessageA(search.box, WM_COMMAND, IDOK, 0);
+    }
+  }
+  WaitForSingleObject(process.hProcess, kPatienceMs);
+  GetExitCodeProcess(process.hProcess, &ending.status);
+  ending.windowOpened = FindWindowA(nullptr, Template().caption) != nullptr;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return ending;
+}
+
+// --help, --version and a refusal answer as on Linux, where the one who
+// started the program reads them, and open no window.
+void StartsThatEndWithoutAWindow(const std::string& exe) {
+  const Ending version = StartWithoutWindow(exe, "--version", true);
+  CheckEqual(version.out, "kestrum 1.0.0.1\r\n", "--version on the output it was given");
+  Check(version.status == 0 && !version.windowOpened, "--version ends with status 0, no window");
+  const Ending help = StartWithoutWindow(exe, "--help", true);
+  Check(help.out.rfind("kestrum, a calculator", 0) == 0 &&
+            help.out.find("--history-file PATH") != std::string::npos && help.status == 0,
+        "--help on the output it was given");
+  CheckEqual(StartWithoutWindow(exe, "/?", true).out, help.out, "/? is --help");
+  const Ending unknown = StartWithoutWindow(exe, "--bogus", true);
+  CheckEqual(unknown.err, "kestrum: unknown option --bogus\r\n", "an unknown option refused");
+  Check(unknown.status == 2 && unknown.out.empty() && !unknown.windowOpened,
+        "a refusal ends with status 2, no window");
+  CheckEqual(StartWithoutWindow(exe, "plan.txt", true).err,
+             "kestrum: unexpected argument plan.txt\r\n", "an argument refused");
+
+  // Started as from the desktop: no outputs, no console of its starter's.
+  FreeConsole();
+  const Ending boxed = StartWithoutWindow(exe, "--bogus", false);
+  CheckEqual(boxed.box, "kestrum: unknown option --bogus", "without outputs, a message box");
+  Check(boxed.status == 2 && !boxed.windowOpened, "the box answered, the program ends with 2");
+  const Ending boxedVersion = StartWithoutWindow(exe, "--version", false);
+  CheckEqual(boxedVersion.box, "kestrum 1.0.0.1", "the version in a message box");
+}
+
 // The window as it first appears, as PNG, through GDI+.
 int Screenshot(const std::string& exe, const std::wstring& path) {
   Calculator calc(exe);
@@ -482,6 +595,7 @@ int main(int argc, char** argv) {
   TabVisitsTheTabStopsInTemplateOrder(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);
+  StartsThatEndWithoutAWindow(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }

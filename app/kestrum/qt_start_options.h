@@ -1,0 +1,20 @@
+// kestrum's command line on Linux, before Qt sees it: the program's own
+// options (start_options.h), the Qt options it passes on, and the line it
+// ends with when there is no display for the window (where Qt would abort
+// with a message about reinstalling).
+#pragma once
+
+#include <optional>
+
+#include "model/named_history.h"
+
+namespace kestrum {
+
+// The exit status when the program ends without opening the window, having
+// written its help, version or one-line refusal; nothing when the window
+// opens, with argv left as given for Qt. startHistory receives the history
+// that --history or --history-file chose, and is left as it is without them.
+std::optional<int> ReadStartOptions(int argc, const char* const* argv,
+                                    std::optional<NamedHistory>& startHistory);
+
+}  // namespace kestrum
