@@ -576,6 +576,36 @@ TEST(Win32HostDialog, SaveImageTakesAnyFolderName) {
   fs::remove_all(dir);
 }
 
+// The system's tooltip control of this thread's dialog, or null.
+::HWND ToolTipControl() {
+  ::HWND tips = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](::HWND w, LPARAM found) {
+        char name[64] = "";
+        ::GetClassNameA(w, name, sizeof name);
+        if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
+        *reinterpret_cast<::HWND*>(found) = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  return tips;
+}
+
+// The tip the tooltip control has for a control of the dialog, in the wide
+// form: the narrow one gives at most 80 characters back.
+std::wstring ToolTipOf(::HWND dialog, ::HWND control) {
+  const ::HWND tips = ToolTipControl();
+  wchar_t text[1024] = L"";
+  TOOLINFOW tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = dialog;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = text;
+  if (tips) ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
 // Every control's tip (the layer's, from the template) on the system's
 // tooltip control of the dialog.
 TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
@@ -583,18 +613,7 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
   CLoggingDlg dlg;
   int tipsChecked = 0;
   WhileShown(host, dlg, [&](::HWND native) {
-    ::HWND tips = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](::HWND w, LPARAM found) {
-          char name[64] = "";
-          ::GetClassNameA(w, name, sizeof name);
-          if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
-          *reinterpret_cast<::HWND*>(found) = w;
-          return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&tips));
-    if (!tips) {
+    if (!ToolTipControl()) {
       ADD_FAILURE() << "no tooltip control";
       ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
       return;
@@ -605,21 +624,14 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
       const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get());
       const std::string ownTip = wnd::GetToolTipText(control.get());
       const std::string expected = fit ? wnd::FittedToolTip(control->text, *fit, ownTip) : ownTip;
-      // The wide form: the narrow one gives at most 80 characters back.
-      wchar_t text[1024] = L"";
-      TOOLINFOW tool = {};
-      tool.cbSize = sizeof tool;
-      tool.hwnd = native;
-      tool.uId = reinterpret_cast<UINT_PTR>(child);
-      tool.lpszText = text;
-      ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
       // The layer's texts are in the process's code page (UTF-8 where the
       // manifest asks for it).
       std::wstring wide(expected.size(), L'\0');
       wide.resize(static_cast<std::size_t>(
           ::MultiByteToWideChar(CP_ACP, 0, expected.data(), static_cast<int>(expected.size()),
                                 wide.data(), static_cast<int>(wide.size()))));
-      EXPECT_EQ(std::wstring(text), wide) << "control " << control->id << " " << control->text;
+      EXPECT_EQ(ToolTipOf(native, child), wide)
+          << "control " << control->id << " " << control->text;
       if (!expected.empty()) ++tipsChecked;
       child = ::GetWindow(child, GW_HWNDNEXT);
     }
@@ -747,28 +759,6 @@ std::optional<Pixels> CellDrawn(const std::wstring& text, ::HFONT font, int widt
 }
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
-std::wstring ToolTipOf(::HWND dialog, ::HWND control) {
-  ::HWND tips = nullptr;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](::HWND w, LPARAM found) {
-        char name[64] = "";
-        ::GetClassNameA(w, name, sizeof name);
-        if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0) return TRUE;
-        *reinterpret_cast<::HWND*>(found) = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&tips));
-  wchar_t text[1024] = L"";
-  TOOLINFOW tool = {};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = dialog;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = text;
-  if (tips) ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&tool));
-  return text;
-}
 
 // How a cell shows its text on the screen: whole in the largest size of
 // the dialog's font that holds it, or, when none of the legible sizes

@@ -73,6 +73,18 @@ void Show(QWidget& widget, const QFont& font, const TextFit& fit, const QString&
   }
 }
 
+// The layer's fit of a widget's text, shown in its font and tooltip.
+TextFit FitAndShow(QWidget& widget, const QString& text, int width, const QFont& base,
+                   FitKind kind) {
+  CQtTextMeasure measure(base);
+  const QByteArray bytes = text.toLatin1();
+  const TextFit fit =
+      FitText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), width,
+              measure.BasePixels(), measure, kind);
+  Show(widget, measure.Font(fit.pixels), fit, text);
+  return fit;
+}
+
 int TextWidthOf(const QLabel& label) { return label.contentsRect().width(); }
 
 int TextWidthOf(const QLineEdit& edit) {
@@ -110,12 +122,7 @@ CElidedPainter& ElidedPainter() {
 }  // namespace
 
 void FitText(QLabel& label, const QFont& base) {
-  CQtTextMeasure measure(base);
-  const QByteArray text = label.text().toLatin1();
-  const TextFit fit =
-      FitText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-              TextWidthOf(label), measure.BasePixels(), measure, FitKind::Label);
-  Show(label, measure.Font(fit.pixels), fit, label.text());
+  const TextFit fit = FitAndShow(label, label.text(), TextWidthOf(label), base, FitKind::Label);
   const bool elided = fit.shown == TextShown::Elided;
   const bool wasElided = label.property(kElidedHead).isValid();
   if (elided) {
@@ -136,12 +143,7 @@ void FitText(QLabel& label, const QFont& base) {
 }
 
 void FitText(QLineEdit& edit, const QFont& base) {
-  CQtTextMeasure measure(base);
-  const QByteArray text = edit.text().toLatin1();
-  const TextFit fit =
-      FitText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-              TextWidthOf(edit), measure.BasePixels(), measure, FitKind::Edit);
-  Show(edit, measure.Font(fit.pixels), fit, edit.text());
+  FitAndShow(edit, edit.text(), TextWidthOf(edit), base, FitKind::Edit);
 }
 
 void SetOwnToolTip(QWidget& widget, const QString& tip) {

@@ -25,12 +25,7 @@ int PixelsOf(::HFONT font) {
   ::LOGFONTW logFont = {};
   ::GetObjectW(font, sizeof logFont, &logFont);
   if (logFont.lfHeight < 0) return -logFont.lfHeight;
-  const ::HDC dc = ::GetDC(nullptr);
-  const ::HGDIOBJ previous = ::SelectObject(dc, font);
-  ::TEXTMETRICW metrics = {};
-  ::GetTextMetricsW(dc, &metrics);
-  ::SelectObject(dc, previous);
-  ::ReleaseDC(nullptr, dc);
+  const ::TEXTMETRICW metrics = MetricsOf(font);
   return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
 }
 
@@ -181,14 +176,18 @@ void PaintParentBackground(::HWND child, ::HDC dc) {
   ::SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
 }
 
-bool HasFittedText(HWND hWnd, ::HWND native) {
-  const ::HDC dc = ::GetDC(native);
-  const ::HGDIOBJ previous = ::SelectObject(dc, FontOf(native));
+::TEXTMETRICW MetricsOf(::HFONT font) {
+  const ::HDC dc = ::GetDC(nullptr);
+  const ::HGDIOBJ previous = ::SelectObject(dc, font);
   ::TEXTMETRICW metrics = {};
   ::GetTextMetricsW(dc, &metrics);
   ::SelectObject(dc, previous);
-  ::ReleaseDC(native, dc);
-  return IsFittedText(hWnd, static_cast<int>(metrics.tmHeight));
+  ::ReleaseDC(nullptr, dc);
+  return metrics;
+}
+
+bool HasFittedText(HWND hWnd, ::HWND native) {
+  return IsFittedText(hWnd, static_cast<int>(MetricsOf(FontOf(native)).tmHeight));
 }
 
 void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {

@@ -12,6 +12,7 @@
 
 #include "wnd/draw_target.h"
 #include "wnd/fitted_text.h"
+#include "wnd/win32/win32_text.h"
 #include "wnd/win32/win32_window_host.h"
 #include "wnd/window.h"
 
@@ -115,13 +116,11 @@ CWin32WindowHost::State* CurrentState();
 // The module's instance, for its resources and window classes.
 ::HINSTANCE Module();
 std::string NativeText(::HWND hWnd);
-// Texts from the layer are in the process's code page; the system's wide
-// functions take them converted.
-std::wstring FromCodePage(std::string_view text);
 
 // win32_fitted_text.cpp: the layer's rule for a text wider than its control
 // on the real controls. A fitted static is drawn here, over its dialog's own
 // painting; a fitted edit gets the fitting font.
+::TEXTMETRICW MetricsOf(::HFONT font);
 bool HasFittedText(HWND hWnd, ::HWND native);
 void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
 void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "wnd/win32/win32_text.h"
 #include "wnd/win32/win32_window_host.h"
 
 // After the layer's headers, whose names Windows' macros would rewrite.
@@ -22,24 +23,6 @@
 
 namespace kestrum::wnd::win32 {
 namespace {
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
-std::string Utf8(const wchar_t* text) {
-  const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string utf8(static_cast<std::size_t>(n), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), n, nullptr, nullptr);
-  utf8.resize(static_cast<std::size_t>(n - 1));
-  return utf8;
-}
 
 HWND DialogOf(HWND hWnd) {
   while (hWnd && hWnd->kind != WindowKind::Dialog) hWnd = hWnd->parent;
@@ -69,7 +52,7 @@ int CWin32WindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& ite
   if (!owner) return 0;
   const ::HMENU menu = ::CreatePopupMenu();
   for (const MenuItem& item : items) {
-    const std::wstring text = Wide(item.text);
+    const std::wstring text = FromUtf8(item.text);
     ::AppendMenuW(menu, item.flags, static_cast<UINT_PTR>(item.id),
                   item.flags & MF_SEPARATOR ? nullptr : text.c_str());
   }
@@ -84,12 +67,7 @@ int CWin32WindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& ite
 
 bool CWin32WindowHost::SetClipboardText(std::string_view text) {
   // The clipboard's lines end with CRLF.
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  const std::wstring wide = Wide(crlf);
+  const std::wstring wide = FromUtf8(WithCrLf(text));
   const ::HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
   if (!memory) return false;
   std::memcpy(::GlobalLock(memory), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
@@ -168,9 +146,9 @@ std::wstring FilterOf(const std::vector<std::string>& filters, std::wstring* fir
     const std::size_t close = f.rfind(')');
     const std::string pattern =
         open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
-    filter += Wide(f) + L'\0' + Wide(pattern) + L'\0';
+    filter += FromUtf8(f) + L'\0' + FromUtf8(pattern) + L'\0';
     if (firstExtension && firstExtension->empty() && pattern.size() > 2) {
-      *firstExtension = Wide(pattern.substr(2));
+      *firstExtension = FromUtf8(pattern.substr(2));
     }
   }
   return filter + L'\0';
@@ -183,9 +161,9 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
                                        const std::vector<std::string>& filters, std::string& path) {
   std::wstring firstExtension;
   const std::wstring filter = FilterOf(filters, &firstExtension);
-  std::wstring file = Wide(defaultName);
+  std::wstring file = FromUtf8(defaultName);
   file.resize(MAX_PATH * 4, L'\0');
-  const std::wstring wideTitle = Wide(title);
+  const std::wstring wideTitle = FromUtf8(title);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
@@ -196,7 +174,7 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
   dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameW(&dialog)) return false;
-  path = Utf8(file.c_str());
+  path = ToUtf8(file.c_str());
   return true;
 }
 
@@ -204,7 +182,7 @@ bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
                                        const std::vector<std::string>& filters, std::string& path) {
   const std::wstring filter = FilterOf(filters, nullptr);
   std::wstring file(MAX_PATH * 4, L'\0');
-  const std::wstring wideTitle = Wide(title);
+  const std::wstring wideTitle = FromUtf8(title);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
@@ -214,14 +192,14 @@ bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
   dialog.lpstrTitle = wideTitle.c_str();
   dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!::GetOpenFileNameW(&dialog)) return false;
-  path = Utf8(file.c_str());
+  path = ToUtf8(file.c_str());
   return true;
 }
 
 int CWin32WindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                                  UINT type) {
-  return ::MessageBoxW(static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner))), Wide(text).c_str(),
-                       Wide(caption).c_str(), type);
+  return ::MessageBoxW(static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner))),
+                       FromUtf8(text).c_str(), FromUtf8(caption).c_str(), type);
 }
 
 }  // namespace kestrum::wnd::win32

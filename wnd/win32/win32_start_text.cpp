@@ -3,6 +3,7 @@
 #include <string>
 
 #include "res/version_block.h"
+#include "wnd/win32/win32_text.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -13,24 +14,6 @@
 namespace kestrum::wnd::win32 {
 namespace {
 
-std::string WithCrLf(std::string_view text) {
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
-  }
-  return crlf;
-}
-
-std::wstring Wide(std::string_view text) {
-  if (text.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
-}
-
 // A console takes the text as characters, whatever its code page; a file
 // or a pipe takes its bytes.
 bool WriteTo(::HANDLE handle, std::string_view text) {
@@ -39,7 +22,7 @@ bool WriteTo(::HANDLE handle, std::string_view text) {
   DWORD mode = 0;
   DWORD written = 0;
   if (::GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = Wide(crlf);
+    const std::wstring wide = FromUtf8(crlf);
     return ::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written,
                            nullptr) != 0;
   }
@@ -65,7 +48,7 @@ void AfxWin32ShowStartText(std::string_view out, std::string_view err) {
   }
   // Started from the desktop: the text in a box, a refusal as an error.
   while (!left.empty() && left.back() == '\n') left.pop_back();
-  ::MessageBoxW(nullptr, Wide(left).c_str(), Wide(version_block::kInternalName).c_str(),
+  ::MessageBoxW(nullptr, FromUtf8(left).c_str(), FromUtf8(version_block::kInternalName).c_str(),
                 MB_OK | (err.empty() ? MB_ICONINFORMATION : MB_ICONERROR));
 }
 

@@ -97,13 +97,7 @@ CWin32WindowHost::State::SystemPaint* CWin32WindowHost::State::SystemPaintOf(::H
   if (logFont.lfHeight != -pixels) {
     // A face of bitmaps has few sizes; its smaller sizes come from the
     // outline face drawn after it.
-    const ::HDC dc = ::GetDC(nullptr);
-    const ::HGDIOBJ previous = ::SelectObject(dc, base);
-    ::TEXTMETRICW metrics = {};
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(nullptr, dc);
-    if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
+    if ((MetricsOf(base).tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
       ::lstrcpynW(logFont.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
     }
     logFont.lfHeight = -pixels;
@@ -529,15 +523,6 @@ std::string NativeText(::HWND hWnd) {
   const int copied = ::GetWindowTextA(hWnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return text;
-}
-
-std::wstring FromCodePage(std::string_view text) {
-  if (text.empty()) return {};
-  const int n =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
-  return wide;
 }
 
 CWin32WindowHost::CWin32WindowHost()
