@@ -2,6 +2,11 @@
 
 namespace kestrum::chart {
 
+double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
+                          std::int32_t years) {
+  return (value * history.ConsumerPrice(startIndex)) / history.ConsumerPrice(startIndex + years);
+}
+
 ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
                              bool replenishBonds, bool repayMargin, std::int32_t horizon,
                              bool realDollars) {
@@ -27,8 +32,7 @@ ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSetti
       const double value = paths.nominal.At(i, k);
       paths.shown[static_cast<std::size_t>(i) * static_cast<std::size_t>(horizon + 1) +
                   static_cast<std::size_t>(k)] =
-          realDollars ? (value * history.ConsumerPrice(start)) / history.ConsumerPrice(start + k)
-                      : value;
+          realDollars ? InStartYearDollars(history, value, start, k) : value;
     }
     if (!paths.Failed(i)) ++paths.survivors;
   }

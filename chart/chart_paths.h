@@ -39,6 +39,13 @@ struct ChartPaths {
   std::int32_t SurvivalPercent() const { return kestrum::SurvivalPercent(survivors, PathCount()); }
 };
 
+// A value after the given years of a path that started at startIndex, in
+// dollars of its start year: value * CPI(start) / CPI(that year). The
+// chart and the path list convert with this one expression, so that they
+// show the same figure.
+double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
+                          std::int32_t years);
+
 // Every admissible start year of the horizon, from the settings' earliest
 // year and the two rebalancing boxes, as the grid's sweep sees them. In
 // start-year dollars each point is value * CPI(start) / CPI(that year).

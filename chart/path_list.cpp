@@ -1,48 +1,71 @@
 #include "chart/path_list.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/path_trace.h"
 #include "model/format_text.h"
 
 namespace kestrum::chart {
+namespace {
 
-std::string PathListText(const MarketHistory& history, const CalculatorSettings& settings,
-                         bool replenishBonds, bool repayMargin, std::int32_t startYear,
-                         std::int32_t horizon) {
+std::string Money(double value) { return FormatText("$%.0f", value); }
+
+std::string Dollars(std::int32_t startYear) { return std::to_string(startYear) + " dollars"; }
+
+// After k years a path stands at the end of its (k - 1)th year; after none,
+// at its start.
+std::string WhenAfter(std::int32_t startYear, std::int32_t years) {
+  return years == 0 ? "at the start" : "at the end of " + std::to_string(startYear + years - 1);
+}
+
+}  // namespace
+
+std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf) {
+  const std::string unit = realDollarsOf ? " (" + std::to_string(*realDollarsOf) + " $)" : "";
+  return {"Year",
+          "Signal",
+          "Stocks" + unit,
+          "Bonds" + unit,
+          "Margin debt" + unit,
+          "Next expenses" + unit,
+          "Net worth" + unit};
+}
+
+PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& settings,
+                        bool replenishBonds, bool repayMargin, std::int32_t startYear,
+                        std::int32_t horizon, bool realDollars) {
   const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
                       replenishBonds,       repayMargin,          settings.m_sellAtHigh};
   const int start = history.YearToIndex(startYear);
   const std::vector<TracedYear> trace = TracePath(
       history, settings.m_initialFunds, settings.m_annualExpenses, plan, start, start + horizon);
-  auto money = [](double v) { return FormatText("$%.0f", v); };
+  // The chart's own conversion, point for point: row i is after i + 1 years.
+  auto shown = [&](double value, std::int32_t years) {
+    return Money(realDollars ? InStartYearDollars(history, value, start, years) : value);
+  };
 
-  std::vector<std::vector<std::string>> rows = {
-      {"Year", "Signal", "Stocks", "Bonds", "Margin debt", "Next expenses", "Net worth"}};
-  for (const TracedYear& y : trace) {
-    rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off", money(y.after.stocks),
-                    money(y.after.bonds), money(y.after.marginDebt), money(y.after.expenses),
-                    money(NetWorth(y.after))});
-  }
-  std::vector<std::size_t> widths(rows.front().size(), 0);
-  for (const auto& row : rows) {
-    for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  PathTable table;
+  table.headings =
+      PathHeadings(realDollars ? std::optional<std::int32_t>(startYear) : std::nullopt);
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const TracedYear& y = trace[i];
+    const auto years = static_cast<std::int32_t>(i + 1);
+    table.rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off",
+                          shown(y.after.stocks, years), shown(y.after.bonds, years),
+                          shown(y.after.marginDebt, years), shown(y.after.expenses, years),
+                          shown(NetWorth(y.after), years)});
   }
   const double finalValue = trace.empty() ? settings.m_initialFunds : NetWorth(trace.back().after);
-  std::string text = "Start " + std::to_string(startYear) + ", " + std::to_string(horizon) +
-                     " years: final " + money(finalValue) + "\r\n";
-  for (const auto& row : rows) {
-    std::string line;
-    for (std::size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      // The year left, the figures right, as in a table of numbers.
-      const std::string pad(widths[c] - row[c].size(), ' ');
-      line += c == 0 ? row[c] + pad : pad + row[c];
-    }
-    text += line + "\r\n";
-  }
-  return text;
+  table.caption = "Start " + std::to_string(startYear) + " with " + Money(settings.m_initialFunds) +
+                  ", " + std::to_string(horizon) + (horizon == 1 ? " year" : " years") +
+                  ": final " + shown(finalValue, horizon) + " " + WhenAfter(startYear, horizon) +
+                  (realDollars ? ", in " + Dollars(startYear) : "");
+  return table;
+}
+
+std::string PointText(const ChartPaths& paths, std::int32_t path, std::int32_t years) {
+  const std::int32_t start = paths.StartYear(path);
+  return "Start " + std::to_string(start) + ": " + Money(paths.Shown(path, years)) + " " +
+         WhenAfter(start, years) + ", final " + Money(paths.Shown(path, paths.horizon)) + " " +
+         WhenAfter(start, paths.horizon) + (paths.realDollars ? " (" + Dollars(start) + ")" : "");
 }
 
 }  // namespace kestrum::chart

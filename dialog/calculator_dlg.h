@@ -16,6 +16,7 @@
 #include "model/plan_request.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
+#include "wnd/list_ctrl.h"
 
 namespace kestrum {
 
@@ -141,7 +142,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_radioChartHorizon[5];
   wnd::CButton m_checkRealDollars;
   wnd::CStatic m_labelPathList;
-  wnd::CEdit m_editPathList;
+  wnd::CListCtrl m_listPath;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText
   wnd::CStatic m_labelHistory;

@@ -5,25 +5,35 @@
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
 #include "wnd/child_window.h"
+#include "wnd/list_ctrl.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/shell_services.h"
 
 namespace kestrum {
 namespace {
 
-// In dialog units, as the template measures: the pane's column starts
-// right of the template's 320 units and is as tall as the dialog. The
-// history row stands above the chart's own controls.
+// In dialog units, as the template measures: the chart's column starts
+// right of the template's 320 units and is as tall as the template, the
+// history row above the chart's own controls; the path list runs under
+// both, the whole width of the dialog, so that its seven columns show
+// without scrolling sideways.
 constexpr int kPaneLeft = 322;
 constexpr int kPaneRight = 584;
 constexpr int kDialogWidth = kPaneRight + 6;
 constexpr int kHistoryTop = 7;
 constexpr int kControlsTop = 20;
 constexpr int kChartTop = 33;
-constexpr int kChartBottom = 150;
-constexpr int kListLabelTop = 152;
-constexpr int kListTop = 161;
-constexpr int kListBottom = 218;
+constexpr int kChartBottom = 218;
+constexpr int kListLeft = 7;
+constexpr int kListLabelTop = 226;
+constexpr int kListTop = 236;
+constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
+constexpr int kDialogHeight = kListBottom + 7;
+// The list's columns: the year and the signal, then five figures sharing
+// the rest, less room for a vertical scroll bar.
+constexpr int kYearColumnWidth = 34;
+constexpr int kSignalColumnWidth = 34;
+constexpr int kScrollBarRoom = 14;
 
 // The grid's columns as the template lays them out: column c's texts end
 // at x 104 + 48 c; its heading stands at y 108, its last row ends at 218.
@@ -37,6 +47,9 @@ constexpr int kStartHorizon = 30;
 constexpr int kGridLeft = 20;
 
 constexpr int ID_COPY_RESULTS = 0x8001;
+
+// The path list's label names it; it says which path once one is chosen.
+constexpr char kPathListName[] = "Path of the selected start year";
 
 constexpr wnd::DWORD kFirstRadio =
     wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
@@ -74,15 +87,24 @@ void CCalculatorDlg::CreateChartPane() {
       pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
   // The label names the list, as the label before an edit does.
-  m_labelPathList.Create(
-      "Static", "Path of the selected start year", wnd::WS_VISIBLE | wnd::WS_GROUP,
-      pixels(kPaneLeft, kListLabelTop, kPaneRight, kListLabelTop + 8), this, wnd::IDC_STATIC);
-  m_editPathList.Create("Edit", "",
-                        wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::WS_VSCROLL |
-                            wnd::ES_MULTILINE | wnd::ES_READONLY,
-                        pixels(kPaneLeft, kListTop, kPaneRight, kListBottom), this, IDC_PATH_LIST);
+  m_labelPathList.Create("Static", kPathListName, wnd::WS_VISIBLE | wnd::WS_GROUP,
+                         pixels(kListLeft, kListLabelTop, kPaneRight, kListLabelTop + 8), this,
+                         wnd::IDC_STATIC);
+  m_listPath.Create(wnd::WC_LISTVIEW, "",
+                    wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::LVS_REPORT |
+                        wnd::LVS_SINGLESEL | wnd::LVS_NOSORTHEADER,
+                    pixels(kListLeft, kListTop, kPaneRight, kListBottom), this, IDC_PATH_LIST);
+  const int figuresWidth =
+      (kPaneRight - kListLeft - kYearColumnWidth - kSignalColumnWidth - kScrollBarRoom) /
+      (chart::kPathColumnCount - 2);
+  for (int c = 0; c < chart::kPathColumnCount; ++c) {
+    const int width = c == 0 ? kYearColumnWidth : c == 1 ? kSignalColumnWidth : figuresWidth;
+    m_listPath.InsertColumn(c, "", chart::IsFigureColumn(c) ? wnd::LVCFMT_RIGHT : wnd::LVCFMT_LEFT,
+                            pixels(0, 0, width, 0).right);
+  }
+  m_listPath.SetEmptyText("Click a line in the chart to list its years");
 
-  wnd::RECT dialog{0, 0, kDialogWidth, m_hWnd->dialogUnits.bottom - m_hWnd->dialogUnits.top};
+  wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
   wnd::MapDialogRect(m_hWnd, &dialog);
   MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, dialog.Width(), dialog.Height());
   ShowChartHorizon(kStartHorizon);
@@ -167,14 +189,36 @@ std::string CCalculatorDlg::GetResultsText() const {
 
 void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
-  const std::string text =
-      year ? chart::PathListText(*m_history, m_settings, m_chartReplenishBonds, m_chartRepayMargin,
-                                 *year, m_chartPane.GetHorizon())
-           : std::string();
-  wnd::CString shown;
-  m_editPathList.GetWindowText(shown);
-  // Writing an unchanged list would only move its scroll position.
-  if (shown.str() != text) m_editPathList.SetWindowText(text.c_str());
+  chart::PathTable table;
+  if (year) {
+    table = chart::PathListTable(*m_history, m_settings, m_chartReplenishBonds,
+                                 m_chartRepayMargin, *year, m_chartPane.GetHorizon(),
+                                 m_chartPane.GetRealDollars());
+  } else {
+    table.headings = chart::PathHeadings(std::nullopt);
+    table.caption = kPathListName;
+  }
+  // The rows are rewritten in place, so that the list stays scrolled where
+  // it was; the host shows the whole change once.
+  m_listPath.SetRedraw(wnd::FALSE);
+  for (int c = 0; c < chart::kPathColumnCount; ++c) {
+    m_listPath.SetColumnHeading(c, table.headings[static_cast<std::size_t>(c)].c_str());
+  }
+  const int rows = static_cast<int>(table.rows.size());
+  if (m_listPath.GetItemCount() != rows) {
+    m_listPath.DeleteAllItems();
+    for (int r = 0; r < rows; ++r) m_listPath.InsertItem(r, "");
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < chart::kPathColumnCount; ++c) {
+      m_listPath.SetItemText(
+          r, c, table.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].c_str());
+    }
+  }
+  m_listPath.SetRedraw(wnd::TRUE);
+  wnd::CString caption;
+  m_labelPathList.GetWindowText(caption);
+  if (caption.str() != table.caption) m_labelPathList.SetWindowText(table.caption.c_str());
 }
 
 }  // namespace kestrum

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "chart/chart_painter.h"
+#include "chart/path_list.h"
 #include "files/save_file.h"
 #include "model/format_text.h"
 #include "wnd/accessibility.h"
@@ -146,11 +147,7 @@ void CChartPane::SetHover(std::int32_t path, std::int32_t years, int x, int y) {
   if (path < 0) {
     m_hoverText.clear();
   } else {
-    const std::int32_t start = m_paths.StartYear(path);
-    m_hoverText = "Start " + std::to_string(start) + ": " + std::to_string(start + years) + " " +
-                  FormatText("$%.0f", m_paths.Shown(path, years)) + ", final " +
-                  FormatText("$%.0f", m_paths.Shown(path, m_paths.horizon)) +
-                  (m_realDollars ? " (" + std::to_string(start) + " dollars)" : "");
+    m_hoverText = chart::PointText(m_paths, path, years);
   }
   // The label follows the pointer along a line as well.
   if (moved || path >= 0) Invalidate();

@@ -74,6 +74,7 @@ const Window* LabelBeside(const Window& button) {
 const Window* NamingLabel(const Window& w) {
   switch (w.kind) {
     case WindowKind::Edit:
+    case WindowKind::ListView:
       return LabelBefore(w);
     case WindowKind::Button:
       return w.text.empty() ? LabelBeside(w) : nullptr;
@@ -144,6 +145,8 @@ AccessibleRole GetAccessibleRole(HWND hWnd) {
       }
     case WindowKind::Custom:
       return AccessibleRole::Graphic;
+    case WindowKind::ListView:
+      return AccessibleRole::List;
     case WindowKind::Static:
       break;
   }
@@ -169,7 +172,8 @@ std::string GetAccessibleName(HWND hWnd) {
     return name;
   }
   switch (hWnd->kind) {
-    case WindowKind::Edit: {
+    case WindowKind::Edit:
+    case WindowKind::ListView: {
       const Window* label = NamingLabel(*hWnd);
       return label ? StripMnemonic(label->text) : std::string();
     }

@@ -23,6 +23,7 @@ enum class AccessibleRole {
   RowHeader,     // a label that heads a readout's row
   ColumnHeader,  // a label that heads a readout's column
   Graphic,       // a custom control: what it draws, its description says
+  List,          // a list view: rows in columns under a header
 };
 
 AccessibleRole GetAccessibleRole(HWND hWnd);

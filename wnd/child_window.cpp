@@ -39,6 +39,7 @@ HWND CreateChildWindow(HWND hParent, WindowKind kind, const char* family, DWORD 
   control->family = family;
   control->rect = rect;
   control->parent = hParent;
+  if (kind == WindowKind::ListView) control->list = std::make_unique<ListViewData>();
   HWND hWnd = control.get();
   hParent->children.push_back(std::move(control));
   AfxGetWindowHost().OnChildCreated(hWnd);

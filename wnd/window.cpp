@@ -250,6 +250,26 @@ LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A list view shows what CListCtrl put in it; WM_SETREDRAW holds back the
+// host until the changes are made. Its context menu goes up.
+LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SETREDRAW: {
+      ListViewData& list = *hWnd->list;
+      list.redraw = wParam != 0;
+      if (list.redraw && list.changedWhileHidden) {
+        list.changedWhileHidden = false;
+        Changed(hWnd, WindowChange::Items);
+      }
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      return SendMessage(hWnd->parent, message, wParam, lParam);
+    default:
+      return TextProc(hWnd, message, wParam, lParam);
+  }
+}
+
 // A custom control's own CWnd answers what it draws and how it takes the
 // mouse; unanswered, it paints nothing and its context menu goes up.
 LRESULT CustomProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -306,8 +326,9 @@ bool IsTabStop(const Window& w) {
 }
 
 bool TakesFocus(const Window& w) {
-  return (w.kind == WindowKind::Edit || w.kind == WindowKind::Button) && w.IsVisible() &&
-         w.IsEnabled();
+  return (w.kind == WindowKind::Edit || w.kind == WindowKind::Button ||
+          w.kind == WindowKind::ListView) &&
+         w.IsVisible() && w.IsEnabled();
 }
 
 }  // namespace
@@ -344,6 +365,8 @@ LRESULT CallDefaultProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return TextProc(hWnd, message, wParam, lParam);
     case WindowKind::Custom:
       return CustomProc(hWnd, message, wParam, lParam);
+    case WindowKind::ListView:
+      return ListViewProc(hWnd, message, wParam, lParam);
   }
   return 0;
 }
@@ -561,7 +584,8 @@ void Click(HWND hWnd) {
 }
 
 void Focus(HWND hWnd) {
-  if (hWnd && (hWnd->kind == WindowKind::Edit || hWnd->kind == WindowKind::Button)) {
+  if (hWnd && (hWnd->kind == WindowKind::Edit || hWnd->kind == WindowKind::Button ||
+               hWnd->kind == WindowKind::ListView)) {
     SetFocus(hWnd);
   }
 }

@@ -17,8 +17,23 @@ class CWnd;
 
 // Custom: a control of the program's own, such as a chart, whose CWnd
 // answers its messages; by default it paints nothing and passes its
-// context menu to its parent.
-enum class WindowKind { Dialog, Button, Edit, Static, Custom };
+// context menu to its parent. ListView: rows in columns (CListCtrl).
+enum class WindowKind { Dialog, Button, Edit, Static, Custom, ListView };
+
+// What a list view holds (list_ctrl.h).
+struct ListViewColumn {
+  std::string heading;
+  int format = 0;  // LVCFMT_LEFT or LVCFMT_RIGHT
+  int width = 0;   // pixels
+};
+
+struct ListViewData {
+  std::vector<ListViewColumn> columns;
+  std::vector<std::vector<std::string>> rows;  // a text per column
+  std::string emptyText;                       // shown while there is no row
+  bool redraw = true;                          // WM_SETREDRAW
+  bool changedWhileHidden = false;             // a change waits for redraw
+};
 
 class DeviceContext {
  public:
@@ -45,6 +60,7 @@ class Window {
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
   const res::DialogTemplate* dialogTemplate = nullptr;  // dialogs only
+  std::unique_ptr<ListViewData> list;                   // list views only
 
   Window* parent = nullptr;
   std::vector<std::unique_ptr<Window>> children;  // template order = z-order

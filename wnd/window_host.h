@@ -34,7 +34,8 @@ enum class WindowChange {
   Icon,         // a dialog's big or small icon
   Geometry,     // the window's rectangle
   Description,  // what a screen reader is told the window shows
-  Refusal       // an edit's refusal mark (refusalNote)
+  Refusal,      // an edit's refusal mark (refusalNote)
+  Items         // a list view's columns, rows or empty text
 };
 
 class CWindowHost {

@@ -75,6 +75,8 @@ HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon) {
 
 void CWnd::Invalidate() { InvalidateRect(m_hWnd); }
 
+void CWnd::SetRedraw(BOOL bRedraw) { SendMessage(WM_SETREDRAW, bRedraw ? TRUE : FALSE); }
+
 BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle,
                   const RECT& rect, CWnd* pParentWnd, int nID) {
   if (m_hWnd || !pParentWnd || !lpszClassName) return FALSE;
@@ -82,6 +84,7 @@ BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD d
   if (std::strcmp(lpszClassName, "Button") == 0) kind = WindowKind::Button;
   if (std::strcmp(lpszClassName, "Edit") == 0) kind = WindowKind::Edit;
   if (std::strcmp(lpszClassName, "Static") == 0) kind = WindowKind::Static;
+  if (std::strcmp(lpszClassName, "SysListView32") == 0) kind = WindowKind::ListView;
   const HWND hWnd = CreateChildWindow(pParentWnd->m_hWnd, kind, lpszClassName, dwStyle, rect, nID,
                                       lpszWindowName);
   return SubclassWindow(hWnd);

@@ -40,6 +40,9 @@ class CWnd : public CCmdTarget {
   CWnd* SetFocus();
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   void Invalidate();
+  // FALSE holds back what the host shows of the window's changes; TRUE
+  // shows them, once.
+  void SetRedraw(BOOL bRedraw = TRUE);
 
   // Creates a control of the parent dialog at run time (rect in its client
   // area's pixels) and binds this object to it. The class is "Button",

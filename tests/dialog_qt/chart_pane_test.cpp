@@ -7,19 +7,22 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
@@ -38,6 +41,8 @@
 #include "res/resource.h"
 #include "tests/dialog_qt/calculator_window_fixture.h"
 #include "tests/wnd_qt/qt_modal.h"
+#include "wnd/accessibility.h"
+#include "wnd/qt/list_view_widget.h"
 
 namespace kestrum::testing {
 namespace {
@@ -51,8 +56,28 @@ class ChartPaneTest : public CalculatorWindowFixture {
     return *static_cast<CChartPane*>(wnd::GetDlgItem(host.ActiveDialog(), IDC_CHART)->attached);
   }
   QWidget* PaneWidget() const { return Widget<QWidget>(IDC_CHART); }
-  std::string PathList() const {
-    return Widget<QPlainTextEdit>(IDC_PATH_LIST)->toPlainText().toStdString();
+  QTreeWidget* PathList() const { return Widget<QTreeWidget>(IDC_PATH_LIST); }
+  // What the path list shows: its headings, then a row per year.
+  std::vector<std::vector<std::string>> PathRows() const {
+    std::vector<std::vector<std::string>> rows;
+    QTreeWidget* list = PathList();
+    std::vector<std::string> headings;
+    for (int c = 0; c < list->columnCount(); ++c) {
+      headings.push_back(list->headerItem()->text(c).toStdString());
+    }
+    rows.push_back(headings);
+    for (int r = 0; r < list->topLevelItemCount(); ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < list->columnCount(); ++c) {
+        row.push_back(list->topLevelItem(r)->text(c).toStdString());
+      }
+      rows.push_back(row);
+    }
+    return rows;
+  }
+  std::string PathCaption() const {
+    const wnd::HWND list = wnd::GetDlgItem(host.ActiveDialog(), IDC_PATH_LIST);
+    return wnd::GetNamingLabel(list) ? wnd::GetNamingLabel(list)->text : std::string();
   }
   // The pane painted, so that its geometry is the one on the screen.
   chart::ChartLayout PaintedLayout() const {
@@ -166,10 +191,11 @@ TEST_F(ChartPaneTest, HoveringALineShowsItsLabelAndDrawsItBold) {
     const QImage before = PaneWidget()->grab().toImage();
     HoverAt(end);
     const int start = paths.StartYear(path);
-    EXPECT_EQ(Pane().GetHoverText(), "Start " + std::to_string(start) + ": " +
-                                         std::to_string(start + 30) + " " +
-                                         FormatText("$%.0f", paths.FinalValue(path)) + ", final " +
-                                         FormatText("$%.0f", paths.FinalValue(path)));
+    const std::string final = FormatText("$%.0f", paths.FinalValue(path));
+    const std::string last = std::to_string(start + 29);
+    EXPECT_EQ(Pane().GetHoverText(), "Start " + std::to_string(start) + ": " + final +
+                                         " at the end of " + last + ", final " + final +
+                                         " at the end of " + last);
     const QImage after = PaneWidget()->grab().toImage();
     EXPECT_NE(before, after) << "the bold line and its label are on the screen";
     HoverAt(QPoint(2, 2));
@@ -185,32 +211,138 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
     QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, end);
     ASSERT_EQ(Pane().GetSelectedStartYear(), start);
 
-    // One line per year after the two heading lines; each year's net worth
-    // is the engine's path of that many years, as kestrum-cli path prints.
-    std::istringstream lines(PathList());
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
-    ASSERT_EQ(rows.size(), 32u);
+    // A row per year under the headings; each year's net worth is the
+    // engine's path of that many years, as kestrum-cli path prints it.
+    const std::vector<std::vector<std::string>> rows = PathRows();
+    ASSERT_EQ(rows.size(), 31u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Year", "Signal", "Stocks", "Bonds", "Margin debt",
+                                                 "Next expenses", "Net worth"}));
     const CalculatorSettings& s = dlg.GetSettings();
     for (int k = 0; k < 30; ++k) {
       const double netWorth = SimulatePath(
           History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
           History1871To1998().YearToIndex(start), History1871To1998().YearToIndex(start) + k + 1,
           s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
-      const std::string& row = rows[static_cast<std::size_t>(k) + 2];
-      SCOPED_TRACE(row);
-      EXPECT_EQ(row.rfind(std::to_string(start + k), 0), 0u);
-      const std::string money = FormatText("$%.0f", netWorth);
-      EXPECT_EQ(row.substr(row.size() - money.size()), money);
+      const std::vector<std::string>& row = rows[static_cast<std::size_t>(k) + 1];
+      SCOPED_TRACE(row[0]);
+      EXPECT_EQ(row[0], std::to_string(start + k));
+      EXPECT_EQ(row[6], FormatText("$%.0f", netWorth));
     }
-    std::string expected = chart::PathListText(History1871To1998(), s, true, true, start, 30);
-    std::erase(expected, '\r');
-    EXPECT_EQ(PathList(), expected);
+    const chart::PathTable table =
+        chart::PathListTable(History1871To1998(), s, true, true, start, 30, false);
+    EXPECT_EQ(std::vector(rows.begin() + 1, rows.end()), table.rows);
+    EXPECT_EQ(PathCaption(), table.caption);
+    EXPECT_EQ(
+        PathCaption().rfind("Start " + std::to_string(start) + " with $1000, 30 years: final ", 0),
+        0u);
 
-    // Outside every line: the selection and the list go.
+    // Outside every line: the selection and the list go, and the empty
+    // list says what to do.
     QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_FALSE(Pane().GetSelectedStartYear());
-    EXPECT_EQ(PathList(), "");
+    EXPECT_EQ(PathRows().size(), 1u);
+    EXPECT_EQ(PathCaption(), "Path of the selected start year");
+  });
+}
+
+// The list of a path as a person reads it at 96 dpi, and at 150% when
+// the suite runs with QT_FONT_DPI=144 on a display (Qt then draws each
+// pixel of the layout as 1.5 of the screen's): every column whole without
+// scrolling sideways, figures right-aligned, a header that stays as the
+// rows scroll, eight rows or more in view, and before any click a text
+// that says what to do.
+TEST_F(ChartPaneTest, ThePathListShowsEveryColumnWholeUnderAHeaderThatStays) {
+  Run([&] {
+    QTreeWidget* list = PathList();
+    SCOPED_TRACE("at a scale of " + std::to_string(list->devicePixelRatioF()));
+    EXPECT_NE(dynamic_cast<wnd::qt::CListViewWidget*>(list), nullptr);
+    EXPECT_EQ(static_cast<wnd::qt::CListViewWidget*>(list)->EmptyText(),
+              QStringLiteral("Click a line in the chart to list its years"));
+    const QImage empty = list->viewport()->grab().toImage();
+    bool drawn = false;  // the empty text is on the screen
+    for (int y = 0; y < empty.height() && !drawn; ++y) {
+      for (int x = 0; x < empty.width() && !drawn; ++x) {
+        drawn = empty.pixelColor(x, y) != empty.pixelColor(0, 0);
+      }
+    }
+    EXPECT_TRUE(drawn);
+
+    // The widest figures of a large plan: funds of 800,000 over 50 years.
+    QLineEdit* funds = qobject_cast<QLineEdit*>(
+        host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_INITIAL_FUNDS)));
+    funds->setFocus();
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(funds, "800000");
+    QTest::mouseClick(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 4), Qt::LeftButton);
+    int path = 0;
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, LoneLineEnd(path));
+    ASSERT_TRUE(Pane().GetSelectedStartYear());
+    list->show();
+    QApplication::processEvents();
+    ASSERT_EQ(list->topLevelItemCount(), 50);
+
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "no scrolling sideways";
+    int columnsWidth = 0;
+    for (int c = 0; c < list->columnCount(); ++c) columnsWidth += list->columnWidth(c);
+    EXPECT_LE(columnsWidth, list->viewport()->width());
+    const QFontMetrics metrics(list->font());
+    for (int c = 0; c < list->columnCount(); ++c) {
+      SCOPED_TRACE(c);
+      int widest = metrics.horizontalAdvance(list->headerItem()->text(c));
+      for (int r = 0; r < list->topLevelItemCount(); ++r) {
+        widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(r)->text(c)));
+      }
+      // The text and the item's own margins.
+      EXPECT_LE(widest + 8, list->columnWidth(c));
+      const Qt::Alignment align = Qt::Alignment(list->topLevelItem(0)->textAlignment(c));
+      EXPECT_EQ(bool(align & Qt::AlignRight), c >= 2);
+    }
+    const int rowHeight = list->visualItemRect(list->topLevelItem(0)).height();
+    EXPECT_GE(list->viewport()->height() / rowHeight, 8);
+
+    const QPoint header = list->header()->mapTo(list, QPoint(0, 0));
+    list->scrollToItem(list->topLevelItem(49));
+    QApplication::processEvents();
+    EXPECT_GT(list->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(list->header()->isVisible());
+    EXPECT_EQ(list->header()->mapTo(list, QPoint(0, 0)), header);
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "nor with the vertical scroll bar";
+    // The pane grew below the template's controls; they stayed where they are.
+    EXPECT_GT(list->geometry().top(), Widget<QLabel>(IDC_RESULT_50_MIN)->geometry().bottom());
+  });
+}
+
+// In start-year dollars the list shows the chart's dollars, says so in
+// its headings and caption, and the pointer's text over any year of the
+// line gives the list's figure for that year.
+TEST_F(ChartPaneTest, InStartYearDollarsTheListAndThePointerTextAgree) {
+  Run([&] {
+    QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+    ASSERT_TRUE(Pane().GetRealDollars());
+    int path = 0;
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, LoneLineEnd(path));
+    const int start = Pane().GetPaths().StartYear(path);
+    const std::vector<std::vector<std::string>> rows = PathRows();
+    ASSERT_EQ(rows.size(), 31u);
+    const std::string unit = " (" + std::to_string(start) + " $)";
+    EXPECT_EQ(rows[0][6], "Net worth" + unit);
+    EXPECT_EQ(rows[0][2], "Stocks" + unit);
+    EXPECT_NE(PathCaption().find(", in " + std::to_string(start) + " dollars"), std::string::npos);
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    for (int k = 1; k <= 30; ++k) {
+      const std::string point = chart::PointText(paths, path, k);
+      const std::string& listed = rows[static_cast<std::size_t>(k)][6];
+      SCOPED_TRACE(point);
+      EXPECT_EQ(point.rfind("Start " + std::to_string(start) + ": " + listed + " at the end of " +
+                                rows[static_cast<std::size_t>(k)][0] + ",",
+                            0),
+                0u);
+      EXPECT_EQ(listed, FormatText("$%.0f", paths.Shown(path, k)));
+    }
+    // Back in the grid's dollars: the chart's final figures again.
+    QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+    EXPECT_EQ(PathRows()[30][6], FormatText("$%.0f", Pane().GetPaths().FinalValue(path)));
+    EXPECT_EQ(PathRows()[0][6], "Net worth");
   });
 }
 

@@ -28,7 +28,6 @@ EDITS = [
     "Number of years of expenses to keep in bonds",
     "Cost of margin over treasury bonds",
     "Earliest year to use",
-    "Path of the selected start year",
 ]
 XK_F1 = 0xFFBE
 ESCAPE_KEYCODE = 9  # in the X server's default keymap
@@ -161,7 +160,11 @@ def inner(kestrum, cli):
         # Every edit is named after its label.
         edits = [c for c in controls(window) if c.getRoleName() == "text"]
         check(sorted(e.name for e in edits) == sorted(EDITS),
-              "the six edits and the path list are named after their labels: %s" % [e.name for e in edits])
+              "the six edits are named after their labels: %s" % [e.name for e in edits])
+        tables = [(c.name, c.getRoleName()) for c in controls(window)
+                  if c.getRoleName() in ("table", "tree table", "tree", "list")]
+        check(tables == [("Path of the selected start year", tables[0][1] if tables else "")],
+              "the path list is a table named after its label: %s" % tables)
         bonds = by(window, "text", "Number of years of expenses to keep in bonds")
         check(bonds is not None and len(bonds.description) > 40,
               "the bond years edit explains itself (its tooltip is its description)")

@@ -231,24 +231,51 @@ class PageTest(unittest.TestCase):
 
     def test_a_click_on_a_line_lists_its_path_as_kestrum_cli_path_does(self):
         self.open("rate=4.5")
+        path_list = control(1107)
+        # Before a click: the headings, and the list says what to do.
+        empty = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "return [e.querySelectorAll('th').length, e.querySelector('.empty').innerText,"
+            "        e.querySelectorAll('tbody tr').length]", path_list)
+        self.assertEqual(empty, [7, "Click a line in the chart to list its years", 0])
         chart = control(1100)
         # Clicks along the chart's middle until one lands on a line.
         for x in range(60, 400, 7):
-            self.browser.click_at(chart, x, 80)
+            self.browser.click_at(chart, x, 120)
             year = self.browser.run("return kestrum.pageFigures().selectedYear")
             if year:
                 break
         self.assertTrue(year, "no click landed on a line")
-        listed = self.browser.run("return document.querySelector(arguments[0]).value",
-                                  control(1107)).splitlines()
-        self.assertTrue(listed[0].startswith(f"Start {year}, 30 years: final $"), listed[0])
+        shown = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "return [...e.querySelectorAll('tr')].map(r => [...r.cells].map(c => c.innerText))",
+            path_list)
+        self.assertEqual(shown[0], ["Year", "Signal", "Stocks", "Bonds", "Margin debt",
+                                    "Next expenses", "Net worth"])
         native = cli("--rate", "4.5", "path", "--start", str(year), "--horizon", "30")
         rows = [line.split() for line in native.splitlines() if re.match(r"^\d{4} ", line)]
-        shown = [line.split()[:6] for line in listed if re.match(r"^\s*\d{4} ", line)]
         self.assertEqual(len(rows), 30)
-        self.assertEqual(shown, rows)
+        self.assertEqual([row[:6] for row in shown[1:]], rows)
         final = re.search(r"Final value: (\S+)", native).group(1)
-        self.assertTrue(listed[0].endswith(final), (listed[0], final))
+        self.assertEqual(shown[-1][6], final)
+        caption = self.browser.run("return document.getElementById("
+                                   "document.querySelector(arguments[0] + ' table')"
+                                   ".getAttribute('aria-labelledby')).innerText", path_list)
+        self.assertTrue(caption.startswith(f"Start {year} with $1000, 30 years: final {final}"),
+                        caption)
+        # Every column in view without scrolling sideways, the figures
+        # right-aligned, and the header in place as the rows scroll.
+        layout = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "const top = e.querySelector('th').getBoundingClientRect().top;"
+            "e.scrollTop = e.scrollHeight;"
+            "return [e.scrollWidth <= e.clientWidth, e.scrollTop > 0,"
+            "        e.querySelector('th').getBoundingClientRect().top === top,"
+            "        getComputedStyle(e.querySelector('tbody td:last-child')).textAlign,"
+            "        Math.floor(e.clientHeight / e.querySelector('tbody tr').offsetHeight)]",
+            path_list)
+        self.assertEqual(layout[:4], [True, True, True, "right"])
+        self.assertGreaterEqual(layout[4], 8)
 
     def test_the_menus_copy_the_results_and_save_the_chart_as_a_download(self):
         self.open("rate=4")

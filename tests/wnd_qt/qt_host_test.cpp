@@ -89,6 +89,7 @@ TEST(QtHost, BuildsOneWidgetPerControlInTemplateOrder) {
           break;
         case WindowKind::Dialog:
         case WindowKind::Custom:
+        case WindowKind::ListView:
           ADD_FAILURE();
       }
     }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "chart/path_list.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "dialog/chart_pane.h"
@@ -24,6 +26,7 @@
 #include "res/resource.h"
 #include "res/resource_data.h"
 #include "wnd/accessibility.h"
+#include "wnd/child_window.h"
 #include "wnd/fitted_text.h"
 #include "wnd/headless_host.h"
 #include "wnd/paint_dc.h"
@@ -63,13 +66,19 @@ END_MESSAGE_MAP()
 
 // The dialog, drawing its icon itself in the free corner at the bottom
 // left, as it does when minimized.
+// Where an icon of 32 pixels finds room in the dialog: left of the grid's
+// row labels, below the inputs.
+int FreeIconTop(wnd::HWND hDlg) {
+  wnd::RECT r{0, 130, 0, 130};
+  wnd::MapDialogRect(hDlg, &r);
+  return r.top;
+}
+
 class CIconDrawingDlg : public CCalculatorDlg {
  protected:
   void OnPaint() {
     wnd::CPaintDC dc(this);
-    wnd::CRect client;
-    GetClientRect(&client);
-    dc.DrawIcon(2, client.bottom - 34, wnd::LoadIcon(IDR_MAINFRAME));
+    dc.DrawIcon(2, FreeIconTop(m_hWnd), wnd::LoadIcon(IDR_MAINFRAME));
   }
   DECLARE_MESSAGE_MAP()
 };
@@ -1124,9 +1133,7 @@ TEST(Win32HostDialog, TheDialogDrawsItsIconAsTheSixteenColourPicture) {
   int top = 0;
   WhileShown(host, dlg, [&](::HWND native) {
     shown = Screen(native);
-    ::RECT client = {};
-    ::GetClientRect(native, &client);
-    top = client.bottom - 34;
+    top = FreeIconTop(dlg.m_hWnd);
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
   const res::IconImage& picture = res::kIconGroups[0].images[0];
@@ -1150,6 +1157,111 @@ TEST(Win32HostDialog, TheDialogDrawsItsIconAsTheSixteenColourPicture) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
+}  // namespace kestrum
+
+namespace kestrum {
+namespace {
+
+std::string ListText(::HWND list, int item, int subItem) {
+  char text[256] = "";
+  LVITEMA lvi = {};
+  lvi.iSubItem = subItem;
+  lvi.pszText = text;
+  lvi.cchTextMax = sizeof text;
+  ::SendMessageA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lvi));
+  return text;
+}
+
+// The path list is the system's list view in report view: before a click
+// it draws its empty text; a click on a line of the chart fills its seven
+// columns under their headings, the figures right-aligned, all of them in
+// view without scrolling sideways and eight rows or more.
+TEST(Win32HostDialog, ThePathListIsTheSystemsListViewWithTheLayersColumnsAndRows) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::string className;
+  bool emptyTextDrawn = false;
+  int columns = 0;
+  std::vector<std::string> headings;
+  std::vector<int> formats;
+  int columnsWidth = 0;
+  int clientWidth = 0;
+  int rows = 0;
+  int perPage = 0;
+  bool scrollsSideways = true;
+  std::vector<std::vector<std::string>> shown;
+  chart::PathTable expected;
+  WhileShown(host, dlg, [&](::HWND native) {
+    const ::HWND list = Control(native, IDC_PATH_LIST);
+    char name[32] = "";
+    ::GetClassNameA(list, name, sizeof name);
+    className = name;
+    // Its painting: the empty text, grey, somewhere in the rows' area.
+    ::RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RECT client = {};
+    ::GetClientRect(list, &client);
+    clientWidth = client.right;
+    const ::HDC dc = ::GetDC(list);
+    const COLORREF background = ::GetPixel(dc, client.right / 2, client.bottom - 2);
+    for (int x = 0; x < client.right && !emptyTextDrawn; ++x) {
+      emptyTextDrawn = ::GetPixel(dc, x, (client.bottom + 20) / 2) != background;
+    }
+    ::ReleaseDC(list, dc);
+
+    // A click on the chart, on a line's last point.
+    auto& pane = *static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
+    const chart::ChartLayout layout = pane.Layout();
+    const std::vector<chart::Point> line = layout.Line(0);
+    ::SendMessageA(Control(native, IDC_CHART), WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM(static_cast<int>(line.back().x) - 1,
+                              static_cast<int>(std::lround(line.back().y))));
+    if (const auto year = pane.GetSelectedStartYear()) {
+      expected = chart::PathListTable(History1871To1998(), dlg.GetSettings(), true, true, *year, 30,
+                                      false);
+    }
+    const auto header = reinterpret_cast<::HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < columns; ++c) {
+      char heading[64] = "";
+      LVCOLUMNA lvc = {};
+      lvc.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
+      lvc.pszText = heading;
+      lvc.cchTextMax = sizeof heading;
+      ::SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&lvc));
+      headings.push_back(heading);
+      formats.push_back(lvc.fmt & LVCFMT_JUSTIFYMASK);
+      columnsWidth += lvc.cx;
+    }
+    rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    perPage = static_cast<int>(::SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+    for (int r = 0; r < rows; ++r) {
+      std::vector<std::string> row;
+      for (int c = 0; c < columns; ++c) row.push_back(ListText(list, r, c));
+      shown.push_back(row);
+    }
+    ::SCROLLINFO horizontal = {};
+    horizontal.cbSize = sizeof horizontal;
+    horizontal.fMask = SIF_ALL;
+    scrollsSideways = ::GetScrollInfo(list, SB_HORZ, &horizontal) &&
+                      horizontal.nMax - horizontal.nMin + 1 > static_cast<int>(horizontal.nPage) &&
+                      horizontal.nPage > 0;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(className, "SysListView32");
+  EXPECT_TRUE(emptyTextDrawn);
+  ASSERT_EQ(columns, 7);
+  EXPECT_EQ(headings, (std::vector<std::string>{"Year", "Signal", "Stocks", "Bonds", "Margin debt",
+                                                "Next expenses", "Net worth"}));
+  EXPECT_EQ(formats, (std::vector<int>{LVCFMT_LEFT, LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_RIGHT,
+                                       LVCFMT_RIGHT, LVCFMT_RIGHT, LVCFMT_RIGHT}));
+  EXPECT_LE(columnsWidth, clientWidth);
+  EXPECT_FALSE(scrollsSideways);
+  EXPECT_GE(perPage, 8);
+  ASSERT_EQ(rows, 30);
+  EXPECT_EQ(shown, expected.rows);
 }
 
 }  // namespace

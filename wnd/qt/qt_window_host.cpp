@@ -24,6 +24,7 @@
 #include "wnd/qt/dialog_font.h"
 #include "wnd/qt/dialog_widget.h"
 #include "wnd/qt/fitted_text.h"
+#include "wnd/qt/list_view_widget.h"
 #include "wnd/qt/qt_accessibility.h"
 #include "wnd/qt/qt_draw_target.h"
 
@@ -184,6 +185,11 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
   const bool tabStop = (hWnd->style & WS_TABSTOP) != 0;
   const Qt::FocusPolicy focus = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
   switch (hWnd->kind) {
+    case WindowKind::ListView: {
+      auto* list = new CListViewWidget(hWnd, parent);
+      list->setFocusPolicy(focus);
+      return list;
+    }
     case WindowKind::Custom: {
       auto* control = new CCustomControlWidget(hWnd, *this, parent);
       control->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::NoFocus);
@@ -269,6 +275,13 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() == text) return;
     label->setText(text);
+    // A label's text is the name of the control it names.
+    if (hWnd->id == IDC_STATIC && hWnd->parent) {
+      for (const auto& sibling : hWnd->parent->children) {
+        if (GetNamingLabel(sibling.get()) != hWnd) continue;
+        if (QWidget* named = WidgetOf(sibling.get())) ShowAccessibility(sibling.get(), named);
+      }
+    }
     FitToBox(hWnd, label);
     AnnounceTextChange(label);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -384,6 +397,9 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Refusal:
       ShowRefusal(hWnd, widget);
+      break;
+    case WindowChange::Items:
+      if (auto* list = dynamic_cast<CListViewWidget*>(widget)) list->ShowItems();
       break;
     case WindowChange::Geometry:
       if (isDialog) {

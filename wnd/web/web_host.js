@@ -133,6 +133,7 @@ export class WebHost {
         Math.ceil(this.measureWidth(this.text(text, length), `${pixels}px ${FONT_FAMILY}`)),
       ellipsis_width: (pixels) => Math.ceil(this.measureWidth("\u2026", `${pixels}px ${FONT_FAMILY}`)),
       set_fit: (h, shown, pixels, head, tail) => this.setFit(h, shown, pixels, head, tail),
+      set_items: (h, json, length) => this.setItems(h, JSON.parse(this.text(json, length))),
       set_tip: (h, text, length) => {
         const w = this.windows.get(h);
         const tip = this.utf8(text, length);
@@ -253,6 +254,23 @@ export class WebHost {
           // The layer's state, whatever the browser's own click did.
           this.showCheck(w);
         });
+        break;
+      }
+      case "listview": {
+        // Rows in columns: a table under a header that stays as it scrolls.
+        const box = document.createElement("div");
+        box.className = `listview${d.style & WS_BORDER ? " bordered" : ""}`;
+        const table = document.createElement("table");
+        table.setAttribute("aria-labelledby", `kestrum-${d.label}`);
+        const head = document.createElement("thead");
+        const body = document.createElement("tbody");
+        table.append(head, body);
+        const empty = document.createElement("div");
+        empty.className = "empty";
+        box.append(table, empty);
+        Object.assign(w, { element: box, box, table, head, body, empty });
+        if (d.style & WS_TABSTOP) box.tabIndex = 0;
+        box.addEventListener("focus", () => { if (!this.inCall) this.act("wnd_focus", d.handle); });
         break;
       }
       case "custom": {
@@ -519,6 +537,36 @@ export class WebHost {
     } else if (w.element.textContent !== text) {
       w.element.textContent = text;
     }
+  }
+
+  // A list view's columns and rows: the rows that stay are rewritten in
+  // place, so that the list stays scrolled where the person left it.
+  setItems(h, items) {
+    const w = this.windows.get(h);
+    if (!w?.table) return;
+    const align = (c) => (items.columns[c]?.right ? "right" : "left");
+    const heading = document.createElement("tr");
+    items.columns.forEach((c, i) => {
+      const th = document.createElement("th");
+      th.textContent = c.heading;
+      th.className = align(i);
+      th.style.width = `${c.width}px`;
+      heading.append(th);
+    });
+    w.head.replaceChildren(heading);
+    w.table.style.width = `${items.columns.reduce((sum, c) => sum + c.width, 0)}px`;
+    while (w.body.rows.length > items.rows.length) w.body.deleteRow(-1);
+    items.rows.forEach((texts, r) => {
+      const row = w.body.rows[r] ?? w.body.insertRow();
+      while (row.cells.length > texts.length) row.deleteCell(-1);
+      texts.forEach((text, c) => {
+        const cell = row.cells[c] ?? row.insertCell();
+        cell.className = align(c);
+        if (cell.textContent !== text) cell.textContent = text;
+      });
+    });
+    w.empty.textContent = items.empty;
+    w.empty.hidden = items.rows.length > 0;
   }
 
   setCheck(h, state) {

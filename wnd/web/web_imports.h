@@ -28,6 +28,8 @@ KESTRUM_WEB_IMPORT("set_selection") void SetSelection(Handle window, int start, 
 KESTRUM_WEB_IMPORT("set_focus_cue") void SetFocusCue(Handle dialog, int shown);
 KESTRUM_WEB_IMPORT("set_geometry") void SetGeometry(Handle window, int x, int y, int w, int h);
 KESTRUM_WEB_IMPORT("set_description") void SetDescription(Handle window, Text text, int length);
+// A list view's columns, rows and empty text, as a JSON object.
+KESTRUM_WEB_IMPORT("set_items") void SetItems(Handle window, Text json, int length);
 // Whether an edit's text is marked as refused (drawn red).
 KESTRUM_WEB_IMPORT("set_refusal") void SetRefusal(Handle window, int refused);
 KESTRUM_WEB_IMPORT("invalidate") void Invalidate(Handle window);

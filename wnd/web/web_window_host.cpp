@@ -55,6 +55,8 @@ const char* KindName(const Window& w) {
       return "static";
     case WindowKind::Custom:
       return "custom";
+    case WindowKind::ListView:
+      return "listview";
   }
   return "static";
 }
@@ -81,6 +83,8 @@ const char* RoleName(AccessibleRole role) {
       return "columnheader";
     case AccessibleRole::Graphic:
       return "graphic";
+    case AccessibleRole::List:
+      return "table";
   }
   return "label";
 }
@@ -174,6 +178,32 @@ void CWebWindowHost::OnDialogCreated(HWND hDlg) {
 void CWebWindowHost::OnChildCreated(HWND hWnd) {
   CreateElement(hWnd);
   FitText(hWnd);
+  ShowItems(hWnd);
+}
+
+// A list view's columns, rows and empty text, as one JSON object.
+void CWebWindowHost::ShowItems(HWND hWnd) {
+  if (!hWnd->list) return;
+  const ListViewData& list = *hWnd->list;
+  std::string json = "{\"columns\": [";
+  for (const ListViewColumn& c : list.columns) {
+    if (json.back() != '[') json += ", ";
+    json += "{\"heading\": " + Quoted(c.heading) +
+            ", \"right\": " + ((c.format & 1) ? "true" : "false") +
+            ", \"width\": " + std::to_string(c.width) + "}";
+  }
+  json += "], \"rows\": [";
+  for (const auto& row : list.rows) {
+    if (json.back() != '[') json += ", ";
+    json += "[";
+    for (const std::string& text : row) {
+      if (json.back() != '[') json += ", ";
+      json += Quoted(text);
+    }
+    json += "]";
+  }
+  json += "], \"empty\": " + Quoted(list.emptyText) + "}";
+  js::SetItems(HandleOf(hWnd), json.data(), static_cast<int>(json.size()));
 }
 
 void CWebWindowHost::FitText(HWND hWnd) {
@@ -219,6 +249,9 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Description:
       Send(js::SetDescription, hWnd, hWnd->accessibleDescription);
+      break;
+    case WindowChange::Items:
+      ShowItems(hWnd);
       break;
     case WindowChange::Refusal:
       js::SetRefusal(h, hWnd->refusalNote.empty() ? 0 : 1);

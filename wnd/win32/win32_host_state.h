@@ -127,6 +127,12 @@ void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
 // The dialog's painting, as its controls' backgrounds, into a control's DC.
 void PaintParentBackground(::HWND child, ::HDC dc);
 
+// win32_list_view.cpp: a list view on the system's list view control, its
+// extended styles and its empty text, then its columns and rows as the
+// layer holds them.
+void PrepareListView(::HWND native);
+void ShowListItems(HWND hWnd, ::HWND native);
+
 // win32_accessibility.cpp: a button that the layer names otherwise than by
 // its own text tells screen readers the layer's name.
 void NameForScreenReaders(HWND hWnd, ::HWND native);

@@ -639,6 +639,9 @@ void CWin32WindowHost::OnChildCreated(HWND hWnd) {
     case WindowKind::Static:
       windowClass = "STATIC";
       break;
+    case WindowKind::ListView:
+      windowClass = WC_LISTVIEWA;
+      break;
     case WindowKind::Dialog:
     case WindowKind::Custom:
       break;
@@ -656,6 +659,10 @@ void CWin32WindowHost::OnChildCreated(HWND hWnd) {
   m_state->layer[native] = hWnd;
   // The dialog's font, as the dialog manager gives its template's controls.
   ::SendMessageA(native, WM_SETFONT, ::SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+  if (hWnd->kind == WindowKind::ListView) {
+    PrepareListView(native);
+    ShowListItems(hWnd, native);
+  }
   if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
     PrepareControl(*m_state, *dialog, hWnd, native);
   }
@@ -744,6 +751,9 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
           AddToolTip(*dialog, hWnd, native);
         }
       }
+      break;
+    case WindowChange::Items:
+      ShowListItems(hWnd, native);
       break;
     case WindowChange::Refusal:
       // Drawn again in its new colour (WM_CTLCOLOREDIT), with its new tip.

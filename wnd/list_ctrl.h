@@ -1,0 +1,54 @@
+// CListCtrl: a list of rows in columns under a header, as a list view in
+// report view shows it: a heading, a width and an alignment per column, a
+// text per cell. The layer holds the columns and the rows (Window::list);
+// hosts show them with their platform's own list control, the header
+// staying in place as the rows scroll, and show the list's empty text while
+// it has no rows. Changes made between SetRedraw(FALSE) and SetRedraw(TRUE)
+// reach the host once, at the end.
+#pragma once
+
+#include <string>
+
+#include "wnd/wnd.h"
+
+namespace kestrum::wnd {
+
+// Column formats.
+inline constexpr int LVCFMT_LEFT = 0x0000;
+inline constexpr int LVCFMT_RIGHT = 0x0001;
+
+// Styles of a list view: report view, one row selected at a time, a header
+// that does not sort.
+inline constexpr DWORD LVS_REPORT = 0x0001;
+inline constexpr DWORD LVS_SINGLESEL = 0x0004;
+inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
+
+// The window class CWnd::Create takes for a list view.
+inline constexpr char WC_LISTVIEW[] = "SysListView32";
+
+class CListCtrl : public CWnd {
+ public:
+  // Inserts a column before nCol (at the end when nCol is the count);
+  // nWidth in pixels. Returns its index, -1 on failure.
+  int InsertColumn(int nCol, const char* lpszHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+  BOOL SetColumnHeading(int nCol, const char* lpszHeading);
+  BOOL SetColumnWidth(int nCol, int nWidth);
+  int GetColumnCount() const;
+  std::string GetColumnHeading(int nCol) const;
+  int GetColumnWidth(int nCol) const;
+  int GetColumnFormat(int nCol) const;
+
+  // Inserts a row before nItem with the text of its first column, the
+  // others empty. Returns its index, -1 on failure.
+  int InsertItem(int nItem, const char* lpszItem);
+  BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
+  std::string GetItemText(int nItem, int nSubItem) const;
+  int GetItemCount() const;
+  BOOL DeleteAllItems();
+
+  // What the list shows while it has no rows.
+  void SetEmptyText(const char* lpszText);
+  std::string GetEmptyText() const;
+};
+
+}  // namespace kestrum::wnd
