@@ -1,21 +1,15 @@
 #include "chart/chart_painter.h"
 
-#include <charconv>
 #include <cmath>
 #include <vector>
 
+#include "model/format_text.h"
 #include "wnd/svg_dc.h"
 
 namespace kestrum::chart {
 namespace {
 
 int Pixel(double v) { return static_cast<int>(std::lround(v)); }
-
-std::string ShortestNumber(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
 
 // A line is broken where a point has no place on the chart.
 void DrawLine(wnd::CDC& dc, const std::vector<Point>& line, const wnd::ShapeTag& tag) {
@@ -45,7 +39,7 @@ void DrawPath(wnd::CDC& dc, const ChartPaths& paths, const ChartLayout& layout, 
   wnd::CPen* old = dc.SelectObject(&pen);
   const wnd::ShapeTag tag{failed ? "path failed" : "path survived",
                           {{"start-year", std::to_string(paths.StartYear(path))},
-                           {"final-value", ShortestNumber(paths.FinalValue(path))}}};
+                           {"final-value", ShortestDecimal(paths.FinalValue(path))}}};
   DrawLine(dc, layout.Line(path), tag);
   dc.SelectObject(old);
 }

@@ -1,6 +1,5 @@
 #include "model/calculator_settings.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/market_series.h"
@@ -40,14 +39,6 @@ FieldRefusal WhyNotAboveZero(std::string_view text, double value) {
 
 bool IsMoneyField(InputField field) {
   return field == InputField::InitialFunds || field == InputField::AnnualExpenses;
-}
-
-// The shortest decimal that reads back as the value: the bond years and the
-// premium are shown as typed, not rounded as their opening texts are.
-std::string ShortestDecimal(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
 }
 
 std::string RefusalReason(FieldRefusal refusal, std::int32_t historyFirstYear) {

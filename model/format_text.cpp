@@ -89,7 +89,9 @@ char SignOf(bool negative, const ConversionSpec& conv) {
 // 0.29999999999999999 before rounding. A negative value keeps its "-" even
 // when it rounds to zero.
 void FormatFixed(BufferWriter& out, const ConversionSpec& conv, double value, bool upperCase) {
-  const bool negative = std::signbit(value);
+  // The sign bit of a NaN says nothing of the figure (inf - inf has it set
+  // on x86): one spelling, "nan".
+  const bool negative = std::signbit(value) && !std::isnan(value);
   const char sign = SignOf(negative, conv);
   if (!std::isfinite(value)) {
     const char* word =
@@ -258,6 +260,13 @@ std::string FormatText(const char* format, ...) {
   va_end(args);
   out.Finish();
   return buffer;
+}
+
+std::string ShortestDecimal(double value) {
+  if (std::isnan(value)) return "nan";
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
 }
 
 }  // namespace kestrum

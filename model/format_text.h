@@ -13,6 +13,13 @@ inline constexpr int kFormatBufferSize = 1024;
 // Supports the conversions the calculator writes, %f with a precision, %i
 // and %d, and %%, with printf's flags and widths, and %s. Not re-entrant:
 // every call shares one static buffer.
+// A value that is not a number is written "nan" whatever its sign bit, and
+// an infinity "inf" or "-inf".
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The shortest decimal that reads back as the same double, and for a value
+// that is not finite the words FormatText writes, "nan", "inf" and "-inf",
+// which strtod reads back.
+std::string ShortestDecimal(double value);
 
 }  // namespace kestrum

@@ -1,11 +1,11 @@
 #include "model/plan_request.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
 #include "model/field_harness.h"
+#include "model/format_text.h"
 #include "model/history_file.h"
 #include "model/text_parsing.h"
 
@@ -26,13 +26,6 @@ Checked<double> ReadZeroOrMore(std::string_view option, const std::string& text)
     return RefuseValue(option, text, "must be 0 or more");
   }
   return value;
-}
-
-// Shortest round-trip text of a double; the values written are finite.
-std::string ShortestDecimal(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
 }
 
 int HexDigit(char c) {

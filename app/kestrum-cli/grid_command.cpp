@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "model/format_text.h"
 #include "model/result_column.h"
 
 namespace kestrum::cli {
@@ -71,7 +72,7 @@ std::string GridCsv(const std::vector<Horizon>& horizons) {
       } else if (row == 0) {
         line.push_back(std::to_string(h.figures.survivalPercent));
       } else {
-        line.push_back(CsvNumber(h.figures.finalValues[row - 1]));
+        line.push_back(ShortestDecimal(h.figures.finalValues[row - 1]));
       }
     }
     csv += CsvLine(line);

@@ -1,7 +1,6 @@
 #include "output_writers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "model/format_text.h"
@@ -20,14 +19,9 @@ Checked<OutputFormat> FormatOption::Resolve() const {
   return RefuseValue("--format", m_format, "is not text, csv or json");
 }
 
-std::string CsvNumber(double value) {
-  if (std::isnan(value)) return "nan";
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
+std::string JsonNumber(double value) {
+  return std::isfinite(value) ? ShortestDecimal(value) : "null";
 }
-
-std::string JsonNumber(double value) { return std::isfinite(value) ? CsvNumber(value) : "null"; }
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
@@ -114,9 +108,10 @@ std::string PlanSummary(const Plan& plan, PlanSpending spending) {
     line += "expenses " + FieldText(s, InputField::AnnualExpenses) + " (" +
             FieldText(s, InputField::WithdrawalRate) + "), ";
   }
-  line += JsonNumber(s.m_bondYears) + " years of expenses in bonds, ";
-  line += s.m_useMargin ? "margin at " + JsonNumber(s.m_marginPremium) + "% over the one-year rate"
-                        : std::string("no margin");
+  line += ShortestDecimal(s.m_bondYears) + " years of expenses in bonds, ";
+  line += s.m_useMargin
+              ? "margin at " + ShortestDecimal(s.m_marginPremium) + "% over the one-year rate"
+              : std::string("no margin");
   line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
   line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
   line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""

@@ -27,7 +27,8 @@ class FormatOption {
 };
 
 // The shortest text that reads back as the same double; null for a value
-// JSON cannot hold (an infinity or not-a-number).
+// JSON cannot hold (an infinity or not-a-number). CSV cells and texts use
+// ShortestDecimal (model/format_text.h), which spells those nan, inf, -inf.
 std::string JsonNumber(double value);
 std::string JsonString(std::string_view text);
 
@@ -48,10 +49,6 @@ class JsonObject {
 };
 
 std::string JsonArray(const std::vector<std::string>& elements);
-
-// The shortest text that reads back as the same double, for a CSV cell;
-// "inf", "-inf" or "nan" where the value is not finite, as strtod reads them.
-std::string CsvNumber(double value);
 
 // One CSV record: fields joined by commas, quoted only where they must be.
 std::string CsvLine(const std::vector<std::string>& fields);

@@ -44,18 +44,19 @@ std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& 
   }
   return PlanSummary(plan) + "Path from " + std::to_string(startYear) + " over " +
          std::to_string(horizon) + (horizon == 1 ? " year" : " years") + "\n\n" + TextTable(rows) +
-         "\nFinal value: " + Money(trace.finalValue) + " (" + JsonNumber(trace.finalValue) + ")\n";
+         "\nFinal value: " + Money(trace.finalValue) + " (" + ShortestDecimal(trace.finalValue) +
+         ")\n";
 }
 
 std::string PathCsv(const Trace& trace) {
   std::string csv =
       CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses"});
   for (const TracedYear& y : trace.years) {
-    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off", CsvNumber(y.after.stocks),
-                    CsvNumber(y.after.bonds), CsvNumber(y.after.marginDebt),
-                    CsvNumber(y.after.expenses)});
+    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off",
+                    ShortestDecimal(y.after.stocks), ShortestDecimal(y.after.bonds),
+                    ShortestDecimal(y.after.marginDebt), ShortestDecimal(y.after.expenses)});
   }
-  return csv + CsvLine({"finalValue", CsvNumber(trace.finalValue)});
+  return csv + CsvLine({"finalValue", ShortestDecimal(trace.finalValue)});
 }
 
 std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace) {

@@ -67,15 +67,15 @@ std::string SolveCsv(const Plan& plan, const SafeRates& rates) {
   for (const SafeRate& r : rates) {
     std::vector<std::string> fields = {std::to_string(r.years), std::to_string(r.startYears)};
     if (r.safeStep > 0) {
-      fields.insert(fields.end(),
-                    {CsvNumber(RateOfStep(r.safeStep)), CsvNumber(ExpensesAt(plan, r.safeStep)),
-                     std::to_string(r.safeSurvival)});
+      fields.insert(fields.end(), {ShortestDecimal(RateOfStep(r.safeStep)),
+                                   ShortestDecimal(ExpensesAt(plan, r.safeStep)),
+                                   std::to_string(r.safeSurvival)});
     } else {
       fields.insert(fields.end(), {"", "", ""});
     }
     if (r.nextStep > 0) {
       fields.insert(fields.end(),
-                    {CsvNumber(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
+                    {ShortestDecimal(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
     } else {
       fields.insert(fields.end(), {"", ""});
     }

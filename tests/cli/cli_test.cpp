@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -420,6 +421,51 @@ TEST(CliPathTest, CsvRowPerYearThenTheFinalValue) {
   ASSERT_EQ(lines[3].rfind("finalValue,", 0), 0u);
   EXPECT_EQ(ParseNumber(lines[3].substr(11)),
             SimulatePath(History1871To1998(), 1000, 2, 50, 0, 2, true, 2, true, true, false));
+}
+
+// Funds near the largest double overflow to infinity, and infinity less
+// infinity is not a number: every format spells them one way ("nan" whatever
+// the sign bit), JSON as null, and no text says "(null)".
+TEST(CliOutputTest, FiguresPastTheLargestDoubleAreSpelledOneWay) {
+  const auto run = [](std::vector<std::string> args) {
+    args.insert(args.begin(), {"--funds", "1.7e308", "--rate", "1"});
+    const CliRun r = RunCli(args);
+    ExpectSuccess(r);
+    EXPECT_EQ(r.out.find("-nan"), std::string::npos) << r.out;
+    return r.out;
+  };
+  const std::string text = run({});
+  EXPECT_NE(text.find("  $nan"), std::string::npos);
+  EXPECT_NE(text.find("  $inf"), std::string::npos);
+  const std::string csv = run({"--format", "csv"});
+  EXPECT_NE(csv.find(",nan"), std::string::npos);
+  EXPECT_NE(csv.find(",inf"), std::string::npos);
+  for (const std::string& v : JsonValues(run({"--format", "json"}), "maximum")) {
+    EXPECT_EQ(v, "null");
+  }
+
+  const std::vector<std::string> path = {"path", "--start", "1871", "--horizon", "30"};
+  const std::string pathText = run(path);
+  EXPECT_EQ(pathText.substr(pathText.rfind("Final value")), "Final value: $inf (inf)\n");
+  std::vector<std::string> pathJson = path;
+  pathJson.insert(pathJson.end(), {"--format", "json"});
+  EXPECT_EQ(JsonValues(run(pathJson), "finalValue"), std::vector<std::string>{"null"});
+
+  // The chart's final values read back as numbers, or are one of the words.
+  const std::string svg = run({"chart", "--output", "-"});
+  std::set<std::string> words;
+  const std::string attribute = "data-final-value=\"";
+  for (std::size_t at = svg.find(attribute); at != std::string::npos;
+       at = svg.find(attribute, at + 1)) {
+    const std::size_t begin = at + attribute.size();
+    const std::string value = svg.substr(begin, svg.find('"', begin) - begin);
+    if (value == "nan" || value == "inf" || value == "-inf") {
+      words.insert(value);
+    } else {
+      ParseNumber(value);
+    }
+  }
+  EXPECT_EQ(words, (std::set<std::string>{"inf", "nan"}));
 }
 
 TEST(CliPathTest, PlanOptionsMayFollowOrPrecedeTheCommand) {

@@ -55,6 +55,9 @@ const FixedCase kFixedCases[] = {
     {"Infinity", "$%.0f", std::numeric_limits<double>::infinity(), "$inf"},
     {"NegativeInfinity", "%.2f", -std::numeric_limits<double>::infinity(), "-inf"},
     {"NotANumber", "%.0f", std::numeric_limits<double>::quiet_NaN(), "nan"},
+    // inf - inf has the sign bit set on x86; glibc prints that "-nan".
+    {"NotANumberWithTheSignBit", "$%.0f", -std::numeric_limits<double>::quiet_NaN(), "$nan"},
+    {"NegativeInfinityAsMoney", "$%.0f", -std::numeric_limits<double>::infinity(), "$-inf"},
     {"WidthPadsWithSpaces", "%8.2f", 3.14159, "    3.14"},
     {"LeftAligned", "%-6.1f|", 3.14159, "3.1   |"},
     {"ZeroPaddedAfterSign", "%08.2f", -3.14159, "-0003.14"},
@@ -67,6 +70,21 @@ TEST(FormatTextTest, FixedPointConversions) {
   for (const FixedCase& c : kFixedCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FormatText(c.format, c.value), c.expected);
+  }
+}
+
+TEST(FormatTextTest, ShortestDecimalReadsBackAndSpellsWhatIsNotFinite) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double value;
+    const char* expected;
+  } cases[] = {{0.1, "0.1"},  {-2417.4, "-2417.4"}, {1e308, "1e+308"},
+               {-0.0, "-0"},  {nan, "nan"},         {-nan, "nan"},
+               {kInf, "inf"}, {-kInf, "-inf"},      {kInf - kInf, "nan"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(ShortestDecimal(c.value), c.expected);
   }
 }
 
