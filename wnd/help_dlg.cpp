@@ -4,6 +4,7 @@
 
 #include "res/resource.h"
 #include "res/resource_data.h"
+#include "wnd/win_app.h"
 
 namespace kestrum::wnd {
 
@@ -41,6 +42,10 @@ CHelpDlg::CHelpDlg(std::string text, CWnd* pParentWnd)
 
 BOOL CHelpDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  // The program's icon, in its caption and its taskbar button.
+  const HICON icon = AfxGetApp() ? AfxGetApp()->LoadIcon(IDR_MAINFRAME) : LoadIcon(IDR_MAINFRAME);
+  SetIcon(icon, TRUE);
+  SetIcon(icon, FALSE);
   wnd::SetWindowText(wnd::GetDlgItem(m_hWnd, IDC_HELP_TEXT), HelpWindowText(m_text).c_str());
   return TRUE;
 }

@@ -304,6 +304,10 @@ TEST_P(HelpTest, F1OpensTheHelpWindowAndItClosesAlone) {
     EXPECT_EQ(h->parent, hMain);
     EXPECT_TRUE(h->IsVisible());
     EXPECT_EQ(GetWindowText(GetDlgItem(h, IDC_HELP_TEXT)), HelpWindowText(res::kHelpText));
+    // The program's icon, big and small.
+    EXPECT_EQ(h->icons[ICON_BIG], LoadIcon(IDR_MAINFRAME));
+    EXPECT_EQ(h->icons[ICON_SMALL], LoadIcon(IDR_MAINFRAME));
+    EXPECT_NE(h->icons[ICON_BIG], nullptr);
     // F1 in the help window opens no second one.
     user::PressKey(h, VK_F1);
     EXPECT_EQ(host.ModalLoopsRun(), 2);

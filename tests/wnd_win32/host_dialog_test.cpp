@@ -396,7 +396,8 @@ TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {
 }
 
 // F1, as the system reports it (WM_HELP), is the help command: the help
-// window opens over the calculator; Esc closes it and the calculator goes on.
+// window opens over the calculator, with the program's icon; Esc closes it
+// and the calculator goes on.
 TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
   wnd::win32::CWin32WindowHost host;
   CCalculatorApp app;  // the help command's end
@@ -415,7 +416,9 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
     ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR inner, DWORD) {
       ::KillTimer(nullptr, inner);
       const ::HWND help = ::FindWindowA(nullptr, "How to read the results");
-      g_helpShown = help && ::IsWindowVisible(help);
+      g_helpShown = help && ::IsWindowVisible(help) &&
+                    ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
+                    ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
       const auto calc = static_cast<::HWND>(g_helpHost->NativeWindowOf(g_helpDlg->m_hWnd));
       g_calculatorDisabled = !::IsWindowEnabled(calc);
       if (help) ::PostMessageA(help, WM_COMMAND, IDCANCEL, 0);
