@@ -12,20 +12,37 @@
 namespace kestrum {
 namespace {
 
-Checked<double> ReadAboveZero(std::string_view option, const std::string& text) {
-  Checked<double> value = ReadStrictDecimal(option, text);
+// Reads number, the text given or the part of it that is the number; a
+// refusal quotes the whole text.
+Checked<double> ReadDecimalIn(std::string_view option, std::string_view text,
+                              std::string_view number) {
+  if (!IsPlainDecimal(number)) return RefuseValue(option, text, "is not a number");
+  const std::optional<double> value = ReadPlainDecimal(number);
+  if (!value) return RefuseValue(option, text, "is out of range");
+  return *value;
+}
+
+Checked<double> ReadAboveZero(std::string_view option, std::string_view text,
+                              std::string_view number) {
+  Checked<double> value = ReadDecimalIn(option, text, number);
   if (const double* v = std::get_if<double>(&value); v && !(*v > 0)) {
     return RefuseValue(option, text, "must be above 0");
   }
   return value;
 }
 
-Checked<double> ReadZeroOrMore(std::string_view option, const std::string& text) {
-  Checked<double> value = ReadStrictDecimal(option, text);
+Checked<double> ReadZeroOrMore(std::string_view option, std::string_view text,
+                               std::string_view number) {
+  Checked<double> value = ReadDecimalIn(option, text, number);
   if (const double* v = std::get_if<double>(&value); v && !(*v >= 0)) {
     return RefuseValue(option, text, "must be 0 or more");
   }
   return value;
+}
+
+// A rate as a person writes it, "4%": the number before the sign.
+std::string_view RateNumber(std::string_view text) {
+  return text.ends_with('%') ? text.substr(0, text.size() - 1) : text;
 }
 
 int HexDigit(char c) {
@@ -82,11 +99,16 @@ Refusal RefuseValue(std::string_view option, std::string_view value, std::string
   return {message, std::string(option)};
 }
 
+std::string AsciiLowercase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text) {
-  if (!IsPlainDecimal(text)) return RefuseValue(option, text, "is not a number");
-  const std::optional<double> value = ReadPlainDecimal(text);
-  if (!value) return RefuseValue(option, text, "is out of range");
-  return *value;
+  return ReadDecimalIn(option, text, text);
 }
 
 Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text) {
@@ -136,7 +158,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   s.m_earliestYear = s.m_historyFirstYear;
 
   if (request.funds) {
-    const Checked<double> funds = ReadAboveZero("--funds", *request.funds);
+    const Checked<double> funds = ReadAboveZero("--funds", *request.funds, *request.funds);
     if (auto* refusal = std::get_if<Refusal>(&funds)) return *refusal;
     s.m_initialFunds = std::get<double>(funds);
   }
@@ -144,7 +166,8 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     return RefuseValue("--expenses", *request.expenses, "cannot be given together with --rate");
   }
   if (request.expenses) {
-    const Checked<double> expenses = ReadAboveZero("--expenses", *request.expenses);
+    const Checked<double> expenses =
+        ReadAboveZero("--expenses", *request.expenses, *request.expenses);
     if (auto* refusal = std::get_if<Refusal>(&expenses)) return *refusal;
     s.m_annualExpenses = std::get<double>(expenses);
     s.m_withdrawalRate = RateFromExpenses(s.m_annualExpenses, s.m_initialFunds);
@@ -153,7 +176,8 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     }
   } else {
     if (request.rate) {
-      const Checked<double> rate = ReadAboveZero("--rate", *request.rate);
+      const Checked<double> rate =
+          ReadAboveZero("--rate", *request.rate, RateNumber(*request.rate));
       if (auto* refusal = std::get_if<Refusal>(&rate)) return *refusal;
       s.m_withdrawalRate = std::get<double>(rate);
     }
@@ -166,12 +190,14 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     }
   }
   if (request.bondYears) {
-    const Checked<double> years = ReadZeroOrMore("--bond-years", *request.bondYears);
+    const Checked<double> years =
+        ReadZeroOrMore("--bond-years", *request.bondYears, *request.bondYears);
     if (auto* refusal = std::get_if<Refusal>(&years)) return *refusal;
     s.m_bondYears = std::get<double>(years);
   }
   if (request.marginPremium) {
-    const Checked<double> premium = ReadZeroOrMore("--margin-premium", *request.marginPremium);
+    const Checked<double> premium = ReadZeroOrMore("--margin-premium", *request.marginPremium,
+                                                   RateNumber(*request.marginPremium));
     if (auto* refusal = std::get_if<Refusal>(&premium)) return *refusal;
     s.m_marginPremium = std::get<double>(premium);
   }
@@ -179,9 +205,10 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   if (request.noReplenish) plan.replenishBonds = false;
   if (request.noRepay) plan.repayMargin = false;
   if (request.trigger) {
-    if (*request.trigger == "keep-pace") {
+    const std::string trigger = AsciiLowercase(*request.trigger);
+    if (trigger == "keep-pace") {
       s.m_sellAtHigh = false;
-    } else if (*request.trigger == "high") {
+    } else if (trigger == "high") {
       s.m_sellAtHigh = true;
     } else {
       return RefuseValue("--trigger", *request.trigger, "is neither keep-pace nor high");

@@ -1,8 +1,10 @@
 // A plan asked for by named options, as kestrum-cli's command line and the
 // web page's address give it: the strict reading of each value (one finite
-// decimal number and nothing else, so "2,000", "$50", "5%" or "1e999" are
-// refused rather than read the way the calculator's fields read them), the
-// plan the options describe, and the options that describe a plan.
+// decimal number and nothing else, so "2,000", "$50" or "1e999" are refused
+// rather than read the way the calculator's fields read them; a rate may
+// end in its percent sign, "4%", and a word may be written in any case,
+// "High"), the plan the options describe, and the options that describe a
+// plan.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,8 @@ Refusal RefuseValue(std::string_view option, std::string_view value, std::string
 Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text);
 // [+-] digits, within the 32-bit range.
 Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text);
+// The text with A to Z made a to z: an option's word is read in any case.
+std::string AsciiLowercase(std::string_view text);
 
 // A plan as the calculator would hold it after start-up with the options
 // applied: its settings, the two rebalancing boxes and the market history

@@ -18,13 +18,14 @@ constexpr int kLastHorizon = kFirstHorizon + kHorizonStep * (kHorizonCount - 1);
 ChartCommand::ChartCommand(CLI::App& app)
     : m_subcommand(app.add_subcommand(
           "chart", "Every start year's net worth year by year, as an SVG picture")) {
-  m_subcommand->add_option("--horizon", m_horizon, "Years of each path: 10, 20, 30, 40 or 50")
-      ->option_text("YEARS")
-      ->default_str("30");
+  m_subcommand
+      ->add_option("--horizon", m_horizon, "Years of each path: 10, 20, 30, 40 or 50 (default 30)")
+      ->option_text("YEARS");
   m_subcommand->add_flag("--real", m_real,
                          "In start-year dollars: each point divided by the price level's growth "
                          "since its start year");
-  m_subcommand->add_option("--output", m_output, "The SVG file to write; - for standard output")
+  m_subcommand
+      ->add_option("--output", m_output, "The SVG file to write; - for standard output (required)")
       ->option_text("FILE")
       ->required();
   m_subcommand->footer("The plan options of kestrum-cli --help apply here too.");

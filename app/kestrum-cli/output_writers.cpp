@@ -13,9 +13,10 @@ FormatOption::FormatOption(CLI::App& app) {
 }
 
 Checked<OutputFormat> FormatOption::Resolve() const {
-  if (m_format == "text") return OutputFormat::Text;
-  if (m_format == "csv") return OutputFormat::Csv;
-  if (m_format == "json") return OutputFormat::Json;
+  const std::string format = AsciiLowercase(m_format);
+  if (format == "text") return OutputFormat::Text;
+  if (format == "csv") return OutputFormat::Csv;
+  if (format == "json") return OutputFormat::Json;
   return RefuseValue("--format", m_format, "is not text, csv or json");
 }
 

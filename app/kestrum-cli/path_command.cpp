@@ -37,10 +37,11 @@ std::string Money(double value) { return FormatText("$%.0f", value); }
 
 std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& trace) {
   std::vector<std::vector<std::string>> rows = {
-      {"Year", "Signal", "Stocks", "Bonds", "Margin debt", "Next expenses"}};
+      {"Year", "Signal", "Stocks", "Bonds", "Margin debt", "Next expenses", "Net worth"}};
   for (const TracedYear& y : trace.years) {
     rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off", Money(y.after.stocks),
-                    Money(y.after.bonds), Money(y.after.marginDebt), Money(y.after.expenses)});
+                    Money(y.after.bonds), Money(y.after.marginDebt), Money(y.after.expenses),
+                    Money(NetWorth(y.after))});
   }
   return PlanSummary(plan) + "Path from " + std::to_string(startYear) + " over " +
          std::to_string(horizon) + (horizon == 1 ? " year" : " years") + "\n\n" + TextTable(rows) +
@@ -48,15 +49,18 @@ std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& 
          ")\n";
 }
 
+// One rectangle for a spreadsheet: a row per year, its columns in the
+// window's list's order, the last row's net worth being the final value.
 std::string PathCsv(const Trace& trace) {
   std::string csv =
-      CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses"});
+      CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses", "netWorth"});
   for (const TracedYear& y : trace.years) {
     csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off",
                     ShortestDecimal(y.after.stocks), ShortestDecimal(y.after.bonds),
-                    ShortestDecimal(y.after.marginDebt), ShortestDecimal(y.after.expenses)});
+                    ShortestDecimal(y.after.marginDebt), ShortestDecimal(y.after.expenses),
+                    ShortestDecimal(NetWorth(y.after))});
   }
-  return csv + CsvLine({"finalValue", ShortestDecimal(trace.finalValue)});
+  return csv;
 }
 
 std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace) {
@@ -86,16 +90,15 @@ std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& 
 
 PathCommand::PathCommand(CLI::App& app)
     : m_subcommand(app.add_subcommand("path", "One start year's path, year by year")) {
-  m_subcommand->add_option("--start", m_start, "Calendar year the path starts in")
+  m_subcommand->add_option("--start", m_start, "Calendar year the path starts in (required)")
       ->option_text("YEAR")
       ->required();
   m_subcommand
       ->add_option("--horizon", m_horizon,
-                   "Years to simulate, 1 to the history's years less 2 (" +
+                   "Years to simulate (default 30): 1 to the history's years less 2, " +
                        std::to_string(History1871To1998().LastReadableIndex()) +
-                       " for 1871 to 1998)")
-      ->option_text("YEARS")
-      ->required();
+                       " for 1871 to 1998")
+      ->option_text("YEARS");
   m_subcommand->footer("The plan options and --format of kestrum-cli --help apply here too.");
 }
 

@@ -18,7 +18,7 @@ class PathCommand : public Command {
  private:
   CLI::App* m_subcommand;
   std::string m_start;
-  std::string m_horizon;
+  std::string m_horizon = "30";
 };
 
 }  // namespace kestrum::cli

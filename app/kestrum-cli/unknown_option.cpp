@@ -24,10 +24,12 @@ std::size_t NameDistance(std::string_view a, std::string_view b) {
   return previous[b.size()];
 }
 
-std::string ClosestOption(std::string_view unknown, const std::vector<std::string>& known) {
+std::string ClosestName(std::string_view unknown, const std::vector<std::string>& known) {
   // One slip in every three characters of the name after its dashes, and
-  // at least one: "--fund" is "--funds", "--fmt" is not "--format".
-  const std::size_t letters = unknown.size() - std::min<std::size_t>(unknown.size(), 2);
+  // at least one: "--fund" is "--funds", "--fmt" is not "--format", "grdi"
+  // is "grid".
+  const std::size_t letters =
+      unknown.size() - std::min(unknown.size(), unknown.find_first_not_of('-'));
   const std::size_t allowed = std::max<std::size_t>(1, letters / 3);
   std::string closest;
   std::size_t best = allowed + 1;
@@ -43,8 +45,18 @@ std::string ClosestOption(std::string_view unknown, const std::vector<std::strin
 
 std::string UnknownArgumentMessage(const CLI::App& app, const std::string& fallback) {
   const std::vector<std::string> extras = app.remaining(true);
-  if (extras.empty() || extras.front().rfind("-", 0) != 0 || extras.front() == "-") {
-    return fallback;
+  if (extras.empty() || extras.front() == "-") return fallback;
+  if (extras.front().rfind("-", 0) != 0) {
+    // A word where a command's name would stand: before any command.
+    std::vector<std::string> commands;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      if (sub->parsed()) return fallback;
+      commands.push_back(sub->get_name());
+    }
+    std::string message = "unknown command " + extras.front();
+    const std::string closest = ClosestName(extras.front(), commands);
+    if (!closest.empty()) message += " (did you mean " + closest + "?)";
+    return message;
   }
   const std::string unknown = extras.front().substr(0, extras.front().find('='));
   std::vector<std::string> known;
@@ -57,7 +69,7 @@ std::string UnknownArgumentMessage(const CLI::App& app, const std::string& fallb
   }
   std::string message = "unknown option " + unknown;
   if (unknown.rfind("--", 0) == 0) {
-    const std::string closest = ClosestOption(unknown, known);
+    const std::string closest = ClosestName(unknown, known);
     if (!closest.empty()) message += " (did you mean " + closest + "?)";
   }
   return message;

@@ -335,17 +335,18 @@ TEST(CliPathTest, TextTraceOfEveryYear) {
   const char expected[] =
       "Path from 1871 over 10 years\n"
       "\n"
-      "Year  Signal   Stocks  Bonds  Margin debt  Next expenses\n"
-      "1871      on  $103784  $5317           $0          $5080\n"
-      "1872      on  $110138  $5477           $0          $5160\n"
-      "1873      on  $102822  $5591           $0          $4960\n"
-      "1874     off  $107456   $674           $0          $4600\n"
-      "1875     off  $112663     $0        $4199          $4320\n"
-      "1876     off   $97254     $0        $9144          $4360\n"
-      "1877     off   $94241     $0       $14453          $3680\n"
-      "1878     off  $109029     $0       $19384          $3320\n"
-      "1879     off  $161716     $0       $24123          $4000\n"
-      "1880      on  $163577  $4204           $0          $3760\n"
+      // Net worth: stocks + bonds - margin debt, the last one the final value.
+      "Year  Signal   Stocks  Bonds  Margin debt  Next expenses  Net worth\n"
+      "1871      on  $103784  $5317           $0          $5080    $109101\n"
+      "1872      on  $110138  $5477           $0          $5160    $115615\n"
+      "1873      on  $102822  $5591           $0          $4960    $108413\n"
+      "1874     off  $107456   $674           $0          $4600    $108130\n"
+      "1875     off  $112663     $0        $4199          $4320    $108464\n"
+      "1876     off   $97254     $0        $9144          $4360     $88111\n"
+      "1877     off   $94241     $0       $14453          $3680     $79788\n"
+      "1878     off  $109029     $0       $19384          $3320     $89645\n"
+      "1879     off  $161716     $0       $24123          $4000    $137593\n"
+      "1880      on  $163577  $4204           $0          $3760    $167781\n"
       "\n"
       "Final value: $167781 (";
   const std::size_t at = run.out.find("Path from");
@@ -404,23 +405,54 @@ TEST(CliPathTest, LongestAndLatestPaths) {
   }
 }
 
-TEST(CliPathTest, CsvRowPerYearThenTheFinalValue) {
-  const CliRun run = RunCli({"path", "--start", "1871", "--horizon", "2", "--format", "csv"});
+// One rectangle a spreadsheet reads: a header and a row per year, seven
+// fields each in the window's list's order, the last row's net worth being
+// the final value.
+TEST(CliPathTest, CsvIsOneRectangleWithTheNetWorthOnEveryRow) {
+  const CliRun run = RunCli({"path", "--start", "1871", "--horizon", "3", "--format", "csv"});
   ExpectSuccess(run);
-  const std::string header = "year,sellSignal,stocks,bonds,marginDebt,nextExpenses\n";
-  ASSERT_EQ(run.out.rfind(header, 0), 0u);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < run.out.size();) {
-    const std::size_t end = run.out.find('\n', at);
-    lines.push_back(run.out.substr(at, end - at));
-    at = end + 1;
+  const std::vector<std::vector<std::string>> rows = CsvRows(run.out);
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"year", "sellSignal", "stocks", "bonds",
+                                               "marginDebt", "nextExpenses", "netWorth"}));
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    SCOPED_TRACE(r);
+    ASSERT_EQ(rows[r].size(), 7u);
+    EXPECT_EQ(rows[r][0], std::to_string(1870 + r));
+    const double stocks = ParseNumber(rows[r][2]), bonds = ParseNumber(rows[r][3]);
+    EXPECT_EQ(ParseNumber(rows[r][6]), (stocks + bonds) - ParseNumber(rows[r][4]));
   }
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[1].rfind("1871,on,", 0), 0u);
-  EXPECT_EQ(lines[2].rfind("1872,on,", 0), 0u);
-  ASSERT_EQ(lines[3].rfind("finalValue,", 0), 0u);
-  EXPECT_EQ(ParseNumber(lines[3].substr(11)),
-            SimulatePath(History1871To1998(), 1000, 2, 50, 0, 2, true, 2, true, true, false));
+  EXPECT_EQ(ParseNumber(rows[3][6]),
+            SimulatePath(History1871To1998(), 1000, 2, 50, 0, 3, true, 2, true, true, false));
+}
+
+TEST(CliPathTest, ThirtyYearsUnlessTheHorizonIsGiven) {
+  const CliRun run = RunCli({"path", "--start", "1966"});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out, RunCli({"path", "--start", "1966", "--horizon", "30"}).out);
+  EXPECT_NE(run.out.find("Path from 1966 over 30 years"), std::string::npos);
+}
+
+// Words in any case and a rate with its percent sign read as the plain
+// values do.
+TEST(CliTest, OptionWordsInAnyCaseAndRatesWithTheirPercentSign) {
+  const struct {
+    std::vector<std::string> written, plain;
+  } cases[] = {
+      {{"--format", "CSV"}, {"--format", "csv"}},
+      {{"--format", "Json", "--trigger", "High"}, {"--format", "json", "--trigger", "high"}},
+      {{"--trigger", "KEEP-PACE", "--no-margin"}, {"--trigger", "keep-pace", "--no-margin"}},
+      {{"--rate", "4%"}, {"--rate", "4"}},
+      {{"--rate=4.5%", "--margin-premium", "1.5%"}, {"--rate", "4.5", "--margin-premium", "1.5"}},
+      {{"path", "--start", "1929", "--rate", "3%", "--format", "Text"},
+       {"path", "--start", "1929", "--rate", "3"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written[0] + " " + c.written[1]);
+    const CliRun written = RunCli(c.written);
+    ExpectSuccess(written);
+    EXPECT_EQ(written.out, RunCli(c.plain).out);
+  }
 }
 
 // Funds near the largest double overflow to infinity, and infinity less
@@ -488,7 +520,14 @@ struct RefusalCase {
 const RefusalCase kRefusals[] = {
     {"Comma", {"--funds", "2,000"}, "kestrum-cli: --funds: \"2,000\" is not a number\n"},
     {"Dollar", {"--expenses", "$50"}, "kestrum-cli: --expenses: \"$50\" is not a number\n"},
-    {"Percent", {"--rate", "5%"}, "kestrum-cli: --rate: \"5%\" is not a number\n"},
+    // A rate's percent sign is one, after the number; money has none.
+    {"Percent", {"--funds", "5%"}, "kestrum-cli: --funds: \"5%\" is not a number\n"},
+    {"TwoPercentSigns", {"--rate", "5%%"}, "kestrum-cli: --rate: \"5%%\" is not a number\n"},
+    {"PercentSignAlone", {"--rate", "%"}, "kestrum-cli: --rate: \"%\" is not a number\n"},
+    {"PercentSignFirst",
+     {"--margin-premium", "%2"},
+     "kestrum-cli: --margin-premium: \"%2\" is not a number\n"},
+    {"ZeroRateWithSign", {"--rate", "0%"}, "kestrum-cli: --rate: \"0%\" must be above 0\n"},
     {"Word", {"--bond-years", "abc"}, "kestrum-cli: --bond-years: \"abc\" is not a number\n"},
     {"Overflow", {"--funds", "1e999"}, "kestrum-cli: --funds: \"1e999\" is out of range\n"},
     {"Underflow",
@@ -550,7 +589,7 @@ const RefusalCase kRefusals[] = {
     {"FractionalHorizon",
      {"path", "--start", "1871", "--horizon", "10.5"},
      "kestrum-cli: --horizon: \"10.5\" is not a whole number\n"},
-    {"MissingHorizon", {"path", "--start", "1871"}, "kestrum-cli: --horizon is required\n"},
+    {"MissingStart", {"path", "--horizon", "10"}, "kestrum-cli: --start is required\n"},
     {"MistypedOption",
      {"--fund", "800000"},
      "kestrum-cli: unknown option --fund (did you mean --funds?)\n"},
@@ -563,6 +602,11 @@ const RefusalCase kRefusals[] = {
     {"UnknownOption", {"--fmt", "csv"}, "kestrum-cli: unknown option --fmt\n"},
     {"UnknownShortOption", {"-x"}, "kestrum-cli: unknown option -x\n"},
     {"OtherCommandsOption", {"--start", "1900"}, "kestrum-cli: unknown option --start\n"},
+    {"MistypedCommand", {"grdi"}, "kestrum-cli: unknown command grdi (did you mean grid?)\n"},
+    {"MistypedCommandWithOptions",
+     {"--rate", "4", "solv", "--target", "90"},
+     "kestrum-cli: unknown command solv (did you mean solve?)\n"},
+    {"UnknownCommand", {"report"}, "kestrum-cli: unknown command report\n"},
     {"TwoCommands",
      {"grid", "path"},
      "kestrum-cli: The following argument was not expected: path\n"},

@@ -181,6 +181,11 @@ TEST(PlanRequestTest, AQueryIsReadAsTheCommandLineIsAndItsBadValuesAreLeftOut) {
   EXPECT_EQ(escaped.plan.settings.m_initialFunds, 1000);
   EXPECT_EQ(escaped.plan.settings.m_earliestYear, 1871);
   EXPECT_EQ(PlanFromQuery("").plan.settings.m_initialFunds, StartingPlan().settings.m_initialFunds);
+
+  // A rate with its percent sign ("%25" escaped), a word in any case.
+  const AddressPlan written = PlanFromQuery("rate=4.5%25&margin-premium=1%25&trigger=High");
+  EXPECT_TRUE(written.ignored.empty());
+  EXPECT_EQ(QueryOf(written.plan), "rate=4.5&margin-premium=1&trigger=high");
 }
 
 TEST(PlanRequestTest, TheQueryOfAPlanIsShortAndReadsBack) {

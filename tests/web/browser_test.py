@@ -255,7 +255,7 @@ class PageTest(unittest.TestCase):
         native = cli("--rate", "4.5", "path", "--start", str(year), "--horizon", "30")
         rows = [line.split() for line in native.splitlines() if re.match(r"^\d{4} ", line)]
         self.assertEqual(len(rows), 30)
-        self.assertEqual([row[:6] for row in shown[1:]], rows)
+        self.assertEqual(shown[1:], rows)
         final = re.search(r"Final value: (\S+)", native).group(1)
         self.assertEqual(shown[-1][6], final)
         caption = self.browser.run("return document.getElementById("
