@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,12 @@ namespace fs = std::filesystem;
 class HistoryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Named after the test and a number of this run's own, so that two
+    // builds' suites running at once never share one.
     m_folder = fs::temp_directory_path() /
                ("kestrum-history-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_folder);
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(std::random_device{}()));
     fs::create_directories(m_folder);
   }
   void TearDown() override { fs::remove_all(m_folder); }

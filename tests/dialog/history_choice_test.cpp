@@ -3,6 +3,7 @@
 // a third choice, and a refused one changes nothing.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #if !defined(__wasi__)
 #include <filesystem>
@@ -72,10 +73,12 @@ namespace fs = std::filesystem;
 class HistoryFileChoiceTest : public CalculatorDialogTest {
  protected:
   void SetUp() override {
+    // Named after the test and a number of this run's own, so that two
+    // builds' suites running at once never share one.
     m_folder = fs::temp_directory_path() /
                ("kestrum-dialog-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(m_folder);
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                std::to_string(std::random_device{}()));
     fs::create_directories(m_folder);
   }
   void TearDown() override { fs::remove_all(m_folder); }
