@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <tuple>
 
 #include "chart/chart_scale.h"
 
@@ -12,6 +14,10 @@ namespace {
 constexpr int kMoneyTickTarget = 6;
 constexpr int kYearTickTarget = 6;
 constexpr double kPad = 6;
+constexpr double kLineGap = 2;  // between two lines of text
+constexpr double kTickGap = 3;  // between the plot and the years' labels
+constexpr double kLegendStroke = 16;
+constexpr double kLegendGap = 4;  // between a stroke and its words
 
 double DistanceToSegment(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -54,10 +60,40 @@ ChartLayout::ChartLayout(const ChartPaths& paths, int width, int height, TextMet
   const double lineHeight = metrics.lineHeight;
   m_titleOrigin = {kPad, kPad};
   m_plot.left = kPad + static_cast<double>(widestLabel) * metrics.charWidth + kPad;
-  // Below the title, with room for half the top tick's label above it.
-  m_plot.top = kPad + lineHeight + lineHeight / 2 + kPad;
+  // The title, then the money's title with the legend, then the plot with
+  // room for half the top tick's label above it; under the plot the
+  // years' labels, then their title.
+  const double secondLine = kPad + lineHeight + kLineGap;
+  m_moneyTitleOrigin = {kPad, secondLine};
+  m_plot.top = secondLine + lineHeight + lineHeight / 2 + kPad;
   m_plot.right = std::max(m_plot.left + 1, width - kPad - metrics.charWidth);
-  m_plot.bottom = std::max(m_plot.top + 1, height - kPad - lineHeight - kPad);
+  m_plot.bottom =
+      std::max(m_plot.top + 1, height - kPad - lineHeight - kLineGap - lineHeight - kTickGap);
+  m_yearsTitleOrigin = {(m_plot.left + m_plot.right) / 2,
+                        m_plot.bottom + kTickGap + lineHeight + kLineGap};
+  auto wordsWidth = [&](int measured, const char* words) {
+    return measured > 0 ? measured
+                        : static_cast<int>(std::string_view(words).size()) * metrics.charWidth;
+  };
+  const double lastedWidth = wordsWidth(metrics.lastedWidth, kLastedLegend);
+  const double failedWidth = wordsWidth(metrics.failedWidth, kFailedLegend);
+  const double strokeY = secondLine + lineHeight / 2;
+  double right = width - kPad;
+  for (const auto& [label, textWidth, color] :
+       {std::tuple{kFailedLegend, failedWidth, kFailedColor},
+        std::tuple{kLastedLegend, lastedWidth, kSurvivedColor}}) {
+    const double textLeft = right - textWidth;
+    const double strokeLeft = textLeft - kLegendGap - kLegendStroke;
+    m_legend.insert(
+        m_legend.begin(),
+        LegendEntry{{strokeLeft, strokeY}, kLegendStroke, {textLeft, secondLine}, color, label});
+    right = strokeLeft - 3 * kLegendGap;
+  }
+  if (paths.PathCount() == 0) {
+    m_emptyMessage = "No start year from " + std::to_string(paths.nominal.firstStartYear) +
+                     " has " + std::to_string(paths.horizon) +
+                     (paths.horizon == 1 ? " year" : " years") + " of history to chart";
+  }
   for (Tick& t : m_moneyTicks) t.pixel = Y(t.value);
   for (const double v : years.values) {
     if (v > horizon) break;

@@ -49,10 +49,28 @@ struct Tick {
 };
 
 // What a text is sized by: the font's average character width and its
-// line height, in pixels.
+// line height, in pixels; and the width of each of the legend's words.
 struct TextMetrics {
   int charWidth = 7;
   int lineHeight = 15;
+  int lastedWidth = 0;  // 0: estimated from charWidth
+  int failedWidth = 0;
+};
+
+// The chart's words beside its lines.
+inline constexpr char kYearsAxisTitle[] = "Years since the start";
+inline constexpr char kMoneyAxisTitle[] = "Net worth";
+inline constexpr char kLastedLegend[] = "lasted";
+inline constexpr char kFailedLegend[] = "ran out of money";
+
+// One entry of the legend: a short stroke of the line's colour, then its
+// words, from (x, y) at the middle of the line of text.
+struct LegendEntry {
+  Point stroke;  // the stroke's left end
+  double strokeLength = 0;
+  Point text;  // top left
+  Color color;
+  std::string label;
 };
 
 struct Hit {
@@ -72,6 +90,16 @@ class ChartLayout {
   const std::vector<Tick>& MoneyTicks() const { return m_moneyTicks; }
   const std::string& Title() const { return m_title; }
   Point TitleOrigin() const { return m_titleOrigin; }
+  // Without a start year to chart there are no axes, only the title and
+  // this message in the middle of the pane.
+  bool IsEmpty() const { return m_paths.PathCount() == 0; }
+  const std::string& EmptyMessage() const { return m_emptyMessage; }
+  // The axes' titles: the money's above its labels at the left, the years'
+  // centred under theirs (its origin is the text's top centre).
+  Point MoneyTitleOrigin() const { return m_moneyTitleOrigin; }
+  Point YearsTitleOrigin() const { return m_yearsTitleOrigin; }
+  // Right-aligned on the line of the money's title: lasted, ran out.
+  const std::vector<LegendEntry>& Legend() const { return m_legend; }
   double ZeroY() const { return Y(0); }
 
   double X(double years) const;
@@ -95,6 +123,10 @@ class ChartLayout {
   std::vector<Tick> m_moneyTicks;
   std::string m_title;
   Point m_titleOrigin;
+  std::string m_emptyMessage;
+  Point m_moneyTitleOrigin;
+  Point m_yearsTitleOrigin;
+  std::vector<LegendEntry> m_legend;
 };
 
 }  // namespace kestrum::chart

@@ -170,6 +170,7 @@ void CCalculatorDlg::RecalculateResults() {
   // The chart from the same settings and the boxes as the grid read them.
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
+  m_chartPane.SetPlanLine(PlanLine({m_settings, replenishBonds, repayMargin, m_history}));
   m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin);
   OnResultsRecalculated();
 }

@@ -191,9 +191,8 @@ void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
   chart::PathTable table;
   if (year) {
-    table = chart::PathListTable(*m_history, m_settings, m_chartReplenishBonds,
-                                 m_chartRepayMargin, *year, m_chartPane.GetHorizon(),
-                                 m_chartPane.GetRealDollars());
+    table = chart::PathListTable(*m_history, m_settings, m_chartReplenishBonds, m_chartRepayMargin,
+                                 *year, m_chartPane.GetHorizon(), m_chartPane.GetRealDollars());
   } else {
     table.headings = chart::PathHeadings(std::nullopt);
     table.caption = kPathListName;

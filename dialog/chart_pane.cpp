@@ -9,6 +9,7 @@
 #include "files/save_file.h"
 #include "model/format_text.h"
 #include "wnd/accessibility.h"
+#include "wnd/image_dc.h"
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/shell_services.h"
@@ -36,14 +37,14 @@ constexpr wnd::COLORREF kLabelBorder = wnd::RGB(0x70, 0x70, 0x70);
 constexpr int ID_CHART_COPY_IMAGE = 0x8101;
 constexpr int ID_CHART_SAVE_IMAGE = 0x8102;
 
-bool EndsWith(const std::string& name, const char* ending) {
-  const std::string e(ending);
-  if (name.size() < e.size()) return false;
-  for (std::size_t i = 0; i < e.size(); ++i) {
-    const auto c = static_cast<unsigned char>(name[name.size() - e.size() + i]);
-    if (std::tolower(c) != e[i]) return false;
-  }
-  return true;
+// The scale of a picture of the chart against the screen's pixels.
+constexpr int kPictureScale = 2;
+
+const char* const kImageFilters[] = {"PNG image (*.png)", "SVG image (*.svg)"};
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 }  // namespace
@@ -187,33 +188,86 @@ LRESULT CChartPane::OnContextMenu(WPARAM, LPARAM lParam) {
       menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, wnd::GET_X_LPARAM(lParam),
                           wnd::GET_Y_LPARAM(lParam), this);
   if (chosen == ID_CHART_COPY_IMAGE) {
-    if (!wnd::CopyWindowImage(m_hWnd)) {
+    if (!CopyImage()) {
       wnd::MessageBox(m_hWnd, "The chart could not be copied.", "Copy image",
                       wnd::MB_OK | wnd::MB_ICONWARNING);
     }
   } else if (chosen == ID_CHART_SAVE_IMAGE) {
-    std::string path, reason;
+    wnd::SaveFileChoice choice;
     const std::string name = "kestrum-" + std::to_string(m_horizon) + "-years.png";
-    if (wnd::GetSaveFileName(m_hWnd, "Save image", name, {"PNG image (*.png)", "SVG image (*.svg)"},
-                             path) &&
-        SaveImage(path, &reason).empty()) {
-      wnd::MessageBox(m_hWnd, "The chart could not be saved as \"" + path + "\": " + reason + ".",
+    if (!wnd::GetSaveFileName(m_hWnd, "Save image", name,
+                              {std::begin(kImageFilters), std::end(kImageFilters)}, choice)) {
+      return 0;
+    }
+    const ImageType chosenType = choice.filter == 1 ? ImageType::Svg : ImageType::Png;
+    std::string reason;
+    if (!ImageFileName(choice.path, chosenType)) {
+      wnd::MessageBox(m_hWnd,
+                      "\"" + choice.path +
+                          "\" was not saved: kestrum saves pictures as PNG (.png) or SVG (.svg).",
+                      "Save image", wnd::MB_OK | wnd::MB_ICONWARNING);
+    } else if (SaveImage(choice.path, &reason, chosenType).empty()) {
+      wnd::MessageBox(m_hWnd,
+                      "The chart could not be saved as \"" + choice.path + "\": " + reason + ".",
                       "Save image", wnd::MB_OK | wnd::MB_ICONWARNING);
     }
   }
   return 0;
 }
 
-std::string CChartPane::SaveImage(std::string path, std::string* reason) {
-  const bool svg = EndsWith(path, ".svg");
-  if (!svg && !EndsWith(path, ".png")) path += ".png";
+std::optional<std::pair<std::string, CChartPane::ImageType>> CChartPane::ImageFileName(
+    std::string path, ImageType chosen) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  // A name's ending: what follows its last dot, unless the name begins there.
+  const bool hasEnding = dot != std::string::npos && dot > nameStart && dot + 1 < path.size();
+  if (!hasEnding) {
+    if (!path.empty() && path.back() == '.') path.pop_back();
+    path += chosen == ImageType::Svg ? ".svg" : ".png";
+    return std::pair{path, chosen};
+  }
+  const std::string ending = Lowered(path.substr(dot + 1));
+  if (ending == "png") return std::pair{path, ImageType::Png};
+  if (ending == "svg") return std::pair{path, ImageType::Svg};
+  return std::nullopt;
+}
+
+void CChartPane::SetPlanLine(std::string planLine) { m_planLine = std::move(planLine); }
+
+bool CChartPane::WithPicture(const std::function<bool(wnd::CImageDC&)>& use) const {
+  wnd::RECT client;
+  GetClientRect(&client);
+  const wnd::CImageDC measure(m_hWnd, 1, 1, 1);
+  const std::vector<std::string> lines = chart::PlanLines(measure, m_planLine, client.Width());
+  wnd::CImageDC dc(m_hWnd, client.Width(),
+                   chart::PictureHeight(measure, client.Height(), lines.size()), kPictureScale);
+  if (!dc.IsReady()) return false;
+  chart::PaintPicture(dc, m_paths, client.Width(), client.Height(), lines);
+  return use(dc);
+}
+
+bool CChartPane::PicturePng(std::string& png) const {
+  return WithPicture([&](wnd::CImageDC& dc) { return dc.GetPng(png) != wnd::FALSE; });
+}
+
+bool CChartPane::CopyImage() const {
+  return WithPicture([](wnd::CImageDC& dc) { return dc.CopyToClipboard() != wnd::FALSE; });
+}
+
+std::string CChartPane::SaveImage(std::string path, std::string* reason, ImageType chosen) {
+  const auto name = ImageFileName(std::move(path), chosen);
+  if (!name) {
+    if (reason) *reason = "kestrum saves pictures as PNG (.png) or SVG (.svg)";
+    return {};
+  }
   std::string image;
+  const bool svg = name->second == ImageType::Svg;
   if (svg) image = GetSvg();
   const files::SaveResult result =
-      svg || wnd::GetWindowImage(m_hWnd, image)
-          ? files::SaveFile(path, image)
-          : files::SaveResult{false, "the chart's picture could not be made"};
-  if (result.saved) return path;
+      svg || PicturePng(image) ? files::SaveFile(name->first, image)
+                               : files::SaveResult{false, "the chart's picture could not be made"};
+  if (result.saved) return name->first;
   if (reason) *reason = result.reason;
   return {};
 }
@@ -221,7 +275,7 @@ std::string CChartPane::SaveImage(std::string path, std::string* reason) {
 std::string CChartPane::GetSvg() const {
   wnd::RECT client;
   GetClientRect(&client);
-  return chart::ChartSvg(m_paths, client.Width(), client.Height());
+  return chart::ChartSvg(m_paths, client.Width(), client.Height(), m_planLine);
 }
 
 }  // namespace kestrum

@@ -6,14 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "chart/chart_layout.h"
 #include "chart/chart_paths.h"
 #include "engine/market_history.h"
 #include "model/calculator_settings.h"
+#include "wnd/image_dc.h"
 #include "wnd/wnd.h"
 
 namespace kestrum {
@@ -39,15 +42,28 @@ class CChartPane : public wnd::CWnd {
   std::optional<std::int32_t> GetSelectedStartYear() const;
   // What the label at the pointer says; empty when no line is under it.
   const std::string& GetHoverText() const { return m_hoverText; }
-  // The chart as it stands, as an SVG document of the pane's size.
+  // The plan in words, which the chart's pictures carry under the chart.
+  void SetPlanLine(std::string planLine);
+  // The chart as it stands, with its plan under it, as "Copy image" and
+  // "Save image..." give it: an SVG document of the pane's width, the PNG
+  // bytes of a picture at twice the screen's pixels, or that picture on
+  // the clipboard.
   std::string GetSvg() const;
+  bool PicturePng(std::string& png) const;
+  bool CopyImage() const;
   // The geometry the pane was last painted with, for its present size.
   chart::ChartLayout Layout() const;
-  // Saves the chart as "Save image..." does: SVG for a name ending in
-  // .svg, otherwise PNG (.png added when the name has neither ending), as
-  // files::SaveFile writes any file. Returns the name written; empty on
-  // failure, with the system's reason in *reason.
-  std::string SaveImage(std::string path, std::string* reason = nullptr);
+  enum class ImageType { Png, Svg };
+  // The name a picture is saved under and its type: a name ending in .png
+  // or .svg (any case) as that type, a name without an ending with the
+  // chosen type's; none for any other ending, which kestrum does not write.
+  static std::optional<std::pair<std::string, ImageType>> ImageFileName(std::string path,
+                                                                        ImageType chosen);
+  // Saves the chart as "Save image..." does, under ImageFileName's name,
+  // as files::SaveFile writes any file. Returns the name written; empty on
+  // failure, with the reason in *reason.
+  std::string SaveImage(std::string path, std::string* reason = nullptr,
+                        ImageType chosen = ImageType::Png);
 
  protected:
   void OnPaint();
@@ -60,6 +76,8 @@ class CChartPane : public wnd::CWnd {
 
  private:
   void Recompute();
+  // Draws the chart's picture and hands it to use.
+  bool WithPicture(const std::function<bool(wnd::CImageDC&)>& use) const;
   void SetHover(std::int32_t path, std::int32_t years, int x, int y);
   void NotifySelectionChanged();
   std::int32_t PathOfStartYear(std::int32_t startYear) const;
@@ -76,6 +94,7 @@ class CChartPane : public wnd::CWnd {
   std::int32_t m_hoverYears = 0;
   wnd::POINT m_pointer;
   std::string m_hoverText;
+  std::string m_planLine;
   std::int32_t m_selectedYear = 0;  // 0: none
 };
 

@@ -365,4 +365,24 @@ std::string QueryOf(const Plan& plan) {
   return query;
 }
 
+std::string PlanLine(const Plan& plan, bool withSpending) {
+  const CalculatorSettings& s = plan.settings;
+  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", ";
+  if (withSpending) {
+    line += "expenses " + FieldText(s, InputField::AnnualExpenses) + " (" +
+            FieldText(s, InputField::WithdrawalRate) + "), ";
+  }
+  line += ShortestDecimal(s.m_bondYears) + " years of expenses in bonds, ";
+  line += s.m_useMargin
+              ? "margin at " + ShortestDecimal(s.m_marginPremium) + "% over the one-year rate"
+              : std::string("no margin");
+  line += plan.replenishBonds ? ", replenish bonds" : ", no replenishing of bonds";
+  line += plan.repayMargin ? ", repay margin" : ", no repaying of margin";
+  line += s.m_sellAtHigh ? ", sell signal \"Price is at 5 year high\""
+                         : ", sell signal \"Funds keep pace with spending\"";
+  line += ", start years from " + FieldText(s, InputField::EarliestYear) + ", " +
+          HistoryLabel(plan.history);
+  return line;
+}
+
 }  // namespace kestrum

@@ -53,6 +53,12 @@ struct Plan {
 // The calculator's plan after start-up: the defaults of every option.
 Plan StartingPlan();
 
+// The plan in one line of words, the values in the calculator's own texts:
+// "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds,
+// ...". kestrum-cli prints it above its results, and the chart's pictures
+// carry it; without the spending when a command sets that itself.
+std::string PlanLine(const Plan& plan, bool withSpending = true);
+
 // The plan options by name, each value as given (none: not given).
 struct PlanRequest {
   std::optional<std::string> funds;

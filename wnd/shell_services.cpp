@@ -37,9 +37,12 @@ BOOL GetWindowImage(HWND hWnd, std::string& png) {
 }
 
 BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
-                     const std::vector<std::string>& filters, std::string& path) {
-  return AfxGetWindowHost().GetSaveFileName(hOwner, title, defaultName, filters, path) ? TRUE
-                                                                                       : FALSE;
+                     const std::vector<std::string>& filters, SaveFileChoice& choice) {
+  choice = {};
+  if (!AfxGetWindowHost().GetSaveFileName(hOwner, title, defaultName, filters, choice))
+    return FALSE;
+  if (choice.filter < 0 || choice.filter >= static_cast<int>(filters.size())) choice.filter = 0;
+  return TRUE;
 }
 
 BOOL GetOpenFileName(HWND hOwner, const std::string& title, const std::vector<std::string>& filters,

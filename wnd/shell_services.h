@@ -48,10 +48,17 @@ BOOL SetClipboardText(std::string_view text);
 // bytes of a PNG file (for the program to save as it saves any file).
 BOOL CopyWindowImage(HWND hWnd);
 BOOL GetWindowImage(HWND hWnd, std::string& png);
+// What the person chose to save as: the name, and which of the filters
+// (its index) the dialog showed when they chose it; 0 when the dialog has
+// no choice of types.
+struct SaveFileChoice {
+  std::string path;
+  int filter = 0;
+};
 // Asks for the name of a file to save, starting from defaultName; each
 // filter reads "Description (*.ext)". False when the user cancels.
 BOOL GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
-                     const std::vector<std::string>& filters, std::string& path);
+                     const std::vector<std::string>& filters, SaveFileChoice& choice);
 // Asks for an existing file to open; each filter reads as for saving. The
 // name is UTF-8. False when the user cancels.
 BOOL GetOpenFileName(HWND hOwner, const std::string& title, const std::vector<std::string>& filters,

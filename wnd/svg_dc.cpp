@@ -5,13 +5,35 @@
 namespace kestrum::wnd {
 namespace {
 
-// Texts are single-byte Latin-1; the document is UTF-8, and XML 1.0 has no
-// place for control characters other than tab and line breaks.
+// The length of the UTF-8 sequence that starts at i, or 0 when the bytes
+// there are not one.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0                 ? (lead <= 0xEF ? 3 : 0)
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                            : 0;
+  if (length == 0 || i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+// A text's UTF-8 sequences (the chart's words, an en dash) stand as they
+// are; any other byte above 127 is Latin-1. The document is UTF-8, and XML
+// 1.0 has no place for control characters other than tab and line breaks.
 std::string EscapeXml(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
+    if (const std::size_t sequence = byte >= 0x80 ? Utf8SequenceAt(text, i) : 0) {
+      out.append(text.substr(i, sequence));
+      i += sequence - 1;
+      continue;
+    }
     switch (c) {
       case '&':
         out += "&amp;";

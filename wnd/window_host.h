@@ -14,6 +14,7 @@ namespace kestrum::wnd {
 
 class CDrawTarget;
 struct MenuItem;
+struct SaveFileChoice;
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -65,6 +66,17 @@ class CWindowHost {
   // that shows nothing, whose DCs then draw nothing.
   virtual CDrawTarget* GetDrawTarget(HDC) { return nullptr; }
 
+  // Pictures (CImageDC): the target a picture of the window's font is
+  // drawn on, width x height of the window's pixels at scale times the
+  // screen's, white at first; then that picture on the clipboard or as
+  // PNG bytes; EndImage lets it go. A host that shows nothing has none.
+  virtual CDrawTarget* BeginImage(HDC, int /*width*/, int /*height*/, int /*scale*/) {
+    return nullptr;
+  }
+  virtual bool CopyImage(HDC) { return false; }
+  virtual bool GetImagePng(HDC, std::string&) { return false; }
+  virtual void EndImage(HDC) {}
+
   // A control created after the dialog was shown to the host.
   virtual void OnChildCreated(HWND) {}
   // The window's look changed in a way only its painting shows.
@@ -77,7 +89,7 @@ class CWindowHost {
   virtual bool CopyWindowImage(HWND) { return false; }
   virtual bool GetWindowImage(HWND, std::string&) { return false; }
   virtual bool GetSaveFileName(HWND, const std::string&, const std::string&,
-                               const std::vector<std::string>&, std::string&) {
+                               const std::vector<std::string>&, SaveFileChoice&) {
     return false;
   }
   virtual bool GetOpenFileName(HWND, const std::string&, const std::vector<std::string>&,

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/chart_painter.h"
+#include "wnd/svg_dc.h"
+
 namespace kestrum::chart {
 namespace {
 
@@ -99,13 +102,82 @@ TEST_F(ChartLayoutTest, HitTestFindsTheLineUnderThePointer) {
   EXPECT_FALSE(layout.HitTest(kWidth + 5, kHeight / 2.0));
 }
 
-TEST_F(ChartLayoutTest, NoStartYearLeavesAnEmptyChartWithAxes) {
+// Without a start year the chart says so and draws no axis (none that
+// would run from -$1 to $1 around nothing).
+TEST_F(ChartLayoutTest, NoStartYearSaysSoInsteadOfDrawingAxes) {
   settings.m_earliestYear = 1990;
   const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
   const ChartLayout layout(paths, kWidth, kHeight, {});
   EXPECT_EQ(paths.PathCount(), 0);
-  EXPECT_GE(layout.MoneyTicks().size(), 2u);
-  EXPECT_FALSE(layout.HitTest(layout.X(15), layout.ZeroY()));
+  EXPECT_TRUE(layout.IsEmpty());
+  EXPECT_EQ(layout.EmptyMessage(), "No start year from 1990 has 30 years of history to chart");
+  EXPECT_FALSE(layout.HitTest(kWidth / 2.0, kHeight / 2.0));
+  const std::string svg = ChartSvg(paths, kWidth, kHeight);
+  EXPECT_NE(svg.find(">No start year from 1990 has 30 years of history to chart</text>"),
+            std::string::npos);
+  EXPECT_EQ(svg.find("<polyline"), std::string::npos) << "no line, no axis";
+  EXPECT_EQ(svg.find("$1<"), std::string::npos);
+  EXPECT_EQ(svg.find("Net worth"), std::string::npos);
+}
+
+// The axes' titles and the legend stand where they are read and clear of
+// one another: the money's title above its labels, the years' under
+// theirs, the legend on the money title's line at the right, in the
+// lines' own colours.
+TEST_F(ChartLayoutTest, TheAxesAreTitledAndTheLegendNamesBothColours) {
+  const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
+  const TextMetrics metrics{7, 15, 40, 110};
+  const ChartLayout layout(paths, kWidth, kHeight, metrics);
+  const Rect& plot = layout.Plot();
+  EXPECT_FALSE(layout.IsEmpty());
+  EXPECT_GT(layout.MoneyTitleOrigin().y, layout.TitleOrigin().y + metrics.lineHeight - 1);
+  EXPECT_LT(layout.MoneyTitleOrigin().y + metrics.lineHeight, plot.top);
+  EXPECT_GT(layout.YearsTitleOrigin().y, plot.bottom + metrics.lineHeight);
+  EXPECT_LE(layout.YearsTitleOrigin().y + metrics.lineHeight, kHeight);
+  EXPECT_DOUBLE_EQ(layout.YearsTitleOrigin().x, (plot.left + plot.right) / 2);
+  ASSERT_EQ(layout.Legend().size(), 2u);
+  const LegendEntry& lasted = layout.Legend()[0];
+  const LegendEntry& failed = layout.Legend()[1];
+  EXPECT_EQ(lasted.label, "lasted");
+  EXPECT_EQ(lasted.color, kSurvivedColor);
+  EXPECT_EQ(failed.label, "ran out of money");
+  EXPECT_EQ(failed.color, kFailedColor);
+  EXPECT_DOUBLE_EQ(failed.text.x + metrics.failedWidth, kWidth - 6);
+  EXPECT_LT(lasted.text.x + metrics.lastedWidth, failed.stroke.x);
+  const double moneyTitleEnd =
+      layout.MoneyTitleOrigin().x +
+      static_cast<double>(std::string_view(kMoneyAxisTitle).size()) * metrics.charWidth;
+  EXPECT_LT(moneyTitleEnd, lasted.stroke.x);
+  for (const LegendEntry& entry : layout.Legend()) {
+    EXPECT_DOUBLE_EQ(entry.text.y, layout.MoneyTitleOrigin().y);
+    EXPECT_LT(entry.stroke.x + entry.strokeLength, entry.text.x);
+  }
+  const std::string svg = ChartSvg(paths, kWidth, kHeight);
+  for (const char* words : {">Net worth</text>", ">Years since the start</text>", ">lasted</text>",
+                            ">ran out of money</text>"}) {
+    EXPECT_NE(svg.find(words), std::string::npos) << words;
+  }
+}
+
+// A picture of the chart carries its plan under it, wrapped to its width.
+TEST_F(ChartLayoutTest, APictureCarriesThePlanUnderTheChart) {
+  const ChartPaths paths = ComputeChartPaths(History1871To1998(), settings, true, true, 30, false);
+  const std::string plan =
+      "Plan: funds $100000, expenses $7000 (7.00%), 2 years of expenses in bonds, no margin";
+  const std::string svg = ChartSvg(paths, 300, kHeight, plan);
+  EXPECT_NE(svg.find("height=\""), std::string::npos);
+  EXPECT_EQ(svg.find(">" + plan + "</text>"), std::string::npos) << "wrapped at 300 pixels";
+  EXPECT_NE(svg.find(">Plan: funds $100000,"), std::string::npos);
+  EXPECT_NE(svg.find("margin</text>"), std::string::npos);
+  const wnd::CSvgDC dc(1, 1);
+  const std::vector<std::string> lines = WrapText(dc, plan, 300);
+  ASSERT_GT(lines.size(), 1u);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(dc.GetTextExtent(line).cx, 300) << line;
+    joined += (joined.empty() ? "" : " ") + line;
+  }
+  EXPECT_EQ(joined, plan);
 }
 
 }  // namespace

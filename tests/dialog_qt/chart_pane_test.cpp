@@ -113,6 +113,7 @@ class ChartPaneTest : public CalculatorWindowFixture {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(PaneWidget(), &move);
   }
+  void ExpectThePicture(const QImage& image) const;
   // A right click on the widget; once its menu shows, the item with the
   // text is chosen with the keyboard. Returns the texts the menu offered.
   std::vector<std::string> ChooseFromContextMenu(QWidget* widget, QPoint at,
@@ -403,9 +404,27 @@ TEST_F(ChartPaneTest, CopyImagePutsThePaneOnTheClipboard) {
     const std::vector<std::string> offered =
         ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Copy image"));
     EXPECT_EQ(offered, (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
-    const QImage image = QApplication::clipboard()->image();
-    EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+    ExpectThePicture(QApplication::clipboard()->image());
   });
+}
+
+// What "Copy image" and "Save image..." give: the pane's picture at twice
+// the screen's pixels, with the plan's lines under the chart in a band of
+// its own that holds text.
+void ExpectChartPicture(const QImage& image, const QWidget* pane) {
+  const double scale = 2 * pane->devicePixelRatio();
+  EXPECT_EQ(image.width(), qRound(pane->width() * scale));
+  const int chart = qRound(pane->height() * scale);
+  ASSERT_GT(image.height(), chart + 10);
+  int dark = 0;
+  for (int y = chart; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) dark += image.pixelColor(x, y).lightness() < 100;
+  }
+  EXPECT_GT(dark, 100) << "the plan's words under the chart";
+}
+
+void ChartPaneTest::ExpectThePicture(const QImage& image) const {
+  ExpectChartPicture(image, PaneWidget());
 }
 
 TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
@@ -438,8 +457,7 @@ TEST_F(ChartPaneTest, SaveImageWritesSvgOrPngByTheNamesEnding) {
       const std::string png = Pane().SaveImage((dir / name).string());
       ASSERT_FALSE(png.empty());
       EXPECT_EQ(png.substr(png.size() - 4), ".png");
-      const QImage image(QString::fromStdString(png));
-      EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+      ExpectThePicture(QImage(QString::fromStdString(png)));
     }
     EXPECT_EQ(Pane().SaveImage((dir / "missing" / "paths.svg").string()), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
@@ -464,8 +482,7 @@ TEST_F(ChartPaneTest, SaveImageKeepsALinkTheModeAndOtherFiles) {
 
     EXPECT_EQ(Pane().SaveImage((dir / "link.png").string()), (dir / "link.png").string());
     EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
-    const QImage image(QString::fromStdString((dir / "real.png").string()), "PNG");
-    EXPECT_EQ(image.size(), PaneWidget()->size() * PaneWidget()->devicePixelRatio());
+    ExpectThePicture(QImage(QString::fromStdString((dir / "real.png").string()), "PNG"));
     EXPECT_EQ(fs::status(dir / "real.png").permissions(), mode);
     std::ifstream part(dir / "link.png.part");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(part), {}), "not ours");
@@ -509,6 +526,117 @@ TEST_F(ChartPaneTest, AFailedSaveImageSaysWhy) {
     EXPECT_EQ(message, QStringLiteral("The chart could not be saved as \"") + name +
                            QStringLiteral("\": No such file or directory."));
     EXPECT_FALSE(fs::exists(dir / u8"M\u00fcller" / "missing"));
+    fs::remove_all(dir);
+  });
+}
+
+// From 1990 no start year has 30 years of history: the pane shows the
+// title and says so in its middle, with no axis or grid drawn.
+TEST_F(ChartPaneTest, AChartWithoutAStartYearSaysSoAndDrawsNoAxis) {
+  Run([&] {
+    QLineEdit* year = qobject_cast<QLineEdit*>(
+        host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_EARLIEST_YEAR)));
+    year->setFocus();
+    QTest::keyClick(year, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(year, "1990");
+    ASSERT_EQ(Pane().GetPaths().PathCount(), 0);
+    EXPECT_TRUE(PaintedLayout().IsEmpty());
+    const QImage image = PaneWidget()->grab().toImage();
+    // An axis or a grid line would fill much of a column or a row.
+    const QColor axisColor(chart::kAxisColor.r, chart::kAxisColor.g, chart::kAxisColor.b);
+    const QColor gridColor(chart::kGridLineColor.r, chart::kGridLineColor.g,
+                           chart::kGridLineColor.b);
+    int longestColumn = 0;
+    int middleText = 0;
+    for (int x = 0; x < image.width(); ++x) {
+      int lineColoured = 0;
+      for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        lineColoured += c == axisColor || c == gridColor;
+        middleText += std::abs(y - image.height() / 2) < 12 && c.lightness() < 100;
+      }
+      longestColumn = std::max(longestColumn, lineColoured);
+    }
+    EXPECT_LT(longestColumn, image.height() / 4);
+    EXPECT_GT(middleText, 20) << "the message in the middle";
+  });
+}
+
+// The rule for a picture's name: its own ending when kestrum writes it,
+// the chosen type's when it has none, and no file for another ending.
+TEST(ImageFileNameTest, TheEndingDecidesOrTheChosenTypeGivesOne) {
+  using Type = CChartPane::ImageType;
+  struct Case {
+    const char* name;
+    Type chosen;
+    std::optional<std::pair<std::string, Type>> saved;
+  };
+  const Case cases[] = {
+      {"chart", Type::Png, std::pair{std::string("chart.png"), Type::Png}},
+      {"chart", Type::Svg, std::pair{std::string("chart.svg"), Type::Svg}},
+      {"chart.", Type::Svg, std::pair{std::string("chart.svg"), Type::Svg}},
+      {"chart.PNG", Type::Svg, std::pair{std::string("chart.PNG"), Type::Png}},
+      {"chart.svg", Type::Png, std::pair{std::string("chart.svg"), Type::Svg}},
+      {"/tmp/my.dir/chart", Type::Png, std::pair{std::string("/tmp/my.dir/chart.png"), Type::Png}},
+      {"/tmp/.hidden", Type::Png, std::pair{std::string("/tmp/.hidden.png"), Type::Png}},
+      {"chart.jpg", Type::Png, std::nullopt},
+      {"chart.png.bak", Type::Png, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CChartPane::ImageFileName(c.name, c.chosen), c.saved);
+  }
+}
+
+// "Save image..." in the real file dialog: a name without an ending is
+// saved with the ending of the type chosen in the dialog; a name with an
+// ending kestrum does not write is not saved, and the message names the
+// types it writes.
+TEST_F(ChartPaneTest, SaveImageTakesTheChosenTypesEndingAndRefusesOthers) {
+  Run([&] {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kestrum_pane_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto save = [&](const std::string& typed, const QString& filter) {
+      QString message;
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+          auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          if (!edit) return;
+          files->selectNameFilter(filter);
+          edit->setText(QString::fromStdString((dir / typed).string()));
+          QTest::keyClick(edit, Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          message = box->text();
+          box->accept();
+          dialogs.stop();
+        }
+      });
+      dialogs.start(20);
+      ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Save image\u2026"));
+      dialogs.stop();
+      return message;
+    };
+    EXPECT_EQ(save("chart", QStringLiteral("SVG image (*.svg)")), QString());
+    EXPECT_TRUE(fs::exists(dir / "chart.svg"));
+    EXPECT_EQ(save("picture", QStringLiteral("PNG image (*.png)")), QString());
+    ExpectThePicture(QImage(QString::fromStdString((dir / "picture.png").string()), "PNG"));
+    const QString refused = save("chart.jpg", QStringLiteral("PNG image (*.png)"));
+    EXPECT_TRUE(refused.contains(QStringLiteral("PNG (.png) or SVG (.svg)")))
+        << refused.toStdString();
+    EXPECT_FALSE(fs::exists(dir / "chart.jpg"));
+    EXPECT_FALSE(fs::exists(dir / "chart.jpg.png"));
+    // The SVG carries the title, the legend, the axes' titles and the plan.
+    std::ifstream in(dir / "chart.svg");
+    const std::string svg(std::istreambuf_iterator<char>(in), {});
+    for (const char* words :
+         {">30 years: ", ">lasted</text>", ">ran out of money</text>", ">Net worth</text>",
+          ">Years since the start</text>", ">Plan: funds $1000, expenses $50 (5.00%),"}) {
+      EXPECT_NE(svg.find(words), std::string::npos) << words;
+    }
     fs::remove_all(dir);
   });
 }

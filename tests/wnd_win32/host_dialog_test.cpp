@@ -466,16 +466,19 @@ std::wstring ClipboardText() {
   return text;
 }
 
-// The width in a PNG file's header, 0 when the bytes are not a PNG file.
-unsigned PngWidth(const std::string& png) {
+// The width (or the height) in a PNG file's header, 0 when the bytes are
+// not a PNG file.
+unsigned PngSize(const std::string& png, int at) {
   if (png.size() < 24 || png.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 ||
       png.compare(12, 4, "IHDR") != 0) {
     return 0;
   }
-  unsigned width = 0;
-  for (int i = 16; i < 20; ++i) width = width << 8 | static_cast<unsigned char>(png[i]);
-  return width;
+  unsigned size = 0;
+  for (int i = at; i < at + 4; ++i) size = size << 8 | static_cast<unsigned char>(png[i]);
+  return size;
 }
+unsigned PngWidth(const std::string& png) { return PngSize(png, 16); }
+unsigned PngHeight(const std::string& png) { return PngSize(png, 20); }
 
 // The layer's popup menu, clipboard, window pictures and message box are
 // the system's: a menu chosen from with the keyboard, a text with CRLF on
@@ -563,6 +566,7 @@ TEST(Win32HostDialog, SaveImageTakesAnyFolderName) {
   std::string svg;
   std::vector<std::string> written;
   LONG clientWidth = 0;
+  LONG clientHeight = 0;
   WhileShown(host, dlg, [&](::HWND native) {
     auto& pane = *static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
     for (const fs::path& folder : folders) {
@@ -575,6 +579,7 @@ TEST(Win32HostDialog, SaveImageTakesAnyFolderName) {
     ::RECT client = {};
     ::GetClientRect(Control(native, IDC_CHART), &client);
     clientWidth = client.right;
+    clientHeight = client.bottom;
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
   std::size_t i = 0;
@@ -583,7 +588,10 @@ TEST(Win32HostDialog, SaveImageTakesAnyFolderName) {
     EXPECT_EQ(written.at(i++), Utf8(folder / "chart.svg"));
     EXPECT_EQ(written.at(i++), Utf8(folder / "chart.png"));
     EXPECT_EQ(ReadFile(folder / "chart.svg"), svg);
-    EXPECT_EQ(static_cast<LONG>(PngWidth(ReadFile(folder / "chart.png"))), clientWidth);
+    // The picture at twice the screen's pixels.
+    // The picture at twice the screen's pixels, the plan's lines under it.
+    EXPECT_EQ(static_cast<LONG>(PngWidth(ReadFile(folder / "chart.png"))), 2 * clientWidth);
+    EXPECT_GT(static_cast<LONG>(PngHeight(ReadFile(folder / "chart.png"))), 2 * clientHeight + 20);
   }
   fs::remove_all(dir);
 }

@@ -6,8 +6,10 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPixmap>
 
+#include "wnd/qt/qt_draw_target.h"
 #include "wnd/qt/qt_window_host.h"
 #include "wnd/shell_services.h"
 
@@ -53,6 +55,53 @@ bool CQtWindowHost::CopyWindowImage(HWND hWnd) {
   return true;
 }
 
+CDrawTarget* CQtWindowHost::BeginImage(HDC hDC, int width, int height, int scale) {
+  const QWidget* widget = WidgetOf(hDC->hWnd);
+  // Twice the screen's pixels is twice the widget's on a screen of any scale.
+  const double ratio = scale * (widget ? widget->devicePixelRatioF() : 1.0);
+  auto picture = std::make_unique<Picture>();
+  picture->image =
+      QImage(qRound(width * ratio), qRound(height * ratio), QImage::Format_ARGB32_Premultiplied);
+  if (picture->image.isNull()) return nullptr;
+  picture->image.setDevicePixelRatio(ratio);
+  picture->image.fill(Qt::white);
+  picture->painter = std::make_unique<QPainter>(&picture->image);
+  if (widget) picture->painter->setFont(widget->font());
+  picture->target = std::make_unique<CQtDrawTarget>(*picture->painter);
+  CDrawTarget* target = picture->target.get();
+  m_pictures[hDC] = std::move(picture);
+  return target;
+}
+
+const QImage* CQtWindowHost::FinishedPicture(HDC hDC) {
+  const auto it = m_pictures.find(hDC);
+  if (it == m_pictures.end()) return nullptr;
+  if (it->second->painter->isActive()) it->second->painter->end();
+  return &it->second->image;
+}
+
+bool CQtWindowHost::CopyImage(HDC hDC) {
+  const QImage* image = FinishedPicture(hDC);
+  if (!image) return false;
+  QApplication::clipboard()->setImage(*image);
+  return true;
+}
+
+bool CQtWindowHost::GetImagePng(HDC hDC, std::string& png) {
+  const QImage* image = FinishedPicture(hDC);
+  if (!image) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image->save(&buffer, "PNG")) return false;
+  png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return true;
+}
+
+void CQtWindowHost::EndImage(HDC hDC) {
+  FinishedPicture(hDC);
+  m_pictures.erase(hDC);
+}
+
 bool CQtWindowHost::GetWindowImage(HWND hWnd, std::string& png) {
   QWidget* widget = WidgetOf(hWnd);
   if (!widget) return false;
@@ -65,14 +114,17 @@ bool CQtWindowHost::GetWindowImage(HWND hWnd, std::string& png) {
 
 bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
                                     const std::string& defaultName,
-                                    const std::vector<std::string>& filters, std::string& path) {
+                                    const std::vector<std::string>& filters,
+                                    SaveFileChoice& choice) {
   QStringList qtFilters;
   for (const std::string& f : filters) qtFilters << FromLatin1(f);
-  const QString chosen =
-      QFileDialog::getSaveFileName(DialogWidgetOf(*this, hOwner), FromLatin1(title),
-                                   FromLatin1(defaultName), qtFilters.join(QStringLiteral(";;")));
+  QString selected;
+  const QString chosen = QFileDialog::getSaveFileName(
+      DialogWidgetOf(*this, hOwner), FromLatin1(title), FromLatin1(defaultName),
+      qtFilters.join(QStringLiteral(";;")), &selected);
   if (chosen.isEmpty()) return false;
-  path = chosen.toLocal8Bit().toStdString();
+  choice.path = chosen.toLocal8Bit().toStdString();
+  choice.filter = static_cast<int>(qtFilters.indexOf(selected));
   return true;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -61,9 +62,13 @@ class CQtWindowHost final : public CWindowHost {
   int TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) override;
   bool SetClipboardText(std::string_view text) override;
   bool CopyWindowImage(HWND hWnd) override;
+  CDrawTarget* BeginImage(HDC hDC, int width, int height, int scale) override;
+  bool CopyImage(HDC hDC) override;
+  bool GetImagePng(HDC hDC, std::string& png) override;
+  void EndImage(HDC hDC) override;
   bool GetWindowImage(HWND hWnd, std::string& png) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
-                       const std::vector<std::string>& filters, std::string& path) override;
+                       const std::vector<std::string>& filters, SaveFileChoice& choice) override;
   int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                  UINT type) override;
 
@@ -88,6 +93,14 @@ class CQtWindowHost final : public CWindowHost {
   std::unordered_map<HWND, QEventLoop*> m_loops;
   std::unordered_map<HDC, QPainter*> m_painters;
   std::unordered_map<HDC, std::unique_ptr<CQtDrawTarget>> m_targets;
+  struct Picture {
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    std::unique_ptr<CQtDrawTarget> target;
+  };
+  // The painted picture, its painter ended once it is used.
+  const QImage* FinishedPicture(HDC hDC);
+  std::unordered_map<HDC, std::unique_ptr<Picture>> m_pictures;
   QWidget* m_painting = nullptr;  // inside its paintEvent
 };
 

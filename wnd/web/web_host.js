@@ -192,6 +192,20 @@ export class WebHost {
         if (bytes.length <= capacity) new Uint8Array(m.memory.buffer, png, bytes.length).set(bytes);
         return bytes.length;
       },
+      copy_picture: (commands, count, width, height, scale) => {
+        if (!window.ClipboardItem) return 0;
+        const canvas = this.picture(new Int32Array(m.memory.buffer, commands, count), width, height, scale);
+        canvas.toBlob((blob) => navigator.clipboard
+          .write([new ClipboardItem({ "image/png": blob })]).catch(() => {}));
+        return 1;
+      },
+      picture_png: (commands, count, width, height, scale, png, capacity) => {
+        const canvas = this.picture(new Int32Array(m.memory.buffer, commands, count), width, height, scale);
+        const url = canvas.toDataURL("image/png");
+        const bytes = Uint8Array.from(atob(url.slice(url.indexOf(",") + 1)), (c) => c.charCodeAt(0));
+        if (bytes.length <= capacity) new Uint8Array(m.memory.buffer, png, bytes.length).set(bytes);
+        return bytes.length;
+      },
       message_box: (text, length, caption, captionLength) =>
         window.alert(`${this.utf8(caption, captionLength)}\n\n${this.utf8(text, length)}`),
     };
@@ -638,6 +652,26 @@ export class WebHost {
     const ratio = canvas.width / (parseFloat(canvas.style.width) || canvas.width);
     ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
+    this.replay(ctx, words);
+  }
+
+  // A picture the program drew for the clipboard or a file: a canvas of
+  // its own, white, at scale times the screen's pixels.
+  picture(words, width, height, scale) {
+    const ratio = scale * (window.devicePixelRatio || 1);
+    const canvas = document.createElement("canvas");
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    const ctx = canvas.getContext("2d");
+    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.fillStyle = "#fff";
+    ctx.fillRect(0, 0, width, height);
+    this.replay(ctx, words);
+    return canvas;
+  }
+
+  // The commands of web_draw_target.h on a canvas.
+  replay(ctx, words) {
     ctx.font = this.font;
     ctx.lineJoin = "round";
     for (let i = 0; i < words.length;) {

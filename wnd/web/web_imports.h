@@ -63,6 +63,14 @@ KESTRUM_WEB_IMPORT("copy_window_image") int CopyWindowImage(Handle window);
 // The window's picture as the bytes of a PNG file: written into png when
 // they fit its capacity; returns their number, -1 for no picture.
 KESTRUM_WEB_IMPORT("window_image") int WindowImage(Handle window, char* png, int capacity);
+// A picture's drawing (the commands of draw) replayed on a canvas of width
+// x height at scale times the screen's pixels: onto the clipboard, or its
+// PNG bytes written as window_image writes them.
+KESTRUM_WEB_IMPORT("copy_picture")
+int CopyPicture(const std::int32_t* commands, int count, int width, int height, int scale);
+KESTRUM_WEB_IMPORT("picture_png")
+int PicturePng(const std::int32_t* commands, int count, int width, int height, int scale, char* png,
+               int capacity);
 KESTRUM_WEB_IMPORT("message_box")
 void MessageBox(Text text, int length, Text caption, int captionLength);
 }

@@ -328,13 +328,53 @@ bool CWebWindowHost::GetWindowImage(HWND hWnd, std::string& png) {
   }
 }
 
+CDrawTarget* CWebWindowHost::BeginImage(HDC hDC, int width, int height, int scale) {
+  auto picture = std::make_unique<Picture>();
+  picture->target = std::make_unique<CWebDrawTarget>();
+  picture->width = width;
+  picture->height = height;
+  picture->scale = scale;
+  CDrawTarget* target = picture->target.get();
+  m_pictures[hDC] = std::move(picture);
+  return target;
+}
+
+bool CWebWindowHost::CopyImage(HDC hDC) {
+  const auto it = m_pictures.find(hDC);
+  if (it == m_pictures.end()) return false;
+  const Picture& p = *it->second;
+  const auto& commands = p.target->Commands();
+  return js::CopyPicture(commands.data(), static_cast<int>(commands.size()), p.width, p.height,
+                         p.scale) != 0;
+}
+
+bool CWebWindowHost::GetImagePng(HDC hDC, std::string& png) {
+  const auto it = m_pictures.find(hDC);
+  if (it == m_pictures.end()) return false;
+  const Picture& p = *it->second;
+  const auto& commands = p.target->Commands();
+  png.resize(std::size_t{1} << 19);
+  for (;;) {
+    const int n = js::PicturePng(commands.data(), static_cast<int>(commands.size()), p.width,
+                                 p.height, p.scale, png.data(), static_cast<int>(png.size()));
+    if (n < 0) return false;
+    const bool fitted = static_cast<std::size_t>(n) <= png.size();
+    png.resize(static_cast<std::size_t>(n));
+    if (fitted) return true;
+  }
+}
+
+void CWebWindowHost::EndImage(HDC hDC) { m_pictures.erase(hDC); }
+
 bool CWebWindowHost::GetSaveFileName(HWND, const std::string&, const std::string& defaultName,
-                                     const std::vector<std::string>&, std::string& path) {
+                                     const std::vector<std::string>&, SaveFileChoice& choice) {
+  // The page asks for a name only; its type is the first filter's.
   char chosen[1024];
   const int length = js::GetSaveFileName(defaultName.data(), static_cast<int>(defaultName.size()),
                                          chosen, static_cast<int>(sizeof chosen));
   if (length < 0) return false;
-  path.assign(chosen, static_cast<std::size_t>(length));
+  choice.path.assign(chosen, static_cast<std::size_t>(length));
+  choice.filter = 0;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "wnd/window_host.h"
@@ -51,8 +52,12 @@ class CWebWindowHost final : public CWindowHost {
   bool SetClipboardText(std::string_view text) override;
   bool CopyWindowImage(HWND hWnd) override;
   bool GetWindowImage(HWND hWnd, std::string& png) override;
+  CDrawTarget* BeginImage(HDC hDC, int width, int height, int scale) override;
+  bool CopyImage(HDC hDC) override;
+  bool GetImagePng(HDC hDC, std::string& png) override;
+  void EndImage(HDC hDC) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
-                       const std::vector<std::string>& filters, std::string& path) override;
+                       const std::vector<std::string>& filters, SaveFileChoice& choice) override;
   bool GetOpenFileName(HWND hOwner, const std::string& title,
                        const std::vector<std::string>& filters, std::string& path) override;
   int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
@@ -70,6 +75,14 @@ class CWebWindowHost final : public CWindowHost {
   HWND m_painting = nullptr;  // inside Paint
   HDC m_paintDC = nullptr;
   std::unique_ptr<CWebDrawTarget> m_target;
+  // Pictures (CImageDC): their drawing and size, replayed by the script.
+  struct Picture {
+    std::unique_ptr<CWebDrawTarget> target;
+    int width = 0;
+    int height = 0;
+    int scale = 1;
+  };
+  std::unordered_map<HDC, std::unique_ptr<Picture>> m_pictures;
 };
 
 // The program's entry in the page: the host, then the application object's

@@ -73,10 +73,22 @@ struct CWin32WindowHost::State {
     CGdiTarget target;
   };
 
+  // A picture the layer draws (CImageDC), by its DC.
+  struct Picture {
+    ::HDC dc = nullptr;  // null once the drawing is done
+    ::HBITMAP bitmap = nullptr;
+    ::HGDIOBJ previousBitmap = nullptr;
+    ::HGDIOBJ previousFont = nullptr;
+    int width = 0;  // the bitmap's pixels
+    int height = 0;
+    CGdiTarget target;
+  };
+
   std::vector<Dialog> dialogs;  // in creation order; the last is on top
   std::unordered_map<HWND, ::HWND> native;
   std::unordered_map<::HWND, HWND> layer;
   std::unordered_map<HDC, Painting> paintings;
+  std::unordered_map<HDC, Picture> pictures;
   std::vector<SystemPaint> systemPaints;  // innermost last
   // Set while the host itself changes a real control: the system's
   // notifications of that change are the echo of a layer write, which

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "wnd/win32/win32_host_state.h"
 #include "wnd/win32/win32_text.h"
 #include "wnd/win32/win32_window_host.h"
 
@@ -16,6 +17,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <commdlg.h>
+#include <objidl.h>  // GDI+ needs it, which the lean windows.h leaves out
 #include <gdiplus.h>
 #undef MessageBox
 #undef GetSaveFileName
@@ -99,13 +101,11 @@ bool CWin32WindowHost::CopyWindowImage(HWND hWnd) {
   return set;
 }
 
-bool CWin32WindowHost::GetWindowImage(HWND hWnd, std::string& png) {
-  const auto native = static_cast<::HWND>(NativeWindowOf(hWnd));
-  if (!native) return false;
-  // GDI+ encodes into a stream in memory; the program writes the file.
+// The bitmap as PNG bytes, by GDI+'s encoder into a stream in memory; the
+// program writes the file. The bitmap is selected into no DC.
+bool EncodePng(::HBITMAP bitmap, std::string& png) {
   IStream* stream = nullptr;
   if (::CreateStreamOnHGlobal(nullptr, TRUE, &stream) != S_OK) return false;
-  const ::HBITMAP bitmap = CaptureWindow(native);
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
   bool encoded = false;
@@ -119,7 +119,6 @@ bool CWin32WindowHost::GetWindowImage(HWND hWnd, std::string& png) {
     }
     Gdiplus::GdiplusShutdown(token);
   }
-  ::DeleteObject(bitmap);
   ULARGE_INTEGER size = {};
   HGLOBAL memory = nullptr;
   if (encoded && stream->Seek({}, STREAM_SEEK_END, &size) == S_OK &&
@@ -132,6 +131,108 @@ bool CWin32WindowHost::GetWindowImage(HWND hWnd, std::string& png) {
   }
   stream->Release();
   return encoded;
+}
+
+bool CWin32WindowHost::GetWindowImage(HWND hWnd, std::string& png) {
+  const auto native = static_cast<::HWND>(NativeWindowOf(hWnd));
+  if (!native) return false;
+  const ::HBITMAP bitmap = CaptureWindow(native);
+  const bool encoded = EncodePng(bitmap, png);
+  ::DeleteObject(bitmap);
+  return encoded;
+}
+
+// A picture: a DIB of scale times the size, drawn on through a world
+// transform so that the layer's pixels, its pens and its font all scale.
+CDrawTarget* CWin32WindowHost::BeginImage(HDC hDC, int width, int height, int scale) {
+  const ::HWND native = m_state->NativeOf(hDC->hWnd);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width * scale;
+  info.bmiHeader.biHeight = -height * scale;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const ::HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap) return nullptr;
+  State::Picture& picture = m_state->pictures[hDC];
+  picture.dc = ::CreateCompatibleDC(nullptr);
+  picture.bitmap = bitmap;
+  picture.width = width * scale;
+  picture.height = height * scale;
+  picture.previousBitmap = ::SelectObject(picture.dc, bitmap);
+  ::SetGraphicsMode(picture.dc, GM_ADVANCED);
+  const auto factor = static_cast<FLOAT>(scale);
+  const XFORM transform = {factor, 0, 0, factor, 0, 0};
+  ::SetWorldTransform(picture.dc, &transform);
+  if (native) {
+    if (const auto font = reinterpret_cast<::HFONT>(::SendMessageW(native, WM_GETFONT, 0, 0))) {
+      picture.previousFont = ::SelectObject(picture.dc, font);
+    }
+  }
+  const ::RECT all = {0, 0, width, height};
+  ::FillRect(picture.dc, &all, static_cast<::HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  picture.target.dc = picture.dc;
+  return &picture.target;
+}
+
+namespace {
+
+// The picture's drawing is done: its bitmap out of the DC, for the
+// clipboard or the encoder.
+CWin32WindowHost::State::Picture* FinishedPicture(CWin32WindowHost::State& state, HDC hDC) {
+  const auto it = state.pictures.find(hDC);
+  if (it == state.pictures.end()) return nullptr;
+  CWin32WindowHost::State::Picture& picture = it->second;
+  if (picture.dc) {
+    ::GdiFlush();
+    if (picture.previousFont) ::SelectObject(picture.dc, picture.previousFont);
+    ::SelectObject(picture.dc, picture.previousBitmap);
+    ::DeleteDC(picture.dc);
+    picture.dc = nullptr;
+  }
+  return &picture;
+}
+
+}  // namespace
+
+bool CWin32WindowHost::CopyImage(HDC hDC) {
+  const State::Picture* picture = FinishedPicture(*m_state, hDC);
+  if (!picture) return false;
+  // The clipboard takes a device-dependent copy of the DIB.
+  const ::HDC screen = ::GetDC(nullptr);
+  const ::HBITMAP copy = ::CreateCompatibleBitmap(screen, picture->width, picture->height);
+  const ::HDC from = ::CreateCompatibleDC(screen);
+  const ::HDC to = ::CreateCompatibleDC(screen);
+  const ::HGDIOBJ previousFrom = ::SelectObject(from, picture->bitmap);
+  const ::HGDIOBJ previousTo = ::SelectObject(to, copy);
+  ::BitBlt(to, 0, 0, picture->width, picture->height, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, previousFrom);
+  ::SelectObject(to, previousTo);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  ::ReleaseDC(nullptr, screen);
+  if (!::OpenClipboard(nullptr)) {
+    ::DeleteObject(copy);
+    return false;
+  }
+  ::EmptyClipboard();
+  // The clipboard owns the bitmap once it has it.
+  const bool set = ::SetClipboardData(CF_BITMAP, copy) != nullptr;
+  ::CloseClipboard();
+  if (!set) ::DeleteObject(copy);
+  return set;
+}
+
+bool CWin32WindowHost::GetImagePng(HDC hDC, std::string& png) {
+  const State::Picture* picture = FinishedPicture(*m_state, hDC);
+  return picture && EncodePng(picture->bitmap, png);
+}
+
+void CWin32WindowHost::EndImage(HDC hDC) {
+  if (State::Picture* picture = FinishedPicture(*m_state, hDC)) ::DeleteObject(picture->bitmap);
+  m_state->pictures.erase(hDC);
 }
 
 namespace {
@@ -158,7 +259,8 @@ std::wstring FilterOf(const std::vector<std::string>& filters, std::wstring* fir
 
 bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
                                        const std::string& defaultName,
-                                       const std::vector<std::string>& filters, std::string& path) {
+                                       const std::vector<std::string>& filters,
+                                       SaveFileChoice& choice) {
   std::wstring firstExtension;
   const std::wstring filter = FilterOf(filters, &firstExtension);
   std::wstring file = FromUtf8(defaultName);
@@ -174,7 +276,8 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
   dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameW(&dialog)) return false;
-  path = ToUtf8(file.c_str());
+  choice.path = ToUtf8(file.c_str());
+  choice.filter = static_cast<int>(dialog.nFilterIndex) - 1;  // counted from 1
   return true;
 }
 

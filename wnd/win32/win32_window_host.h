@@ -60,8 +60,12 @@ class CWin32WindowHost final : public CWindowHost {
   bool SetClipboardText(std::string_view text) override;
   bool CopyWindowImage(HWND hWnd) override;
   bool GetWindowImage(HWND hWnd, std::string& png) override;
+  CDrawTarget* BeginImage(HDC hDC, int width, int height, int scale) override;
+  bool CopyImage(HDC hDC) override;
+  bool GetImagePng(HDC hDC, std::string& png) override;
+  void EndImage(HDC hDC) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
-                       const std::vector<std::string>& filters, std::string& path) override;
+                       const std::vector<std::string>& filters, SaveFileChoice& choice) override;
   bool GetOpenFileName(HWND hOwner, const std::string& title,
                        const std::vector<std::string>& filters, std::string& path) override;
   int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
