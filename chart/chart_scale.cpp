@@ -12,7 +12,9 @@ AxisTicks RoundTicks(double low, double high, int targetCount) {
     high += spread;
   }
   if (targetCount < 1) targetCount = 1;
-  const double raw = (high - low) / targetCount;
+  double raw = (high - low) / targetCount;
+  // A range wider than the largest double is divided before it is spanned.
+  if (!std::isfinite(raw)) raw = high / targetCount - low / targetCount;
   const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
   AxisTicks ticks;
   for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
@@ -21,7 +23,12 @@ AxisTicks RoundTicks(double low, double high, int targetCount) {
   }
   const double first = std::floor(low / ticks.step);
   const double last = std::ceil(high / ticks.step);
-  for (double k = first; k <= last; ++k) ticks.values.push_back(k * ticks.step);
+  for (double k = first; k <= last; ++k) {
+    // Near the largest double a round tick past the range would be
+    // infinite: the range's own end stands in for it.
+    const double value = k * ticks.step;
+    ticks.values.push_back(std::isfinite(value) ? value : (value < 0 ? low : high));
+  }
   return ticks;
 }
 

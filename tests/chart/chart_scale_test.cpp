@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -60,6 +61,30 @@ TEST(RoundTicks, CoverTheRangeInFewRoundDistinctSteps) {
       labels.insert(MoneyLabel(ticks.values[i], ticks.step));
     }
     EXPECT_EQ(labels.size(), ticks.values.size()) << "labels must tell the ticks apart";
+  }
+}
+
+// Funds near the largest double: every tick and its label stay a number.
+TEST(RoundTicks, NearTheLargestDoubleEveryTickIsANumber) {
+  const struct {
+    const char* name;
+    double low, high;
+  } kHuge[] = {{"up to 1.7e308", 0, 1.7e308},
+               {"from -1.7e308", -1.7e308, 0},
+               {"both ways", -1.5e308, 1.6e308},
+               {"the largest double", 0, std::numeric_limits<double>::max()}};
+  for (const auto& r : kHuge) {
+    SCOPED_TRACE(r.name);
+    const AxisTicks ticks = RoundTicks(r.low, r.high, 6);
+    ASSERT_GE(ticks.values.size(), 2u);
+    EXPECT_TRUE(std::isfinite(ticks.step));
+    EXPECT_LE(ticks.values.front(), r.low);
+    EXPECT_GE(ticks.values.back(), r.high);
+    for (const double v : ticks.values) {
+      EXPECT_TRUE(std::isfinite(v)) << v;
+      EXPECT_EQ(MoneyLabel(v, ticks.step).find("inf"), std::string::npos)
+          << MoneyLabel(v, ticks.step);
+    }
   }
 }
 
