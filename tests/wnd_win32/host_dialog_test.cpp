@@ -1275,5 +1275,74 @@ TEST(Win32HostDialog, ThePathListIsTheSystemsListViewWithTheLayersColumnsAndRows
   EXPECT_EQ(shown, expected.rows);
 }
 
+// The save dialog's control of the given class whose text holds the given
+// part, anywhere below it.
+::HWND ControlIn(::HWND dialog, const char* windowClass, const std::string& part) {
+  for (::HWND child = ::GetWindow(dialog, GW_CHILD); child;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = "";
+    char text[512] = "";
+    ::GetClassNameA(child, name, sizeof name);
+    ::GetWindowTextA(child, text, sizeof text);
+    if (lstrcmpiA(name, windowClass) == 0 && std::string(text).find(part) != std::string::npos) {
+      return child;
+    }
+    if (const ::HWND inner = ControlIn(child, windowClass, part)) return inner;
+  }
+  return nullptr;
+}
+
+// "Save image..." from the chart's menu, the dialog's type changed to SVG
+// and its name kept: the dialog changes the name's ending with the type,
+// and an SVG file is written under it.
+TEST(Win32HostDialog, SaveImageWritesTheTypeChosenInTheDialog) {
+  namespace fs = std::filesystem;
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorDlg dlg;
+  static fs::path g_dir;
+  static std::string g_nameShown;
+  g_dir = fs::temp_directory_path() / ("kestrum_type_" + std::to_string(::GetCurrentProcessId()));
+  fs::create_directories(g_dir);
+  WhileShown(host, dlg, [&](::HWND native) {
+    // Inside the dialog's own loop: SVG chosen, the name kept, in the
+    // test's folder, then Save.
+    ::SetTimer(nullptr, 0, 300, [](::HWND, UINT, UINT_PTR id, DWORD) {
+      const ::HWND box = ::FindWindowA(nullptr, "Save image");
+      if (!box || !::IsWindowVisible(box)) return;  // not yet open
+      ::KillTimer(nullptr, id);
+      const ::HWND types = ControlIn(box, "ComboBox", "PNG image");
+      const ::HWND name = ControlIn(box, "Edit", "kestrum-30-years");
+      if (!types || !name) {
+        ADD_FAILURE() << "the save dialog's type or name is not found";
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      ::SendMessageA(types, CB_SETCURSEL, 1, 0);
+      ::SendMessageA(::GetParent(types), WM_COMMAND,
+                     MAKEWPARAM(::GetDlgCtrlID(types), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(types));
+      char shown[512] = "";
+      ::GetWindowTextA(name, shown, sizeof shown);
+      g_nameShown = shown;
+      ::SetWindowTextW(name, (g_dir / g_nameShown).wstring().c_str());
+      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    // Down, Down, Enter: "Save image..." from the chart's menu.
+    for (const WPARAM key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+      ::PostMessageA(native, WM_KEYDOWN, key, 0);
+    }
+    ::POINT p = {20, 20};
+    ::ClientToScreen(Control(native, IDC_CHART), &p);
+    ::SendMessageA(Control(native, IDC_CHART), WM_CONTEXTMENU,
+                   reinterpret_cast<WPARAM>(Control(native, IDC_CHART)), MAKELPARAM(p.x, p.y));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(g_nameShown, "kestrum-30-years.svg");
+  const std::string svg = ReadFile(g_dir / "kestrum-30-years.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_FALSE(fs::exists(g_dir / "kestrum-30-years.png"));
+  fs::remove_all(g_dir);
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -17,7 +17,9 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <commdlg.h>
-#include <objidl.h>  // GDI+ needs it, which the lean windows.h leaves out
+#include <objidl.h>
+#include <shobjidl.h>
+// After objidl.h, which GDI+ needs and the lean windows.h leaves out.
 #include <gdiplus.h>
 #undef MessageBox
 #undef GetSaveFileName
@@ -237,22 +239,54 @@ void CWin32WindowHost::EndImage(HDC hDC) {
 
 namespace {
 
-// The file dialogs' filter: "Description (*.ext)" becomes the pair
-// "Description (*.ext)", "*.ext", the list ending in an empty one; the
-// first pattern's extension, when asked, is the default one.
-std::wstring FilterOf(const std::vector<std::string>& filters, std::wstring* firstExtension) {
-  std::wstring filter;
+// A filter "Description (*.ext)" as the file dialogs take it: the text and
+// the pattern in its brackets.
+struct Filter {
+  std::wstring description;
+  std::wstring pattern;
+};
+
+std::vector<Filter> FiltersOf(const std::vector<std::string>& filters) {
+  std::vector<Filter> result;
   for (const std::string& f : filters) {
     const std::size_t open = f.rfind('(');
     const std::size_t close = f.rfind(')');
     const std::string pattern =
         open != std::string::npos && close > open ? f.substr(open + 1, close - open - 1) : "*.*";
-    filter += FromUtf8(f) + L'\0' + FromUtf8(pattern) + L'\0';
-    if (firstExtension && firstExtension->empty() && pattern.size() > 2) {
-      *firstExtension = FromUtf8(pattern.substr(2));
-    }
+    result.push_back({FromUtf8(f), FromUtf8(pattern)});
   }
+  return result;
+}
+
+// The first pattern's extension ("png" of "*.png"), the default one.
+std::wstring FirstExtension(const std::vector<Filter>& filters) {
+  for (const Filter& f : filters) {
+    if (f.pattern.size() > 2 && f.pattern.rfind(L"*.", 0) == 0) return f.pattern.substr(2);
+  }
+  return {};
+}
+
+// The older dialogs' filter: each description and pattern, the list ending
+// in an empty one.
+std::wstring FilterOf(const std::vector<std::string>& filters) {
+  std::wstring filter;
+  for (const Filter& f : FiltersOf(filters)) filter += f.description + L'\0' + f.pattern + L'\0';
   return filter + L'\0';
+}
+
+// The system's current save dialog, which changes the name's ending as the
+// person changes the type, as the other hosts' dialogs do. Null where COM
+// cannot make it.
+IFileSaveDialog* MakeSaveDialog() {
+  // CLSID_FileSaveDialog.
+  constexpr CLSID kFileSaveDialog = {
+      0xc0b4e2f3, 0xba21, 0x4773, {0x8d, 0xba, 0x33, 0x5e, 0xc9, 0x46, 0xeb, 0x8b}};
+  IFileSaveDialog* dialog = nullptr;
+  if (FAILED(::CoCreateInstance(kFileSaveDialog, nullptr, CLSCTX_INPROC_SERVER,
+                                __uuidof(IFileSaveDialog), reinterpret_cast<void**>(&dialog)))) {
+    return nullptr;
+  }
+  return dialog;
 }
 
 }  // namespace
@@ -261,19 +295,53 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
                                        const std::string& defaultName,
                                        const std::vector<std::string>& filters,
                                        SaveFileChoice& choice) {
-  std::wstring firstExtension;
-  const std::wstring filter = FilterOf(filters, &firstExtension);
+  const auto owner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
+  const std::vector<Filter> types = FiltersOf(filters);
+  const std::wstring extension = FirstExtension(types);
+  const std::wstring wideTitle = FromUtf8(title);
+  if (IFileSaveDialog* dialog = MakeSaveDialog()) {
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (const Filter& f : types) specs.push_back({f.description.c_str(), f.pattern.c_str()});
+    if (!specs.empty()) {
+      dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+      dialog->SetFileTypeIndex(1);
+    }
+    if (!extension.empty()) dialog->SetDefaultExtension(extension.c_str());
+    dialog->SetFileName(FromUtf8(defaultName).c_str());
+    dialog->SetTitle(wideTitle.c_str());
+    FILEOPENDIALOGOPTIONS options = 0;
+    dialog->GetOptions(&options);
+    dialog->SetOptions(options | FOS_OVERWRITEPROMPT | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST |
+                       FOS_NOCHANGEDIR);
+    bool chosen = false;
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(owner)) && SUCCEEDED(dialog->GetResult(&item))) {
+      wchar_t* path = nullptr;
+      UINT type = 1;  // counted from 1
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        dialog->GetFileTypeIndex(&type);
+        choice.path = ToUtf8(path);
+        choice.filter = static_cast<int>(type) - 1;
+        chosen = true;
+        ::CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+    dialog->Release();
+    return chosen;
+  }
+  // Without COM, the older dialog.
+  const std::wstring filter = FilterOf(filters);
   std::wstring file = FromUtf8(defaultName);
   file.resize(MAX_PATH * 4, L'\0');
-  const std::wstring wideTitle = FromUtf8(title);
   OPENFILENAMEW dialog = {};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = static_cast<::HWND>(NativeWindowOf(DialogOf(hOwner)));
+  dialog.hwndOwner = owner;
   dialog.lpstrFilter = filter.c_str();
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = wideTitle.c_str();
-  dialog.lpstrDefExt = firstExtension.empty() ? nullptr : firstExtension.c_str();
+  dialog.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
   dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (!::GetSaveFileNameW(&dialog)) return false;
   choice.path = ToUtf8(file.c_str());
@@ -283,7 +351,7 @@ bool CWin32WindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
 
 bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
                                        const std::vector<std::string>& filters, std::string& path) {
-  const std::wstring filter = FilterOf(filters, nullptr);
+  const std::wstring filter = FilterOf(filters);
   std::wstring file(MAX_PATH * 4, L'\0');
   const std::wstring wideTitle = FromUtf8(title);
   OPENFILENAMEW dialog = {};
