@@ -20,7 +20,9 @@ END_MESSAGE_MAP()
 CDialog::CDialog(int nIDTemplate, CWnd* pParentWnd)
     : m_lpDialogTemplate(FindDialogTemplate(nIDTemplate)), m_pParentWnd(pParentWnd) {}
 
-CDialog::~CDialog() = default;
+CDialog::~CDialog() {
+  if (m_bModeless) DestroyWindow();
+}
 
 void CDialog::InitModalIndirect(const res::DialogTemplate* lpDialogTemplate) {
   m_lpDialogTemplate = lpDialogTemplate;
@@ -53,10 +55,45 @@ INT_PTR CDialog::DoModal() {
   return result;
 }
 
+BOOL CDialog::Create(CWnd* pParentWnd) {
+  if (!m_lpDialogTemplate || m_hWnd) return FALSE;
+  if (pParentWnd) m_pParentWnd = pParentWnd;
+  const HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+  const HWND hDlg = CreateDialogWindow(*m_lpDialogTemplate, hParent, false);
+  SubclassWindow(hDlg);
+  m_bModeless = true;
+  m_bEnded = false;
+  const HWND firstTabStop = GetNextDlgTabItem(hDlg, nullptr, FALSE);
+  const LRESULT setFocus =
+      wnd::SendMessage(hDlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTabStop), 0);
+  if (m_bEnded) {
+    DestroyWindow();
+    return FALSE;
+  }
+  if (setFocus && firstTabStop) {
+    wnd::SendMessage(hDlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(firstTabStop), TRUE);
+  }
+  if (m_lpDialogTemplate->style & WS_VISIBLE) wnd::ShowWindow(hDlg, SW_SHOWNORMAL);
+  return TRUE;
+}
+
+BOOL CDialog::DestroyWindow() {
+  if (!m_hWnd) return FALSE;
+  DestroyDialog(m_hWnd);
+  return TRUE;
+}
+
 void CDialog::EndDialog(int nResult) {
   m_nModalResult = nResult;
   m_bEnded = true;
-  if (m_hWnd) AfxGetWindowHost().EndModalLoop(m_hWnd);
+  if (!m_hWnd) return;
+  // A modeless dialog is hidden, not destroyed: the handler that ends it
+  // runs inside one of its own messages.
+  if (m_bModeless) {
+    wnd::ShowWindow(m_hWnd, SW_HIDE);
+    return;
+  }
+  AfxGetWindowHost().EndModalLoop(m_hWnd);
 }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }

@@ -37,6 +37,11 @@ class CDialog : public CWnd {
 
   // IDOK or IDCANCEL as the dialog ended, or -1 when it could not be made.
   virtual INT_PTR DoModal();
+  // Makes and shows the dialog modeless: its owner goes on taking the
+  // person's acts. Ending it (Esc, the close box, EndDialog) hides it; it
+  // can be shown again, and goes with DestroyWindow or with its owner.
+  BOOL Create(CWnd* pParentWnd = nullptr);
+  BOOL DestroyWindow();
   void EndDialog(int nResult);
 
   virtual BOOL OnInitDialog();
@@ -58,6 +63,7 @@ class CDialog : public CWnd {
   CWnd* m_pParentWnd;
   int m_nModalResult = -1;
   bool m_bEnded = false;
+  bool m_bModeless = false;
 };
 
 }  // namespace kestrum::wnd

@@ -16,6 +16,7 @@ CWinApp::CWinApp(const char* lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+  m_pHelpDlg.reset();
   if (g_app == this) g_app = m_pPrevious;
 }
 
@@ -27,12 +28,15 @@ int CWinApp::ExitInstance() { return 0; }
 
 HICON CWinApp::LoadIcon(int nIDResource) const { return wnd::LoadIcon(nIDResource); }
 
+// Modeless, so that the calculator goes on working beside it; one help
+// window, shown again (and brought to the front) by a later F1.
 void CWinApp::OnHelp() {
-  if (m_bInHelp) return;
-  m_bInHelp = true;
-  CHelpDlg dlg(GetHelpText(), m_pMainWnd);
-  dlg.DoModal();
-  m_bInHelp = false;
+  if (m_pHelpDlg && m_pHelpDlg->m_hWnd) {
+    ShowWindow(m_pHelpDlg->m_hWnd, SW_SHOWNORMAL);
+    return;
+  }
+  m_pHelpDlg = std::make_unique<CHelpDlg>(GetHelpText(), m_pMainWnd);
+  m_pHelpDlg->Create(m_pMainWnd);
 }
 
 std::string CWinApp::GetHelpText() const { return res::kHelpText; }

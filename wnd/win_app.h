@@ -2,6 +2,7 @@
 // class derived from it; AfxWinMain finds it and calls InitInstance.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "wnd/cmd_target.h"
@@ -9,6 +10,7 @@
 namespace kestrum::wnd {
 
 class CWnd;
+class CDialog;
 
 class CWinApp : public CCmdTarget {
  public:
@@ -24,9 +26,11 @@ class CWinApp : public CCmdTarget {
 
   HICON LoadIcon(int nIDResource) const;
   // The framework's help command: opens the help window on the program's
-  // help text, modal over the main window. While it is open, F1 in it does
-  // nothing more.
+  // help text, modeless beside the main window, which goes on working; a
+  // later F1 shows the same window again.
   void OnHelp();
+  // The help window while it exists, or null.
+  CDialog* GetHelpWindow() const { return m_pHelpDlg.get(); }
   // The text the help window shows: the program's help text, unless the
   // application says something of its own.
   virtual std::string GetHelpText() const;
@@ -36,7 +40,7 @@ class CWinApp : public CCmdTarget {
 
  private:
   CWinApp* m_pPrevious;
-  bool m_bInHelp = false;
+  std::unique_ptr<CDialog> m_pHelpDlg;
 };
 
 // The application object, or null before one exists.

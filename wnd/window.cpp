@@ -500,6 +500,32 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
   return TRUE;
 }
 
+RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap) {
+  // Beside it on the right, then on the left, then below, then above; the
+  // first place where the whole window fits on the work area.
+  const int top =
+      std::clamp(owner.top, workArea.top, std::max(workArea.top, workArea.bottom - size.cy));
+  const int left =
+      std::clamp(owner.left, workArea.left, std::max(workArea.left, workArea.right - size.cx));
+  const POINT places[] = {{owner.right + gap, top},
+                          {owner.left - gap - size.cx, top},
+                          {left, owner.bottom + gap},
+                          {left, owner.top - gap - size.cy}};
+  for (const POINT p : places) {
+    if (p.x >= workArea.left && p.y >= workArea.top && p.x + size.cx <= workArea.right &&
+        p.y + size.cy <= workArea.bottom) {
+      return {p.x, p.y, p.x + size.cx, p.y + size.cy};
+    }
+  }
+  // Nowhere whole: the side with the most room, kept on the work area.
+  const int right = workArea.right - owner.right;
+  const int leftRoom = owner.left - workArea.left;
+  const int x = right >= leftRoom ? std::min(owner.right + gap, workArea.right - size.cx)
+                                  : std::max(owner.left - gap - size.cx, workArea.left);
+  const int clampedX = std::max(workArea.left, x);
+  return {clampedX, top, clampedX + size.cx, top + size.cy};
+}
+
 int MulDiv(int nNumber, int nNumerator, int nDenominator) {
   if (nDenominator == 0) return -1;
   long long product = static_cast<long long>(nNumber) * nNumerator;
@@ -532,9 +558,10 @@ const res::DialogTemplate* FindDialogTemplate(int nIDTemplate) {
   return nullptr;
 }
 
-HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent) {
+HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent, bool modal) {
   auto dialog = std::make_unique<Window>();
   dialog->kind = WindowKind::Dialog;
+  dialog->modal = modal;
   // Created hidden; DoModal shows it once OnInitDialog has run.
   dialog->style = tmpl.style & ~WS_VISIBLE;
   dialog->exStyle = tmpl.exStyle;
@@ -557,6 +584,16 @@ HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent) {
 }
 
 void DestroyDialog(HWND hDlg) {
+  // The dialogs it owns go first, as owned windows go with their owner.
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& owned : g_dialogs) {
+      if (owned->parent != hDlg) continue;
+      DestroyDialog(owned.get());
+      found = true;
+      break;
+    }
+  }
   const auto it = std::find_if(g_dialogs.begin(), g_dialogs.end(),
                                [&](const auto& w) { return w.get() == hDlg; });
   if (it == g_dialogs.end()) return;

@@ -60,6 +60,7 @@ class Window {
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
   const res::DialogTemplate* dialogTemplate = nullptr;  // dialogs only
+  bool modal = true;                                    // dialogs: DoModal's
   std::unique_ptr<ListViewData> list;                   // list views only
 
   Window* parent = nullptr;
@@ -116,9 +117,18 @@ HICON LoadIcon(int nIDResource);
 const res::DialogTemplate* FindDialogTemplate(int nIDTemplate);
 
 // Creates a dialog window and its controls from the template, hidden, and
-// tells the host. The window belongs to the caller until DestroyDialog.
-HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent);
+// tells the host; a modal one blocks its owner while it runs, a modeless
+// one (CDialog::Create) does not. The window belongs to the caller until
+// DestroyDialog, which destroys the dialogs it owns first.
+HWND CreateDialogWindow(const res::DialogTemplate& tmpl, HWND hParent, bool modal = true);
 void DestroyDialog(HWND hDlg);
+
+// Where a window of the given size goes beside its owner (screen
+// rectangles): right of it, else left, else below, else above, the first
+// place where it fits whole on the owner's work area; failing all, the
+// side with more room, kept on the work area. Hosts place a modeless
+// dialog with an owner by it, so that it never covers the owner.
+RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap = 8);
 
 // What a user does to a window. The host turns keystrokes and clicks into
 // these; tests call them directly. Each raises exactly the notifications a

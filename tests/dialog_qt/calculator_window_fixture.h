@@ -24,6 +24,7 @@ class CalculatorWindowFixture : public ::testing::Test {
   // Runs body with the window active, then ends the dialog with Esc if the
   // body has not ended it. Returns DoModal's result.
   wnd::INT_PTR Run(const std::function<void()>& body) {
+    app.m_pMainWnd = &dlg;  // as the application's InitInstance makes it
     return wnd::qt::testing::RunModal(dlg, host, [&](wnd::HWND, QWidget* window) {
       QApplication::setActiveWindow(window);
       body();

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -30,6 +31,7 @@
 #include "wnd/accessibility.h"
 #include "wnd/help_dlg.h"
 #include "wnd/qt/fitted_text.h"
+#include "wnd/win_app.h"
 
 namespace kestrum::testing {
 namespace {
@@ -256,56 +258,93 @@ std::string ReadmeSection(const std::string& heading) {
   return section.str();
 }
 
-// Opens the help window with F1 in the funds field; `inHelp` runs while it
-// is open and must close it.
-void PressF1(QLineEdit* field, const std::function<void()>& inHelp) {
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    ran = true;
-    inHelp();
-  });
-  QTest::keyClick(field, Qt::Key_F1);
-  EXPECT_TRUE(ran);
+// The help window that F1 has opened, or null.
+QWidget* HelpWindow(const wnd::qt::CQtWindowHost& host) {
+  const wnd::CDialog* help = wnd::AfxGetApp()->GetHelpWindow();
+  return help && help->m_hWnd ? host.WidgetOf(help->m_hWnd) : nullptr;
 }
 
 TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
   Run([&] {
     const HWND hMain = host.ActiveDialog();
-    QPointer<QWidget> help;
-    PressF1(Edit(IDC_INITIAL_FUNDS), [&] {
-      const HWND hHelp = host.ActiveDialog();
-      ASSERT_NE(hHelp, hMain);
-      help = host.WidgetOf(hHelp);
-      ASSERT_TRUE(help);
-      EXPECT_TRUE(help->isVisible());
-      EXPECT_EQ(help->windowTitle(), QStringLiteral("How to read the results"));
-      auto* text = qobject_cast<QLabel*>(host.WidgetOf(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)));
-      ASSERT_NE(text, nullptr);
-      // The window shows the README's section, line wrapping aside.
-      const std::string section = ReadmeSection("Reading the results");
-      ASSERT_NE(section.find("117, 107, 97, 87 and 77"), std::string::npos);
-      EXPECT_EQ(text->text().toStdString(), wnd::HelpWindowText(section));
-      QTest::keyClick(help, Qt::Key_Escape);
-    });
-    EXPECT_TRUE(help.isNull());
+    QTest::keyClick(Edit(IDC_INITIAL_FUNDS), Qt::Key_F1);
+    QWidget* help = HelpWindow(host);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to read the results"));
+    EXPECT_EQ(help->windowModality(), Qt::NonModal);
+    const HWND hHelp = host.WindowOf(help);
+    auto* text = qobject_cast<QLabel*>(host.WidgetOf(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)));
+    ASSERT_NE(text, nullptr);
+    // The window shows the README's section, line wrapping aside, and
+    // explains the Lock boxes, the chart and the path list.
+    const std::string section = ReadmeSection("Reading the results");
+    ASSERT_NE(section.find("117, 107, 97, 87 and 77"), std::string::npos);
+    EXPECT_EQ(text->text().toStdString(), wnd::HelpWindowText(section));
+    for (const char* words : {"Lock", "gives way", "rewritten", "The chart", "path list"}) {
+      EXPECT_TRUE(text->text().contains(QString::fromLatin1(words))) << words;
+    }
+    // Its text is all in view.
+    EXPECT_LE(text->heightForWidth(text->width()), text->height());
+    QTest::keyClick(help, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
     EXPECT_EQ(host.ActiveDialog(), hMain);
     EXPECT_TRUE(host.WidgetOf(hMain)->isVisible());
   });
 }
 
-TEST_F(CalculatorWindowTest, TheHelpWindowsCloseBoxClosesOnlyIt) {
+// The help is modeless: the calculator takes keys and recomputes while it
+// is open, and the help stays open; its close box closes only it.
+TEST_F(CalculatorWindowTest, TheCalculatorWorksOnWhileTheHelpIsOpen) {
   Run([&] {
-    const HWND hMain = host.ActiveDialog();
-    PressF1(Edit(IDC_BOND_YEARS), [&] {
-      ASSERT_NE(host.ActiveDialog(), hMain);
-      host.WidgetOf(host.ActiveDialog())->close();
-    });
-    EXPECT_EQ(host.ActiveDialog(), hMain);
-    // The calculator goes on taking keys.
+    QTest::keyClick(Edit(IDC_BOND_YEARS), Qt::Key_F1);
+    QWidget* help = HelpWindow(host);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->isVisible());
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
     EmptyAndFocus(funds);
     QTest::keyClicks(funds, "2000");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 5, 100)));
+    EXPECT_TRUE(help->isVisible());
+    // A second F1 shows the same window.
+    QTest::keyClick(funds, Qt::Key_F1);
+    EXPECT_EQ(HelpWindow(host), help);
+    help->close();
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(host.WidgetOf(host.ActiveDialog())->isVisible());
+    QTest::keyClicks(funds, "0");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$1000");
+  });
+}
+
+// Beside the calculator on its screen, not over it, where the screen has
+// room (the offscreen platform's is small: there the rule's own answer).
+TEST_F(CalculatorWindowTest, TheHelpStandsBesideTheCalculator) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    QTest::keyClick(Edit(IDC_INITIAL_FUNDS), Qt::Key_F1);
+    QWidget* help = HelpWindow(host);
+    ASSERT_NE(help, nullptr);
+    // Where the display has put it, once it has.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
+    QTest::qWait(50);
+    const QRect calculator = window->frameGeometry();
+    const QRect beside = help->frameGeometry();
+    const QRect screen = window->screen()->availableGeometry();
+    SCOPED_TRACE("screen " + std::to_string(screen.width()) + "x" +
+                 std::to_string(screen.height()));
+    if (screen.width() >= calculator.width() + beside.width() + 8) {
+      EXPECT_FALSE(beside.intersects(calculator));
+      EXPECT_TRUE(screen.contains(beside));
+    }
+    const auto rect = [](const QRect& r) {
+      return wnd::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
+    const wnd::RECT rule =
+        wnd::PlaceBeside(rect(calculator), {beside.width(), beside.height()}, rect(screen));
+    EXPECT_EQ(beside.topLeft(), QPoint(rule.left, rule.top));
+    help->close();
   });
 }
 

@@ -227,22 +227,27 @@ def inner(kestrum, cli):
         check(text_of(funds) == "$3000",
               "setting the expenses to 150 over AT-SPI recomputes the funds: %r" % text_of(funds))
 
-        # F1 opens the help window, Esc closes it.
+        # F1 opens the help window beside the calculator, Esc in it closes it
+        # and leaves the calculator running.
         pyatspi.Registry.generateKeyboardEvent(XK_F1, None, pyatspi.KEY_SYM)
         reader.pump(10, lambda: len(reader.windows(app)) == 2)
         names = [w.name for w in reader.windows(app)]
         if check("How to read the results" in names, "F1 opens the help window: %s" % names):
             help_window = [w for w in reader.windows(app) if w.name == "How to read the results"][0]
             texts = [c.name for c in controls(help_window)]
-            check(len(texts) == 1 and "117, 107, 97, 87 and 77" in texts[0],
+            check(len(texts) == 1 and "117, 107, 97, 87 and 77" in texts[0] and "Lock" in texts[0],
                   "the help window reads the help text")
+            check(reader.pump(10, lambda: help_window.getState().contains(pyatspi.STATE_ACTIVE)),
+                  "the help window is active")
             # The press alone: Qt's accessibility bridge holds each key event
             # until the registry has seen it, and loses (leaks) one whose
             # window is gone by then, as the release's would be.
             pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_PRESS)
-            reader.pump(10, lambda: len(reader.windows(app)) == 1)
+            reader.pump(10, lambda: not help_window.getState().contains(pyatspi.STATE_SHOWING))
             pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_RELEASE)
-            check([w.name for w in reader.windows(app)] == ["Varnholt calculator"],
+            check(proc.poll() is None and
+                  not help_window.getState().contains(pyatspi.STATE_SHOWING) and
+                  window.getState().contains(pyatspi.STATE_SHOWING),
                   "Esc closes the help window and leaves the calculator")
 
         # Esc ends the calculator; again the press alone, as the program ends.

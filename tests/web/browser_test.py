@@ -388,21 +388,33 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
         self.assertEqual(self.address(), "?rate=4")
 
-    def test_f1_opens_the_help_and_esc_closes_it(self):
+    def test_f1_opens_the_help_beside_the_calculator_which_works_on(self):
         self.open()
         self.browser.keys(KEY_F1)
-        self.browser.wait("return document.querySelectorAll('section.dialog').length === 2")
-        help_text = self.browser.run(
-            "return document.querySelectorAll('section.dialog')[1].innerText")
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        self.browser.wait(f"return {visible}.length === 2")
+        help_text = self.browser.run(f"return {visible}[1].innerText")
         self.assertIn("Survival", help_text)
+        self.assertIn("Lock", help_text)
+        # Beside the calculator, not over it, with nothing in front of the
+        # calculator to stop it taking keys.
+        self.assertFalse(self.browser.run(
+            f"const [a, b] = {visible}.map(d => d.getBoundingClientRect());"
+            "return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom"))
+        self.assertEqual(self.browser.run("return document.querySelectorAll('.backdrop').length"), 0)
         self.browser.screenshot(os.path.join(SHOTS, "page-help.png"))
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "2000")
+        self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$100")
+        self.assertEqual(self.browser.run(f"return {visible}.length"), 2)
+        # Esc in the help window closes it alone.
+        self.browser.run("document.querySelectorAll('section.dialog')[1].focus()")
         self.browser.keys(KEY_ESCAPE)
-        self.browser.wait("return document.querySelectorAll('section.dialog').length === 1")
+        self.browser.wait(f"return {visible}.length === 1")
         # The calculator takes keys again.
         self.browser.type(control(IDC_INITIAL_FUNDS), "5")
         self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
                          str(IDC_INITIAL_FUNDS))
-
 
 if __name__ == "__main__":
     if not os.path.exists(CLI):

@@ -275,49 +275,73 @@ BEGIN_MESSAGE_MAP(CHelpApp, CWinApp)
 ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-// F1 in the dialog opens the help window over it; each way of closing the
-// help window leaves the dialog open.
+// F1 in the dialog opens the help window beside it, modeless: the dialog
+// goes on taking the person's acts while it is open. A second F1 shows the
+// same window; each way of closing it hides it alone, and it goes with the
+// dialog that owns it.
 class HelpTest : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(HelpTest, F1OpensTheHelpWindowAndItClosesAlone) {
+TEST_P(HelpTest, F1OpensTheHelpWindowBesideTheDialogAndItClosesAlone) {
   const std::string way = GetParam();
   CHeadlessHost host;
   CHelpApp app;
   CTestDlg dlg;
   app.m_pMainWnd = &dlg;
-  HWND hMain = nullptr;
-  HWND hHelp = nullptr;
-  bool stillOpen = false;
   host.SetModalScript([&](HWND h) {
-    if (!hMain) {
-      hMain = h;
-      user::Focus(GetDlgItem(h, kIdEditB));
-      EXPECT_TRUE(user::PressKey(h, VK_F1));
-      // Back from the help window's modal loop: this dialog runs on.
-      EXPECT_EQ(host.ModalLoopsRun(), 2);
-      stillOpen = h->IsVisible() && GetDlgItem(h, kIdEditA) != nullptr;
-      user::PressKey(h, VK_ESCAPE);
-      return;
-    }
-    hHelp = h;
-    EXPECT_EQ(h->text, "How to read the results");
-    EXPECT_EQ(h->parent, hMain);
-    EXPECT_TRUE(h->IsVisible());
-    EXPECT_EQ(GetWindowText(GetDlgItem(h, IDC_HELP_TEXT)), HelpWindowText(res::kHelpText));
+    user::Focus(GetDlgItem(h, kIdEditB));
+    EXPECT_TRUE(user::PressKey(h, VK_F1));
+    ASSERT_NE(app.GetHelpWindow(), nullptr);
+    const HWND hHelp = app.GetHelpWindow()->m_hWnd;
+    ASSERT_NE(hHelp, nullptr);
+    EXPECT_EQ(host.ModalLoopsRun(), 1) << "no modal loop of its own";
+    EXPECT_FALSE(hHelp->modal);
+    EXPECT_EQ(hHelp->text, "How to read the results");
+    EXPECT_EQ(hHelp->parent, h);
+    EXPECT_TRUE(hHelp->IsVisible());
+    EXPECT_EQ(GetWindowText(GetDlgItem(hHelp, IDC_HELP_TEXT)), HelpWindowText(res::kHelpText));
     // The program's icon, big and small.
-    EXPECT_EQ(h->icons[ICON_BIG], LoadIcon(IDR_MAINFRAME));
-    EXPECT_EQ(h->icons[ICON_SMALL], LoadIcon(IDR_MAINFRAME));
-    EXPECT_NE(h->icons[ICON_BIG], nullptr);
-    // F1 in the help window opens no second one.
+    EXPECT_EQ(hHelp->icons[ICON_BIG], LoadIcon(IDR_MAINFRAME));
+    EXPECT_EQ(hHelp->icons[ICON_SMALL], LoadIcon(IDR_MAINFRAME));
+    EXPECT_NE(hHelp->icons[ICON_BIG], nullptr);
+    // The dialog works on while the help is open.
+    dlg.log.clear();
+    user::EditText(GetDlgItem(h, kIdEditA), "typed");
+    EXPECT_FALSE(dlg.log.empty());
+    // F1 again, in either window, shows the same one.
+    user::PressKey(hHelp, VK_F1);
     user::PressKey(h, VK_F1);
-    EXPECT_EQ(host.ModalLoopsRun(), 2);
-    if (way == "Escape") user::PressKey(h, VK_ESCAPE);
-    if (way == "CloseBox") user::Close(h);
-    if (way == "Enter") user::PressKey(h, VK_RETURN);
+    EXPECT_EQ(app.GetHelpWindow()->m_hWnd, hHelp);
+    if (way == "Escape") user::PressKey(hHelp, VK_ESCAPE);
+    if (way == "CloseBox") user::Close(hHelp);
+    if (way == "Enter") user::PressKey(hHelp, VK_RETURN);
+    EXPECT_FALSE(hHelp->IsVisible());
+    EXPECT_TRUE(h->IsVisible());
+    user::PressKey(h, VK_F1);
+    EXPECT_TRUE(hHelp->IsVisible()) << "shown again";
+    user::PressKey(h, VK_ESCAPE);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_NE(hHelp, nullptr);
-  EXPECT_TRUE(stillOpen);
+  ASSERT_NE(app.GetHelpWindow(), nullptr);
+  EXPECT_EQ(app.GetHelpWindow()->m_hWnd, nullptr) << "gone with its owner";
+}
+
+// The rule hosts place a modeless dialog by: beside its owner on the right,
+// else on the left, else below, else above, whole on the work area.
+TEST(PlaceBeside, TheFirstSideWhereItFitsWhole) {
+  const RECT screen{0, 0, 1920, 1080};
+  const RECT owner{100, 100, 1100, 700};
+  EXPECT_EQ(PlaceBeside(owner, {500, 600}, screen), (RECT{1108, 100, 1608, 700}));
+  const RECT rightEdge{900, 100, 1900, 700};
+  EXPECT_EQ(PlaceBeside(rightEdge, {500, 600}, screen), (RECT{392, 100, 892, 700}));
+  const RECT wide{0, 0, 1800, 400};
+  EXPECT_EQ(PlaceBeside(wide, {500, 600}, screen), (RECT{0, 408, 500, 1008}));
+  // No side holds it whole: the roomier side, kept on the screen, as low as
+  // the owner's top allows.
+  const RECT big{10, 0, 1500, 1000};
+  const RECT placed = PlaceBeside(big, {500, 600}, screen);
+  EXPECT_EQ(placed, (RECT{1420, 0, 1920, 600}));
+  EXPECT_GE(placed.left, screen.left);
+  EXPECT_LE(placed.right, screen.right);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HelpTest, ::testing::Values("Escape", "CloseBox", "Enter"),

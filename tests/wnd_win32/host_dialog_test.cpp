@@ -398,42 +398,65 @@ TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {
 // F1, as the system reports it (WM_HELP), is the help command: the help
 // window opens over the calculator, with the program's icon; Esc closes it
 // and the calculator goes on.
-TEST(Win32HostDialog, F1OpensTheHelpWindowOverTheCalculator) {
+// F1, as the system reports it (WM_HELP), opens the help window beside the
+// calculator, modeless: the calculator stays enabled, the help takes Esc
+// (its own dialog manager's) and closes alone.
+TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
   wnd::win32::CWin32WindowHost host;
   CCalculatorApp app;  // the help command's end
   CLoggingDlg dlg;
   app.m_pMainWnd = &dlg;
-  static CLoggingDlg* g_helpDlg = nullptr;
-  static wnd::win32::CWin32WindowHost* g_helpHost = nullptr;
-  static bool g_helpShown = false;
-  static bool g_calculatorDisabled = false;
-  g_helpDlg = &dlg;
-  g_helpHost = &host;
-  ::SetTimer(nullptr, 0, 10, [](::HWND, UINT, UINT_PTR id, DWORD) {
-    ::KillTimer(nullptr, id);
-    const auto native = static_cast<::HWND>(g_helpHost->NativeWindowOf(g_helpDlg->m_hWnd));
-    // Inside the help window's own modal loop: look, then Esc.
-    ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR inner, DWORD) {
-      ::KillTimer(nullptr, inner);
-      const ::HWND help = ::FindWindowA(nullptr, "How to read the results");
-      g_helpShown = help && ::IsWindowVisible(help) &&
-                    ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
-                    ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
-      const auto calc = static_cast<::HWND>(g_helpHost->NativeWindowOf(g_helpDlg->m_hWnd));
-      g_calculatorDisabled = !::IsWindowEnabled(calc);
-      if (help) ::PostMessageA(help, WM_COMMAND, IDCANCEL, 0);
-    });
+  bool helpShown = false;
+  bool calculatorEnabled = false;
+  bool overlaps = true;
+  bool onTheWorkArea = false;
+  static bool g_closedAlone = false;
+  g_closedAlone = false;
+  WhileShown(host, dlg, [&](::HWND native) {
     HELPINFO info = {
         sizeof info, HELPINFO_WINDOW, IDC_INITIAL_FUNDS, Control(native, IDC_INITIAL_FUNDS),
         0,           {0, 0}};
     ::SendMessageA(native, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    // The help window has closed: the calculator is enabled again.
-    EXPECT_TRUE(::IsWindowEnabled(native));
-    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+    const ::HWND help = ::FindWindowA(nullptr, "How to read the results");
+    helpShown = help && ::IsWindowVisible(help) &&
+                ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
+                ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
+    calculatorEnabled = ::IsWindowEnabled(native) != 0;
+    ::RECT calculator = {};
+    ::RECT beside = {};
+    ::RECT both = {};
+    ::GetWindowRect(native, &calculator);
+    if (help) ::GetWindowRect(help, &beside);
+    ::MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor);
+    // Where the screen has room for both side by side, they do not meet.
+    const bool room = monitor.rcWork.right - monitor.rcWork.left >=
+                      (calculator.right - calculator.left) + (beside.right - beside.left) + 8;
+    overlaps = room && ::IntersectRect(&both, &calculator, &beside);
+    onTheWorkArea =
+        !room || (beside.left >= monitor.rcWork.left && beside.right <= monitor.rcWork.right &&
+                  beside.top >= monitor.rcWork.top && beside.bottom <= monitor.rcWork.bottom);
+    // Esc, as the keyboard gives it to the help window, through the loop.
+    if (help) {
+      ::PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 0);
+      ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR id, DWORD) {
+        ::KillTimer(nullptr, id);
+        const ::HWND helpWindow = ::FindWindowA(nullptr, "How to read the results");
+        const ::HWND calc = ::FindWindowA(nullptr, "Varnholt calculator");
+        g_closedAlone =
+            helpWindow && !::IsWindowVisible(helpWindow) && calc && ::IsWindowVisible(calc);
+        ::PostMessageA(calc, WM_COMMAND, IDCANCEL, 0);
+      });
+    } else {
+      ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+    }
   });
-  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-  EXPECT_TRUE(g_helpShown);
-  EXPECT_TRUE(g_calculatorDisabled);
+  EXPECT_TRUE(helpShown);
+  EXPECT_TRUE(calculatorEnabled);
+  EXPECT_FALSE(overlaps);
+  EXPECT_TRUE(onTheWorkArea);
+  EXPECT_TRUE(g_closedAlone);
 }
 
 // A click on the grid, which its labels let through to the dialog, charts

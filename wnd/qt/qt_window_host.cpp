@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
@@ -126,7 +127,12 @@ HWND CQtWindowHost::WindowOf(const QWidget* widget) const {
   return it == m_windows.end() ? nullptr : it->second;
 }
 
-HWND CQtWindowHost::ActiveDialog() const { return m_dialogs.empty() ? nullptr : m_dialogs.back(); }
+HWND CQtWindowHost::ActiveDialog() const {
+  for (auto it = m_dialogs.rbegin(); it != m_dialogs.rend(); ++it) {
+    if ((*it)->modal) return *it;
+  }
+  return m_dialogs.empty() ? nullptr : m_dialogs.back();
+}
 
 SIZE CQtWindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
   return DialogBaseUnits(DialogFont(font));
@@ -142,7 +148,10 @@ int CQtWindowHost::GetSystemMetrics(int nIndex) {
 void CQtWindowHost::OnDialogCreated(HWND hDlg) {
   auto* dialog = new CDialogWidget(hDlg, *this);
   dialog->setWindowFlags(DialogFlags(hDlg->style));
-  dialog->setWindowModality(Qt::ApplicationModal);
+  // A modal dialog with an owner keeps the person's acts to itself; one
+  // without (the calculator) has nothing to block, and blocking would stop
+  // its modeless dialogs (the help) too.
+  dialog->setWindowModality(hDlg->modal && hDlg->parent ? Qt::ApplicationModal : Qt::NonModal);
   dialog->setWindowTitle(FromUtf8(hDlg->text));
   dialog->setFont(DialogFont(hDlg->dialogTemplate->font));
   dialog->setFixedSize(hDlg->rect.Width(), hDlg->rect.Height());
@@ -352,8 +361,31 @@ void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
   } else if (widget->isMinimized()) {
     widget->showNormal();
   } else if (!widget->isVisible()) {
+    if (!hDlg->modal && hDlg->parent) PlaceBesideOwner(hDlg, widget);
     widget->show();
+    // A dialog that shows becomes the active window, as a shown dialog
+    // does on Windows (Qt activates only modal ones by itself).
+    widget->activateWindow();
+  } else if (!hDlg->modal) {
+    // Shown again while open: to the front.
+    widget->raise();
+    widget->activateWindow();
   }
+}
+
+void CQtWindowHost::PlaceBesideOwner(HWND hDlg, QWidget* widget) {
+  const QWidget* owner = WidgetOf(hDlg->parent);
+  if (!owner || !owner->isVisible()) return;
+  const QRect frame = owner->frameGeometry();
+  // Its frame will be as thick as its owner's.
+  const QSize decoration = frame.size() - owner->geometry().size();
+  const QSize size = widget->size() + decoration;
+  const QRect area = owner->screen()->availableGeometry();
+  const RECT place = PlaceBeside(
+      {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
+      {size.width(), size.height()},
+      {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  widget->move(place.left, place.top);
 }
 
 void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {

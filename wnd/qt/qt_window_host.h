@@ -39,7 +39,8 @@ class CQtWindowHost final : public CWindowHost {
   QWidget* WidgetOf(HWND hWnd) const;
   // The window a widget shows, or null.
   HWND WindowOf(const QWidget* widget) const;
-  // The most recently created dialog still open, or null.
+  // The most recently created modal dialog still open (the one whose modal
+  // loop runs; a modeless one beside it is not it), or null.
   HWND ActiveDialog() const;
 
   SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
@@ -85,6 +86,8 @@ class CQtWindowHost final : public CWindowHost {
   void ShowFocusCue(HWND hDlg, QWidget* widget);
   void ShowRefusal(HWND hWnd, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
+  // A modeless dialog with an owner, beside it on its screen (PlaceBeside).
+  void PlaceBesideOwner(HWND hDlg, QWidget* widget);
 
   CWindowHost* m_previous;
   std::unordered_map<HWND, QPointer<QWidget>> m_widgets;

@@ -48,7 +48,9 @@ export class WebHost {
   }
 
   key(event) {
-    const handle = this.dialogs[this.dialogs.length - 1];
+    // The dialog the key was pressed in, or the one on top that shows.
+    const shown = [...this.dialogs].reverse().find((d) => !this.windows.get(d).box.hidden);
+    const handle = this.windowOfElement(event.target)?.dialog ?? shown;
     const w = this.windows.get(handle);
     if (!w || event.ctrlKey || event.altKey || event.metaKey || this.inCall) return;
     if (event.target.closest?.(".menu, .save")) return;  // the page's own prompts
@@ -103,7 +105,9 @@ export class WebHost {
       set_enabled: (h, enabled) => this.setEnabled(h, enabled),
       set_shown: (h, shown) => {
         const w = this.windows.get(h);
-        if (w) w.box.hidden = !shown;
+        if (!w) return;
+        w.box.hidden = !shown;
+        if (shown && w.kind === "dialog" && !w.main) w.box.focus({ preventScroll: true });
       },
       set_focus: (h) => {
         const w = this.windows.get(h);
@@ -122,6 +126,22 @@ export class WebHost {
       set_description: (h, text, length) => {
         const w = this.windows.get(h);
         if (w) w.element.setAttribute("aria-label", this.utf8(text, length));
+      },
+      frame_rect: (h, out) => {
+        const w = this.windows.get(h);
+        const r = w?.box.getBoundingClientRect();
+        if (!r || r.width === 0) return 0;
+        new Int32Array(m.memory.buffer, out, 4).set([r.left + scrollX, r.top + scrollY,
+                                                     r.right + scrollX, r.bottom + scrollY]);
+        return 1;
+      },
+      work_area: (out) => {
+        // The page's width, and as far down as it may grow: it scrolls.
+        new Int32Array(m.memory.buffer, out, 4).set([0, 0, document.documentElement.clientWidth, 1 << 29]);
+      },
+      move_dialog: (h, x, y) => {
+        const w = this.windows.get(h);
+        if (w) Object.assign(w.box.style, { left: `${x}px`, top: `${y}px` });
       },
       set_refusal: (h, refused) => {
         // Drawn red while refused (the layer's tip says what is in use).
@@ -369,17 +389,27 @@ export class WebHost {
                 dialog: d.handle, rect: d, templateWidth: d.templateWidth,
                 templateHeight: d.templateHeight, main: !d.parent };
     this.windows.set(d.handle, w);
+    const close = () => {
+      const button = document.createElement("button");
+      button.className = "close";
+      button.setAttribute("aria-label", "Close");
+      button.textContent = "\u00d7";
+      button.addEventListener("click", () => this.act("wnd_close", d.handle));
+      title.append(button);
+    };
     if (w.main) {
       this.root.append(box);
+    } else if (!d.modal) {
+      // Beside the calculator, which goes on taking the person's acts: the
+      // layer places it (move_dialog) once it shows.
+      close();
+      box.classList.add("modeless");
+      box.tabIndex = -1;
+      document.body.append(box);
     } else {
       // A dialog over the calculator: the page's close box, and nothing
       // behind it takes the person's acts while it is open.
-      const close = document.createElement("button");
-      close.className = "close";
-      close.setAttribute("aria-label", "Close");
-      close.textContent = "\u00d7";
-      close.addEventListener("click", () => this.act("wnd_close", d.handle));
-      title.append(close);
+      close();
       const backdrop = document.createElement("div");
       backdrop.className = "backdrop";
       backdrop.append(box);
@@ -403,7 +433,7 @@ export class WebHost {
     (w.backdrop || w.box).remove();
     this.dialogs = this.dialogs.filter((d) => d !== h);
     const top = this.dialogs[this.dialogs.length - 1];
-    if (top !== undefined) this.windows.get(top).box.inert = false;
+    if (w.backdrop && top !== undefined) this.windows.get(top).box.inert = false;
   }
 
   hookDialog(w, handle) {

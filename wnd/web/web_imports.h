@@ -30,6 +30,12 @@ KESTRUM_WEB_IMPORT("set_geometry") void SetGeometry(Handle window, int x, int y,
 KESTRUM_WEB_IMPORT("set_description") void SetDescription(Handle window, Text text, int length);
 // A list view's columns, rows and empty text, as a JSON object.
 KESTRUM_WEB_IMPORT("set_items") void SetItems(Handle window, Text json, int length);
+// A dialog's box on the page (left, top, right, bottom in the page's
+// pixels), 0 when it has none; the page's area, its width and as far down
+// as it scrolls; a modeless dialog moved to a place on the page.
+KESTRUM_WEB_IMPORT("frame_rect") int FrameRect(Handle dialog, int* out);
+KESTRUM_WEB_IMPORT("work_area") void WorkArea(int* out);
+KESTRUM_WEB_IMPORT("move_dialog") void MoveDialog(Handle dialog, int x, int y);
 // Whether an edit's text is marked as refused (drawn red).
 KESTRUM_WEB_IMPORT("set_refusal") void SetRefusal(Handle window, int refused);
 KESTRUM_WEB_IMPORT("invalidate") void Invalidate(Handle window);

@@ -157,6 +157,7 @@ void CWebWindowHost::CreateElement(HWND hWnd) {
     // below it.
     RECT own{0, 0, hWnd->dialogTemplate->cx, hWnd->dialogTemplate->cy};
     MapDialogRect(GetDialogBaseUnits(hWnd->dialogTemplate->font), &own);
+    json += std::string(", \"modal\": ") + (hWnd->modal ? "true" : "false");
     json += ", \"templateWidth\": " + std::to_string(own.right) +
             ", \"templateHeight\": " + std::to_string(own.bottom) +
             ", \"typeface\": " + Quoted(hWnd->dialogTemplate->font.typeface) +
@@ -173,6 +174,20 @@ void CWebWindowHost::OnDialogCreated(HWND hDlg) {
     FitText(child.get());
   }
   js::SetFocusCue(HandleOf(hDlg), FocusCueShown(hDlg));
+}
+
+// A modeless dialog beside its owner on the page, as the layer's rule
+// places it on a screen; the page's work area is what it shows of itself.
+void CWebWindowHost::PlaceBesideOwner(HWND hDlg) {
+  int owner[4] = {};
+  int own[4] = {};
+  int area[4] = {};
+  if (!js::FrameRect(HandleOf(hDlg->parent), owner) || !js::FrameRect(HandleOf(hDlg), own)) return;
+  js::WorkArea(area);
+  const RECT place =
+      PlaceBeside({owner[0], owner[1], owner[2], owner[3]}, {own[2] - own[0], own[3] - own[1]},
+                  {area[0], area[1], area[2], area[3]});
+  js::MoveDialog(HandleOf(hDlg), place.left, place.top);
 }
 
 void CWebWindowHost::OnChildCreated(HWND hWnd) {
@@ -231,6 +246,9 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Shown:
       js::SetShown(h, hWnd->IsVisible());
+      if (hWnd->kind == WindowKind::Dialog && !hWnd->modal && hWnd->parent && hWnd->IsVisible()) {
+        PlaceBesideOwner(hWnd);
+      }
       break;
     case WindowChange::Focus:
       js::SetFocus(h);

@@ -68,6 +68,7 @@ class CWebWindowHost final : public CWindowHost {
   // Shows the window's text by the layer's rule for a text too wide for it.
   void FitText(HWND hWnd);
   void ShowItems(HWND hWnd);
+  void PlaceBesideOwner(HWND hDlg);
 
   CWindowHost* m_previous;
   int m_basePixels = 11;  // the dialog font's size

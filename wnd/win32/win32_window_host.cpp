@@ -220,6 +220,24 @@ std::vector<unsigned char> HiddenTemplate(int id) {
 // Where a window of the program's own opens: centred in the work area of
 // the monitor the program was started on, the one the shell names or else
 // the one under the pointer, its caption on the screen.
+// A modeless dialog beside its owner, on the owner's monitor (the layer's
+// PlaceBeside).
+void PlaceBesideOwner(::HWND native, ::HWND owner) {
+  ::MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST), &info)) return;
+  ::RECT frame = {};
+  ::RECT window = {};
+  ::GetWindowRect(owner, &frame);
+  ::GetWindowRect(native, &window);
+  const wnd::RECT place =
+      PlaceBeside({frame.left, frame.top, frame.right, frame.bottom},
+                  {window.right - window.left, window.bottom - window.top},
+                  {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
+  ::SetWindowPos(native, nullptr, place.left, place.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CentreOnStartMonitor(::HWND native) {
   constexpr DWORD kUseMonitor = 0x00000400;  // STARTF_USEMONITOR: hStdOutput is the monitor
   STARTUPINFOW startup = {};
@@ -709,10 +727,18 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
         State::Dialog* dialog = isDialog ? m_state->Find(hWnd) : nullptr;
         if (dialog && !dialog->placed) {
           dialog->placed = true;
-          if (!::GetWindow(native, GW_OWNER)) CentreOnStartMonitor(native);
+          const ::HWND owner = ::GetWindow(native, GW_OWNER);
+          if (!owner) {
+            CentreOnStartMonitor(native);
+          } else if (!hWnd->modal) {
+            PlaceBesideOwner(native, owner);
+          }
         }
         ::ShowWindow(native, isDialog ? SW_SHOWNORMAL : SW_SHOW);
         if (isDialog) ::UpdateWindow(native);
+      } else if (isDialog && !hWnd->modal) {
+        // Shown again while open: to the front.
+        ::SetForegroundWindow(native);
       }
       break;
     case WindowChange::Focus:
@@ -812,7 +838,12 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       break;
     }
     if (got == -1) break;
-    if (!::IsDialogMessageA(native, &msg)) {
+    // The keys of a modeless dialog beside this one (the help) are its own
+    // dialog manager's.
+    ::HWND keysOf = native;
+    const ::HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (root && root != native && m_state->LayerOf(root)) keysOf = root;
+    if (!::IsDialogMessageA(keysOf, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);
     }
