@@ -53,7 +53,8 @@ constexpr char kPathListName[] = "Path of the selected start year";
 
 constexpr wnd::DWORD kFirstRadio =
     wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
-constexpr wnd::DWORD kNextRadio = wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
+// One tab stop for the five, at the checked one; the arrows move among them.
+constexpr wnd::DWORD kNextRadio = wnd::WS_VISIBLE | wnd::BS_AUTORADIOBUTTON;
 
 }  // namespace
 
@@ -147,10 +148,21 @@ wnd::LRESULT CCalculatorDlg::OnLeftButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
 void CCalculatorDlg::OnChartSelChange() { ShowPathList(); }
 
 wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM, wnd::LPARAM lParam) {
-  const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
   wnd::RECT grid{kGridLeft, kGridTop, 0, 0};
   wnd::MapDialogRect(m_hWnd, &grid);
   const wnd::RECT last = GridColumnRect(kHorizonCount - 1);
+  if (x == -1 && y == -1) {
+    // From the keyboard (the menu key, Shift+F10): in the chart's own
+    // controls, the chart's menu; anywhere else, the grid's.
+    const int focus = wnd::GetDlgCtrlID(wnd::GetFocus());
+    if (focus >= IDC_CHART && focus <= IDC_OPEN_HISTORY) {
+      return m_chartPane.SendMessage(wnd::WM_CONTEXTMENU,
+                                     reinterpret_cast<wnd::WPARAM>(m_chartPane.m_hWnd), lParam);
+    }
+    x = grid.left + 8;
+    y = last.top + 8;
+  }
   if (x < grid.left || x >= last.right || y < last.top || y >= last.bottom) return 0;
   wnd::CMenu menu;
   menu.CreatePopupMenu();

@@ -35,6 +35,8 @@ constexpr wnd::COLORREF kLabelBackground = wnd::RGB(0xFF, 0xFF, 0xE8);
 constexpr wnd::COLORREF kLabelBorder = wnd::RGB(0x70, 0x70, 0x70);
 
 constexpr int ID_CHART_COPY_IMAGE = 0x8101;
+// Where a menu opened from the keyboard stands, inside the control's corner.
+constexpr int kKeyboardMenuInset = 8;
 constexpr int ID_CHART_SAVE_IMAGE = 0x8102;
 
 // The scale of a picture of the chart against the screen's pixels.
@@ -184,9 +186,13 @@ LRESULT CChartPane::OnContextMenu(WPARAM, LPARAM lParam) {
   menu.CreatePopupMenu();
   menu.AppendMenu(wnd::MF_STRING, ID_CHART_COPY_IMAGE, "Copy image");
   menu.AppendMenu(wnd::MF_STRING, ID_CHART_SAVE_IMAGE, "Save image\xE2\x80\xA6");
-  const int chosen =
-      menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, wnd::GET_X_LPARAM(lParam),
-                          wnd::GET_Y_LPARAM(lParam), this);
+  int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  if (x == -1 && y == -1) {
+    // From the keyboard: at the chart's top left corner, in the dialog.
+    x = m_hWnd->rect.left + kKeyboardMenuInset;
+    y = m_hWnd->rect.top + kKeyboardMenuInset;
+  }
+  const int chosen = menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, x, y, this);
   if (chosen == ID_CHART_COPY_IMAGE) {
     if (!CopyImage()) {
       wnd::MessageBox(m_hWnd, "The chart could not be copied.", "Copy image",

@@ -115,7 +115,9 @@ inline constexpr UINT VK_LEFT = 0x25;
 inline constexpr UINT VK_UP = 0x26;
 inline constexpr UINT VK_RIGHT = 0x27;
 inline constexpr UINT VK_DOWN = 0x28;
+inline constexpr UINT VK_APPS = 0x5D;  // the menu key
 inline constexpr UINT VK_F1 = 0x70;
+inline constexpr UINT VK_F10 = 0x79;
 
 // WM_QUERYUISTATE: the focus cue is hidden until the keyboard moves the
 // focus.

@@ -69,9 +69,36 @@ std::size_t IndexOf(const Children& siblings, HWND hWnd) {
   return static_cast<std::size_t>(it - siblings.begin());
 }
 
+bool IsAutoRadio(const Window& w) {
+  return w.kind == WindowKind::Button && w.ButtonType() == BS_AUTORADIOBUTTON;
+}
+
 bool IsRadio(const Window& w) {
   return w.kind == WindowKind::Button &&
          (w.ButtonType() == BS_AUTORADIOBUTTON || w.ButtonType() == BS_RADIOBUTTON);
+}
+
+// A group of automatic radio buttons that Tab stops at stops at its
+// checked one, as the system's radio buttons keep it: one stop, from which
+// the arrows move. A group without a stop (the template's) keeps none.
+void MoveGroupTabStop(HWND hButton) {
+  const Children& siblings = hButton->parent->children;
+  const std::size_t self = IndexOf(siblings, hButton);
+  const auto [first, last] = GroupOf(siblings, self);
+  bool tabStop = false;
+  for (std::size_t i = first; i < last; ++i) {
+    const Window& w = *siblings[i];
+    tabStop = tabStop || (IsAutoRadio(w) && (w.style & WS_TABSTOP) != 0);
+  }
+  if (!tabStop) return;
+  for (std::size_t i = first; i < last; ++i) {
+    Window& w = *siblings[i];
+    if (!IsAutoRadio(w)) continue;
+    const DWORD style = i == self ? w.style | WS_TABSTOP : w.style & ~WS_TABSTOP;
+    if (style == w.style) continue;
+    w.style = style;
+    Changed(&w, WindowChange::TabStop);
+  }
 }
 
 // Selecting an automatic radio button clears the others of its group.
@@ -81,10 +108,11 @@ void SelectRadioInGroup(HWND hButton) {
   const auto [first, last] = GroupOf(siblings, self);
   for (std::size_t i = first; i < last; ++i) {
     Window& w = *siblings[i];
-    if (w.kind != WindowKind::Button || w.ButtonType() != BS_AUTORADIOBUTTON) continue;
+    if (!IsAutoRadio(w)) continue;
     const int state = i == self ? BST_CHECKED : BST_UNCHECKED;
     if (w.checkState != state) SetCheckState(&w, state);
   }
+  MoveGroupTabStop(hButton);
 }
 
 void ClickButton(HWND hButton) {
@@ -176,12 +204,17 @@ LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK:
       return hWnd->checkState;
     case BM_SETCHECK:
-      // Setting the state is not a click: no BN_CLICKED.
+      // Setting the state is not a click: no BN_CLICKED. An automatic radio
+      // checked so takes its group's tab stop, as a click would.
       SetCheckState(hWnd, static_cast<int>(wParam));
+      if (IsAutoRadio(*hWnd) && wParam == BST_CHECKED && hWnd->parent) MoveGroupTabStop(hWnd);
       return 0;
     case BM_CLICK:
       if (hWnd->IsEnabled()) ClickButton(hWnd);
       return 0;
+    case WM_CONTEXTMENU:
+      // A button has no menu of its own: its parent's answers.
+      return SendMessage(hWnd->parent, message, wParam, lParam);
     default:
       return TextProc(hWnd, message, wParam, lParam);
   }
@@ -666,6 +699,18 @@ bool PressKey(HWND hDlg, UINT vk, bool shift) {
       // application when it has no handler of its own.
       SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
       return true;
+    case VK_APPS:
+    case VK_F10: {
+      // The menu key, or Shift+F10: the context menu of the control with
+      // the focus, from the keyboard (the point -1, -1). An edit's own
+      // editing menu is its host's.
+      if (vk == VK_F10 && !shift) return false;
+      const HWND focus = FocusIn(hDlg);
+      if (focus && focus->kind == WindowKind::Edit) return false;
+      const HWND target = focus ? focus : hDlg;
+      SendMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), MAKELPARAM(-1, -1));
+      return true;
+    }
     default:
       return false;
   }

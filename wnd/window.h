@@ -146,9 +146,10 @@ void Focus(HWND hWnd);
 // between tab stops, the arrow keys between the members of a button's
 // group (a radio button reached is clicked; an edit keeps its arrows),
 // Enter ends with IDOK, Esc with IDCANCEL, F1 sends the help command
-// ID_HELP. Moving the focus with a key shows the focus cue and selects the
-// whole text of an edit reached. Returns whether the key was the dialog
-// manager's.
+// ID_HELP, the menu key and Shift+F10 open the focused control's context
+// menu (WM_CONTEXTMENU at -1, -1; an edit's is its host's own). Moving the focus with a key shows
+// the focus cue and selects the whole text of an edit reached. Returns whether the key was the
+// dialog manager's.
 bool PressKey(HWND hDlg, UINT vk, bool shift = false);
 // The close box.
 void Close(HWND hDlg);

@@ -36,7 +36,8 @@ enum class WindowChange {
   Geometry,     // the window's rectangle
   Description,  // what a screen reader is told the window shows
   Refusal,      // an edit's refusal mark (refusalNote)
-  Items         // a list view's columns, rows or empty text
+  Items,        // a list view's columns, rows or empty text
+  TabStop       // whether the control is a tab stop (WS_TABSTOP)
 };
 
 class CWindowHost {

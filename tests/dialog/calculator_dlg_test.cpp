@@ -4,6 +4,7 @@
 // the ways it ends, and the minimized icon's position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -431,25 +432,40 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
 
 // The template's twelve in template order, then the chart pane's controls
 // created after them, then round again.
+// Tab visits the template's twelve stops, then the pane's: each radio
+// group once, at its checked button, then the box and the path list. The
+// arrows move within a group, checking as they go, and the group's stop
+// moves with its check.
 TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePanes) {
   WhileOpen([&](wnd::HWND hDlg) {
-    std::vector<int> visited;
-    for (int i = 0; i < 21; ++i) {
-      wnd::user::PressKey(hDlg, wnd::VK_TAB);
-      visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
-    }
-    const std::vector<int> expected = {IDC_WITHDRAWAL_RATE,      IDC_ANNUAL_EXPENSES,
-                                       IDC_LOCK_FUNDS,           IDC_LOCK_RATE,
-                                       IDC_LOCK_EXPENSES,        IDC_BOND_YEARS,
-                                       IDC_USE_MARGIN,           IDC_MARGIN_PREMIUM,
-                                       IDC_REPLENISH_BONDS,      IDC_REPAY_MARGIN,
-                                       IDC_EARLIEST_YEAR,        IDC_HISTORY_1998,
-                                       IDC_OPEN_HISTORY,         IDC_CHART_HORIZON_10,
-                                       IDC_CHART_HORIZON_10 + 1, IDC_CHART_HORIZON_10 + 2,
-                                       IDC_CHART_HORIZON_10 + 3, IDC_CHART_HORIZON_10 + 4,
-                                       IDC_REAL_DOLLARS,         IDC_PATH_LIST,
-                                       IDC_INITIAL_FUNDS};
-    EXPECT_EQ(visited, expected);
+    const auto tabs = [&](int count) {
+      std::vector<int> visited;
+      for (int i = 0; i < count; ++i) {
+        wnd::user::PressKey(hDlg, wnd::VK_TAB);
+        visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
+      }
+      return visited;
+    };
+    const std::vector<int> expected = {
+        IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES,      IDC_LOCK_FUNDS,    IDC_LOCK_RATE,
+        IDC_LOCK_EXPENSES,   IDC_BOND_YEARS,           IDC_USE_MARGIN,    IDC_MARGIN_PREMIUM,
+        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_EARLIEST_YEAR, IDC_HISTORY_1998,
+        IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,  IDC_PATH_LIST,
+        IDC_INITIAL_FUNDS};
+    EXPECT_EQ(tabs(static_cast<int>(expected.size())), expected);
+    // Into the horizons, then Right: the 40-year one, checked and charted.
+    for (int i = 0; i < 14; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    ASSERT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 2);
+    wnd::user::PressKey(hDlg, wnd::VK_RIGHT);
+    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 3);
+    EXPECT_EQ(Check(hDlg, IDC_CHART_HORIZON_10 + 3), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_CHART_HORIZON_10 + 2), wnd::BST_UNCHECKED);
+    EXPECT_EQ(static_cast<CChartPane*>(wnd::GetDlgItem(hDlg, IDC_CHART)->attached)->GetHorizon(),
+              40);
+    // Round again: the group's one stop is now the 40-year button.
+    const std::vector<int> round = tabs(17);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 3), 1);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 2), 0);
   });
 }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -403,35 +404,38 @@ TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
 // The template's twelve, then the chart pane's history choice and its
 // Open button, its horizon buttons, its start-year dollars box and its
 // path list, then round again.
+// Real Tab keys: the template's twelve stops, then each radio group once
+// at its checked button, the start-year box and the path list; the arrows
+// move among the horizons, checking and charting as they go.
 TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
   Run([&] {
     Edit(IDC_INITIAL_FUNDS)->setFocus();
-    std::vector<int> visited;
-    for (int i = 0; i < 21; ++i) {
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-      visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
-    }
-    EXPECT_EQ(visited, (std::vector<int>{1001,
-                                         1002,
-                                         1003,
-                                         1004,
-                                         1005,
-                                         1006,
-                                         1007,
-                                         1008,
-                                         1059,
-                                         1060,
-                                         1061,
-                                         IDC_HISTORY_1998,
-                                         IDC_OPEN_HISTORY,
-                                         IDC_CHART_HORIZON_10,
-                                         IDC_CHART_HORIZON_10 + 1,
-                                         IDC_CHART_HORIZON_10 + 2,
-                                         IDC_CHART_HORIZON_10 + 3,
-                                         IDC_CHART_HORIZON_10 + 4,
-                                         IDC_REAL_DOLLARS,
-                                         IDC_PATH_LIST,
-                                         1000}));
+    const auto tabs = [&](int count) {
+      std::vector<int> visited;
+      for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
+      }
+      return visited;
+    };
+    EXPECT_EQ(tabs(17),
+              (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059, 1060, 1061,
+                                IDC_HISTORY_1998, IDC_OPEN_HISTORY, IDC_CHART_HORIZON_10 + 2,
+                                IDC_REAL_DOLLARS, IDC_PATH_LIST, 1000}));
+    tabs(14);
+    ASSERT_EQ(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())),
+              IDC_CHART_HORIZON_10 + 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())),
+              IDC_CHART_HORIZON_10 + 3);
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 3)->isChecked());
+    EXPECT_FALSE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 2)->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 1)->isChecked());
+    const std::vector<int> round = tabs(17);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 1), 1);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 2), 0);
   });
 }
 

@@ -114,6 +114,27 @@ class ChartPaneTest : public CalculatorWindowFixture {
     QApplication::sendEvent(PaneWidget(), &move);
   }
   void ExpectThePicture(const QImage& image) const;
+  // The key pressed in the focused widget; once a menu shows, the item with
+  // the text is chosen. Returns the texts the menu offered.
+  std::vector<std::string> ChooseFromKeyboardMenu(QWidget* focus, Qt::Key key,
+                                                  Qt::KeyboardModifiers modifiers,
+                                                  const QString& item) const {
+    std::vector<std::string> offered;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* action : menu->actions()) {
+        offered.push_back(action->text().toStdString());
+        if (action->text() == item) menu->setActiveAction(action);
+      }
+      QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
+    });
+    // A closed popup leaves no window active on the offscreen platform.
+    QApplication::setActiveWindow(focus->window());
+    focus->setFocus();
+    QTest::keyClick(focus, key, modifiers);
+    return offered;
+  }
   // A right click on the widget; once its menu shows, the item with the
   // text is chosen with the keyboard. Returns the texts the menu offered.
   std::vector<std::string> ChooseFromContextMenu(QWidget* widget, QPoint at,
@@ -559,6 +580,35 @@ TEST_F(ChartPaneTest, AChartWithoutAStartYearSaysSoAndDrawsNoAxis) {
     }
     EXPECT_LT(longestColumn, image.height() / 4);
     EXPECT_GT(middleText, 20) << "the message in the middle";
+  });
+}
+
+// The menus without a mouse: the menu key or Shift+F10 opens the grid's
+// menu from the dialog's own controls and the chart's from the chart's
+// controls; in an edit the key is left to the edit, for its own editing
+// menu.
+TEST_F(ChartPaneTest, TheMenuKeyAndShiftF10OpenTheGridsOrTheChartsMenu) {
+  Run([&] {
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(ChooseFromKeyboardMenu(Widget<QCheckBox>(IDC_LOCK_RATE), Qt::Key_Menu, Qt::NoModifier,
+                                     QStringLiteral("Copy results")),
+              std::vector<std::string>{"Copy results"});
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), dlg.GetResultsText());
+    EXPECT_EQ(ChooseFromKeyboardMenu(Widget<QCheckBox>(IDC_REPAY_MARGIN), Qt::Key_F10,
+                                     Qt::ShiftModifier, QString()),
+              std::vector<std::string>{"Copy results"});
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(ChooseFromKeyboardMenu(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 2), Qt::Key_F10,
+                                     Qt::ShiftModifier, QStringLiteral("Copy image")),
+              (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
+    ExpectThePicture(QApplication::clipboard()->image());
+    EXPECT_EQ(ChooseFromKeyboardMenu(PathList(), Qt::Key_Menu, Qt::NoModifier, QString()),
+              (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
+    QLineEdit* funds = qobject_cast<QLineEdit*>(
+        host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_INITIAL_FUNDS)));
+    const std::vector<std::string> edit =
+        ChooseFromKeyboardMenu(funds, Qt::Key_Menu, Qt::NoModifier, QString());
+    EXPECT_EQ(std::count(edit.begin(), edit.end(), "Copy results"), 0);
   });
 }
 

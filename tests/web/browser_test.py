@@ -43,6 +43,7 @@ HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".
 
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
+KEY_F10 = "\ue03a"
 
 
 def control(control_id):
@@ -387,6 +388,24 @@ class PageTest(unittest.TestCase):
         self.assertIn("unknown option frobnicate", notes)
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
         self.assertEqual(self.address(), "?rate=4")
+
+    def test_shift_f10_opens_the_grids_or_the_charts_menu(self):
+        self.open()
+        self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_LOCK_EXPENSES))
+        self.browser.keys(KEY_SHIFT, KEY_F10)
+        self.browser.wait("return document.querySelector('.menu') !== null")
+        self.assertEqual(self.browser.run(
+            "return [...document.querySelectorAll('.menu button')].map(b => b.innerText)"),
+            ["Copy results"])
+        self.browser.keys(KEY_ESCAPE)
+        self.browser.wait("return document.querySelector('.menu') === null")
+        self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_CHART_HORIZON_50 - 2))
+        self.browser.keys(KEY_SHIFT, KEY_F10)
+        self.browser.wait("return document.querySelector('.menu') !== null")
+        self.assertEqual(self.browser.run(
+            "return [...document.querySelectorAll('.menu button')].map(b => b.innerText)"),
+            ["Copy image", "Save image\u2026"])
+        self.browser.keys(KEY_ESCAPE)
 
     def test_f1_opens_the_help_beside_the_calculator_which_works_on(self):
         self.open()

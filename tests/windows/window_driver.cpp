@@ -351,6 +351,62 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   Check(calc.Ended(), "Esc ends the program");
 }
 
+// Whether a popup menu shows on the screen, within a few seconds.
+bool AMenuShows() {
+  return WaitFor(
+      [] {
+        const HWND popup = FindWindowA("#32768", nullptr);
+        return popup && IsWindowVisible(popup);
+      },
+      3000);
+}
+
+std::wstring ClipboardText(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+void EmptyTheClipboard(HWND owner) {
+  if (!OpenClipboard(owner)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
+// Without a mouse: Shift+F10 in the dialog's own controls opens the grid's
+// menu, whose first item copies the results; the menu key in the chart's
+// horizon buttons opens the chart's, whose first copies its picture.
+void TheKeyboardOpensTheMenus(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  for (int i = 0; i < 3; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_LOCK_FUNDS, "three tabs reach the funds' lock");
+  EmptyTheClipboard(calc.Dialog());
+  calc.Key(VK_F10, true);
+  Check(AMenuShows(), "Shift+F10 on a box opens a menu");
+  calc.Key(VK_DOWN);  // to the first item
+  calc.Key(VK_RETURN);
+  Check(WaitFor([&] { return ClipboardText(calc.Dialog()).rfind(L"\t10 years\t20 years", 0) == 0; },
+                3000),
+        "its first item copies the results");
+  for (int i = 0; i < 11; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == 1103, "eleven more reach the charted horizon, one stop for the five");
+  EmptyTheClipboard(calc.Dialog());
+  calc.Key(VK_APPS);
+  Check(AMenuShows(), "the menu key on a horizon opens a menu");
+  calc.Key(VK_DOWN);
+  calc.Key(VK_RETURN);
+  Check(WaitFor([] { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }, 3000),
+        "its first item copies the chart's picture");
+  calc.Key(VK_ESCAPE);
+  Check(calc.Ended(), "Esc ends the program");
+}
+
 void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
   Calculator calc(exe);
   if (!calc.Shown()) return Check(false, "the calculator window opens");
@@ -593,6 +649,7 @@ int main(int argc, char** argv) {
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
   TabVisitsTheTabStopsInTemplateOrder(exe);
+  TheKeyboardOpensTheMenus(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);
   StartsThatEndWithoutAWindow(exe);

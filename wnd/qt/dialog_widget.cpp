@@ -65,6 +65,10 @@ bool CDialogWidget::HandleKey(QKeyEvent* event) {
       return user::PressKey(m_hDlg, VK_RIGHT);
     case Qt::Key_Down:
       return user::PressKey(m_hDlg, VK_DOWN);
+    case Qt::Key_Menu:
+      return user::PressKey(m_hDlg, VK_APPS);
+    case Qt::Key_F10:
+      return user::PressKey(m_hDlg, VK_F10, (event->modifiers() & Qt::ShiftModifier) != 0);
     default:
       return false;
   }
@@ -98,6 +102,8 @@ void CDialogWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void CDialogWidget::contextMenuEvent(QContextMenuEvent* event) {
+  // From the keyboard the dialog manager's key has answered already.
+  if (event->reason() == QContextMenuEvent::Keyboard) return;
   user::ContextMenu(m_hDlg, event->pos().x(), event->pos().y());
 }
 

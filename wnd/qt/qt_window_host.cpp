@@ -430,6 +430,10 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Refusal:
       ShowRefusal(hWnd, widget);
       break;
+    case WindowChange::TabStop:
+      // A radio group's one tab stop moves with its check.
+      widget->setFocusPolicy((hWnd->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+      break;
     case WindowChange::Items:
       if (auto* list = dynamic_cast<CListViewWidget*>(widget)) list->ShowItems();
       break;

@@ -14,7 +14,7 @@ const ES_MULTILINE = 0x4, ES_READONLY = 0x800;
 const SS_TYPEMASK = 0x1f, SS_CENTER = 1, SS_RIGHT = 2, SS_CENTERIMAGE = 0x200;
 const TA_CENTER = 6, TA_RIGHT = 2, TA_BOTTOM = 8, TA_BASELINE = 24;
 const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
-             ArrowDown: 40, F1: 0x70 };
+             ArrowDown: 40, ContextMenu: 0x5d, F1: 0x70, F10: 0x79 };
 
 // The template's "MS Sans Serif" stands for the system's dialog font; the
 // desktop shows DejaVu Sans, and so does the page where the machine has it.

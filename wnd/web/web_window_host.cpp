@@ -271,6 +271,9 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Items:
       ShowItems(hWnd);
       break;
+    case WindowChange::TabStop:
+      // The page's Tab is the layer's dialog manager's.
+      break;
     case WindowChange::Refusal:
       js::SetRefusal(h, hWnd->refusalNote.empty() ? 0 : 1);
       // The tooltip leads with the note now.

@@ -349,10 +349,15 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       if (!layerDlg) return FALSE;
       ::POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       if (p.x == -1 && p.y == -1) {
-        p = {0, 0};  // from the keyboard: the dialog's corner
-      } else {
-        ::ScreenToClient(hDlg, &p);
+        // From the keyboard (the menu key, Shift+F10): the layer's menu of
+        // the control with the focus, as its own dialog manager opens it.
+        const HWND focus = wnd::GetFocus();
+        const HWND target = focus && focus->parent == layerDlg ? focus : layerDlg;
+        wnd::SendMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target),
+                         MAKELPARAM(-1, -1));
+        return TRUE;
       }
+      ::ScreenToClient(hDlg, &p);
       user::ContextMenu(layerDlg, p.x, p.y);
       return TRUE;
     }
@@ -713,6 +718,12 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       if (wanted != style) ::SetWindowLongPtrA(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
       break;
     }
+    case WindowChange::TabStop: {
+      const auto style = static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE));
+      const DWORD wanted = (style & ~static_cast<DWORD>(WS_TABSTOP)) | (hWnd->style & WS_TABSTOP);
+      if (wanted != style) ::SetWindowLongPtrA(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+      break;
+    }
     case WindowChange::Enabled:
       ::EnableWindow(native, hWnd->IsEnabled());
       break;
@@ -843,6 +854,14 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
     ::HWND keysOf = native;
     const ::HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root && root != native && m_state->LayerOf(root)) keysOf = root;
+    // The menu key and Shift+F10 are the layer's dialog manager's: it opens
+    // the menu of the control with the focus (an edit keeps its own).
+    const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (((msg.message == WM_KEYDOWN && msg.wParam == VK_APPS) ||
+         (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && shift))) {
+      SyncFocus(*m_state);
+      if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
+    }
     if (!::IsDialogMessageA(keysOf, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);
