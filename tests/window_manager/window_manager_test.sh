@@ -22,28 +22,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display of its own, far above the ones that Xvfb -displayfd hands out
-# from :0 up: two servers looking for a free display at once can take the
-# same one.
-display=""
-for _ in $(seq 20); do
-  candidate=$((200 + RANDOM % 700))
-  [ -e "/tmp/.X${candidate}-lock" ] && continue
-  Xvfb ":$candidate" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
-  xvfb=$!
-  for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X$candidate" ] && break
-    kill -0 "$xvfb" 2>/dev/null || break
-    sleep 0.05
-  done
-  if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$candidate" ]; then
-    pids+=("$xvfb")
-    display=":$candidate"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "FAIL: no Xvfb display"; exit 1; }
-export DISPLAY="$display"
+. "$(dirname "$0")/own_xvfb.sh"
+start_own_xvfb
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
@@ -52,17 +32,11 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-"$kestrum" >/dev/null 2>&1 &
+# The suite may run with QT_QPA_PLATFORM=offscreen; the window is wanted on
+# this display.
+env -u QT_QPA_PLATFORM "$kestrum" >/dev/null 2>&1 &
 pids+=($!)
-window=""
-for _ in $(seq 100); do
-  tree=$(xwininfo -root -tree 2>/dev/null || true)
-  window=$(awk '/"Varnholt calculator"/ {print $1; exit}' <<<"$tree")
-  if [ -n "$window" ] && [[ $(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS 2>/dev/null) == *" = "* ]]; then
-    break
-  fi
-  sleep 0.1
-done
+window=$(calculator_window _NET_WM_ALLOWED_ACTIONS)
 [ -n "$window" ] || { echo "FAIL: the calculator's window never appeared"; exit 1; }
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)

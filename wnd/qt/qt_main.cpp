@@ -10,7 +10,11 @@ namespace kestrum::wnd::qt {
 
 int AfxQtMain(int& argc, char** argv, const std::function<void(QApplication&)>& onStarted) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QString::fromLatin1(version_block::kProductName));
+  // The program's short name is also its windows' class (WM_CLASS, the
+  // desktop entry's StartupWMClass); the desktop file name is its Wayland
+  // app id. Both are how docks and task bars find the window's menu entry.
+  QApplication::setApplicationName(QString::fromLatin1(version_block::kInternalName));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(version_block::kDesktopFileName));
   QApplication::setApplicationVersion(QString::fromLatin1(version_block::kProductVersion));
   // The dialogs' own ends decide when the program ends, not Qt's last
   // window.
