@@ -1,25 +1,65 @@
-// kestrum-screenshot: opens the calculator as kestrum does, and once the
-// window has painted, saves a picture of it to the file named on the
-// command line and closes it. tools/screenshot runs it under Xvfb to make
-// the README's picture.
+// kestrum-screenshot: opens the calculator as kestrum does and, once the
+// window has painted, clicks one start year's line in the chart and rests
+// the pointer on it, as a person does to list its years, then saves a
+// picture of the window to the first file named on the command line. With
+// a second file it presses F1 and saves the help window there too. Then it
+// closes them. tools/screenshot runs it under Xvfb to make the README's
+// pictures.
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "dialog/calculator_app.h"
+#include "dialog/calculator_dlg.h"
+#include "wnd/dialog.h"
 #include "wnd/qt/qt_main.h"
+#include "wnd/qt/qt_window_host.h"
 
 kestrum::CCalculatorApp theApp;
 
 namespace {
 
-class CFirstPaint final : public QObject {
+// The start year whose line the picture selects: a retirement begun in
+// 1966 met the long inflation of the 1970s.
+constexpr std::int32_t kShownStartYear = 1966;
+
+// Where the pointer rests on the start year's line with no other line
+// nearer, as near the middle of its years as there is such a point (there
+// the label's point and its final value differ); or none.
+std::optional<QPoint> PointOnLine(const kestrum::CChartPane& pane, std::int32_t startYear) {
+  const kestrum::chart::ChartPaths& paths = pane.GetPaths();
+  const kestrum::chart::ChartLayout layout = pane.Layout();
+  const std::int32_t path = startYear - paths.nominal.firstStartYear;
+  if (path < 0 || path >= paths.PathCount()) return std::nullopt;
+  for (std::int32_t step = 0; step <= paths.horizon; ++step) {
+    const std::int32_t years = paths.horizon / 2 + (step % 2 ? (step + 1) / 2 : -step / 2);
+    if (years < 1 || years > paths.horizon) continue;
+    const QPoint point(static_cast<int>(std::lround(layout.X(years))),
+                       static_cast<int>(std::lround(layout.Y(paths.Shown(path, years)))));
+    const std::optional<kestrum::chart::Hit> hit = layout.HitTest(point.x(), point.y());
+    if (hit && hit->path == path) return point;
+  }
+  return std::nullopt;
+}
+
+QPixmap Grab(QWidget* window) {
+  QPixmap shot = window->screen()->grabWindow(window->winId());
+  return shot.isNull() ? window->grab() : shot;
+}
+
+class CScreenshots final : public QObject {
  public:
-  explicit CFirstPaint(QString path) : m_path(std::move(path)) {}
+  CScreenshots(QString windowPath, QString helpPath)
+      : m_windowPath(std::move(windowPath)), m_helpPath(std::move(helpPath)) {}
   bool ok = false;
 
  protected:
@@ -28,35 +68,81 @@ class CFirstPaint final : public QObject {
         static_cast<QWidget*>(watched)->isWindow()) {
       m_seen = true;
       auto* window = static_cast<QWidget*>(watched);
-      // Let the first frame reach the screen before taking it.
-      QTimer::singleShot(500, window, [this, window] {
-        QPixmap shot = window->screen()->grabWindow(window->winId());
-        if (shot.isNull()) shot = window->grab();
-        ok = shot.save(m_path, "PNG");
-        window->close();
-      });
+      // Let the first frame reach the screen before using it.
+      QTimer::singleShot(500, window, [this, window] { SelectTheLine(window); });
     }
     return false;
   }
 
  private:
-  QString m_path;
+  void SelectTheLine(QWidget* window) {
+    auto& host = static_cast<kestrum::wnd::qt::CQtWindowHost&>(kestrum::wnd::AfxGetWindowHost());
+    const kestrum::wnd::HWND hChart =
+        kestrum::wnd::GetDlgItem(host.WindowOf(window), kestrum::IDC_CHART);
+    QWidget* paneWidget = hChart ? host.WidgetOf(hChart) : nullptr;
+    if (!paneWidget) return Finish(window, false);
+    const auto& pane = *static_cast<const kestrum::CChartPane*>(hChart->attached);
+    const std::optional<QPoint> point = PointOnLine(pane, kShownStartYear);
+    if (!point) {
+      std::fprintf(stderr, "kestrum-screenshot: no point on the %d line alone\n", kShownStartYear);
+      return Finish(window, false);
+    }
+    const QPoint global = paneWidget->mapToGlobal(*point);
+    QMouseEvent press(QEvent::MouseButtonPress, *point, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, *point, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, *point, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(paneWidget, &press);
+    QApplication::sendEvent(paneWidget, &release);
+    QApplication::sendEvent(paneWidget, &move);
+    if (pane.GetSelectedStartYear() != kShownStartYear) return Finish(window, false);
+    QTimer::singleShot(300, window, [this, window] {
+      if (!Grab(window).save(m_windowPath, "PNG")) return Finish(window, false);
+      if (m_helpPath.isEmpty()) return Finish(window, true);
+      OpenTheHelp(window);
+    });
+  }
+
+  void OpenTheHelp(QWidget* window) {
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(focus, &f1);
+    auto& host = static_cast<kestrum::wnd::qt::CQtWindowHost&>(kestrum::wnd::AfxGetWindowHost());
+    const kestrum::wnd::CDialog* help = kestrum::wnd::AfxGetApp()->GetHelpWindow();
+    QWidget* helpWidget = help && help->m_hWnd ? host.WidgetOf(help->m_hWnd) : nullptr;
+    if (!helpWidget) return Finish(window, false);
+    QTimer::singleShot(500, window, [this, window, helpWidget] {
+      const bool saved = Grab(helpWidget).save(m_helpPath, "PNG");
+      helpWidget->close();
+      Finish(window, saved);
+    });
+  }
+
+  void Finish(QWidget* window, bool saved) {
+    ok = saved;
+    window->close();
+  }
+
+  QString m_windowPath;
+  QString m_helpPath;
   bool m_seen = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: kestrum-screenshot FILE.png\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: kestrum-screenshot WINDOW.png [HELP.png]\n");
     return 2;
   }
-  CFirstPaint firstPaint(QString::fromLocal8Bit(argv[1]));
+  CScreenshots screenshots(QString::fromLocal8Bit(argv[1]),
+                           argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
   int qtArgc = 1;
   kestrum::wnd::qt::AfxQtMain(qtArgc, argv,
-                              [&](QApplication& app) { app.installEventFilter(&firstPaint); });
-  if (!firstPaint.ok) {
-    std::fprintf(stderr, "kestrum-screenshot: could not save %s\n", argv[1]);
+                              [&](QApplication& app) { app.installEventFilter(&screenshots); });
+  if (!screenshots.ok) {
+    std::fprintf(stderr, "kestrum-screenshot: could not make %s\n", argv[argc - 1]);
     return 1;
   }
   return 0;
