@@ -13,6 +13,7 @@
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "tests/dialog/field_controls.h"
 #include "wnd/headless_host.h"
 
 namespace kestrum::testing {
@@ -120,21 +121,13 @@ class CalculatorDialogTest : public ::testing::Test {
     ExpectFieldsShowThePlan(hDlg);
   }
   void ExpectFieldsShowThePlan(wnd::HWND hDlg) const {
-    for (const auto& [id, field] : kFieldIds) {
+    for (const auto& [id, field] : kFieldControls) {
       const wnd::HWND edit = wnd::GetDlgItem(hDlg, id);
       if (!edit->refusalNote.empty()) continue;
       EXPECT_TRUE(ShowsValueInUse(dlg.GetSettings(), field, edit->text))
           << "field " << id << " shows \"" << edit->text << "\" unmarked";
     }
   }
-  static constexpr std::pair<int, InputField> kFieldIds[] = {
-      {IDC_INITIAL_FUNDS, InputField::InitialFunds},
-      {IDC_WITHDRAWAL_RATE, InputField::WithdrawalRate},
-      {IDC_ANNUAL_EXPENSES, InputField::AnnualExpenses},
-      {IDC_BOND_YEARS, InputField::BondYears},
-      {IDC_MARGIN_PREMIUM, InputField::MarginPremium},
-      {IDC_EARLIEST_YEAR, InputField::EarliestYear},
-  };
   // The grid as the window shows it now.
   static std::array<std::string, kCellCount> ShownGrid(wnd::HWND hDlg) {
     std::array<std::string, kCellCount> grid;

@@ -37,6 +37,7 @@
 #include "model/field_harness.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "tests/dialog/field_controls.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/qt/fitted_text.h"
 
@@ -44,20 +45,6 @@ namespace kestrum::testing {
 namespace {
 
 using wnd::HWND;
-
-struct FieldControl {
-  int id;
-  InputField field;
-};
-
-const FieldControl kFields[] = {
-    {IDC_INITIAL_FUNDS, InputField::InitialFunds},
-    {IDC_WITHDRAWAL_RATE, InputField::WithdrawalRate},
-    {IDC_ANNUAL_EXPENSES, InputField::AnnualExpenses},
-    {IDC_BOND_YEARS, InputField::BondYears},
-    {IDC_MARGIN_PREMIUM, InputField::MarginPremium},
-    {IDC_EARLIEST_YEAR, InputField::EarliestYear},
-};
 
 // A box of the window and the windowless calculator's state and click for it.
 struct BoxControl {
@@ -123,7 +110,7 @@ class Monkey {
     m_model.StartUp();
     // The user's edits reach the windowless calculator as the window's own
     // handlers have taken them.
-    for (const FieldControl& f : kFields) {
+    for (const FieldControl& f : kFieldControls) {
       QObject::connect(Edit(f.id), &QLineEdit::textEdited, Edit(f.id),
                        [this, f](const QString& text) {
                          m_model.TypeText(f.field, text.toLatin1().toStdString());
@@ -231,7 +218,7 @@ class Monkey {
       return false;
     }
     bool ok = true;
-    for (const FieldControl& f : kFields) {
+    for (const FieldControl& f : kFieldControls) {
       const std::string shown = Edit(f.id)->text().toStdString();
       if (shown != m_model.Text(f.field)) {
         ADD_FAILURE() << "field " << f.id << " shows \"" << shown << "\", the model has \""
