@@ -1,6 +1,8 @@
 // The yearly step of path_simulation.h written once more over SIMD lanes,
-// compiled for every x86 vector extension and chosen at run time (Highway's
-// dynamic dispatch), so one binary uses AVX2 where the processor has it.
+// compiled for every x86 vector extension and chosen at run time, so one
+// binary uses AVX-512 where the processor has it. The choice is made here
+// from the processor's feature flags (vector_targets.h); Highway supplies
+// the per-target code from its headers alone and none of its library runs.
 //
 // Each lane must round exactly as SimulatePath does, so the code keeps to
 // these rules:
@@ -11,9 +13,9 @@
 //  - every branch of the step becomes a lane mask from the same comparison,
 //    taking the branch's "else" side on a false mask, so NaN, which fails
 //    every ordered comparison, takes the scalar path's side too;
-//  - an assignment of 0 is a select of +0.0, as the scalar code stores, and
-//    an amount moved in some lanes only is subtracted as +0.0 in the others,
-//    which leaves every double unchanged;
+//  - what a branch assigns is computed in every lane and selected where the
+//    branch is taken; an assignment of 0 selects +0.0, as the scalar code
+//    stores;
 //  - the year's own values (the five-year high, the stock growth, the bond
 //    and margin factors) come from the helpers the yearly step calls.
 // Lanes of years that no path may read, past the last readable year, run
@@ -32,8 +34,10 @@
 #define KESTRUM_ENGINE_CONSECUTIVE_PATHS_SHARED
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/precondition.h"
@@ -42,15 +46,16 @@ namespace kestrum {
 namespace {
 
 // Paths run in vectors of at most kMaxLanes doubles (the width of
-// AVX-512); the last vector reads up to kPathPadding - 1 years past its last
+// AVX-512), in blocks of at most kMaxBlockVectors vectors played side by
+// side. A block's last vectors may lie wholly past the last path, so a
+// block reads up to kMaxLanes * kMaxBlockVectors - 1 years past its first
 // path's, within the padding of the history's year facts.
 constexpr int kMaxLanes = 8;
-constexpr int kPathPadding = kMaxLanes;
-static_assert(MarketHistory::kYearPadding >= kPathPadding);
+constexpr int kMaxBlockVectors = 8;
+constexpr int kMaxBlockLanes = kMaxLanes * kMaxBlockVectors;
+static_assert(MarketHistory::kYearPadding >= kMaxBlockLanes);
 
-// The balances of every lane, each series kMaxLanes-aligned for vector
-// loads. A history's length is known only at run time, so they live on the
-// heap rather than the stack.
+// Vector loads of the balances need them aligned to the widest vector.
 struct alignas(kMaxLanes * sizeof(double)) LaneBlock {
   double lane[kMaxLanes];
 };
@@ -60,11 +65,15 @@ struct LaneJob {
   PathState start;
   const MarketHistory::YearFacts* facts;
   const double* marginFactor;  // one entry per year fact, for this plan's premium
-  int lastReadableIndex;
   int firstStartIndex;
-  int pathCount;
-  std::span<const int> checkpoints;
-  std::span<double> netWorths;
+  std::span<const NetWorthCheckpoint> checkpoints;
+  // activePaths[c]: the paths that still have checkpoint c or a later one.
+  const int* activePaths;
+  // The balances of every lane: stocks, bonds, margin debt and expenses,
+  // each laneStride doubles, a multiple of kMaxBlockLanes that leaves room
+  // for the last block's lanes past the last path.
+  double* lanes;
+  std::size_t laneStride;
 };
 
 }  // namespace
@@ -83,26 +92,23 @@ using LaneTag = hn::CappedTag<double, kMaxLanes>;
 using V = hn::Vec<LaneTag>;
 using M = hn::Mask<LaneTag>;
 
-struct LaneState {
-  double* stocks;
-  double* bonds;
-  double* marginDebt;
-  double* expenses;
-};
+// Vectors played side by side. One vector's year is a long chain of
+// dependent operations with two divisions on it, so it is the independent
+// vectors beside it that keep the divider busy: as many as the registers
+// hold the balances and the year's masks of without spilling (measured:
+// five of AVX-512's 32 registers and 8 mask registers, four of AVX2's 16).
+#ifdef KESTRUM_EXP_BLOCK
+constexpr std::size_t kBlockVectors = KESTRUM_EXP_BLOCK;
+#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+constexpr std::size_t kBlockVectors = 5;
+#else
+constexpr std::size_t kBlockVectors = 4;
+#endif
+static_assert(kBlockVectors <= kMaxBlockVectors);
 
-struct Balances {
-  V stocks, bonds, marginDebt, expenses;
-};
-
-// A year's opening balances with its sell signal.
-struct SignaledYear {
-  Balances balances;
-  M sellSignal;
-};
-
-// What a year needs besides the balances. PlayLanes holds it in a local:
-// a vector store may alias any memory, so rules read through the job would
-// be read again after every store.
+// What a year needs besides the balances, held in a local: a vector store
+// may alias any memory, so rules read through the job would be read again
+// after every store.
 struct YearRules {
   V startRatio;
   V bondYears;
@@ -113,192 +119,213 @@ struct YearRules {
   const double* nextConsumerPrice;
   const std::uint64_t* atFiveYearHigh;
   const double* marginFactor;
-  bool repayMargin;
-  bool replenishBonds;
-  bool useMargin;
 };
 
-// The yearly step in three parts, each for the lanes at offset o, whose
-// years are year, year + 1, ... Each part stores what it finishes, so that
-// little is carried from one part to the next.
-//
-// First the sell signal (the five-year high is tabled) and next year's
-// spending, which depends on this year's alone.
-template <bool kSellAtHigh>
-HWY_INLINE SignaledYear SignalYear(const YearRules& rules, LaneState& state, size_t o,
-                                   size_t year) {
-  const LaneTag d;
-  const Balances b{hn::Load(d, state.stocks + o), hn::Load(d, state.bonds + o),
-                   hn::Load(d, state.marginDebt + o), hn::Load(d, state.expenses + o)};
-  M sellSignal;
-  if constexpr (kSellAtHigh) {
-    const hn::RebindToUnsigned<LaneTag> du;
-    sellSignal = hn::MaskFromVec(hn::BitCast(d, hn::LoadU(du, rules.atFiveYearHigh + year)));
-  } else {
-    const V netWorth = hn::Sub(hn::Add(b.stocks, b.bonds), b.marginDebt);
-    sellSignal = hn::Le(hn::Div(b.expenses, netWorth), rules.startRatio);
+struct Balances {
+  V stocks, bonds, marginDebt, expenses;
+};
+
+// The plan's switches, fixed for a whole run, so each combination is its
+// own loop without tests inside it.
+template <bool kSellAtHigh, bool kRepayMargin, bool kReplenishBonds, bool kUseMargin>
+struct Switches {
+  static constexpr bool sellAtHigh = kSellAtHigh;
+  static constexpr bool repayMargin = kRepayMargin;
+  static constexpr bool replenishBonds = kReplenishBonds;
+  static constexpr bool useMargin = kUseMargin;
+};
+
+// Runs f(g) for g = 0, 1, ..., kBlockVectors - 1, each g a constant, so
+// the block's arrays stay in registers.
+template <class F>
+HWY_INLINE void EachVector(F&& f) {
+  [&]<std::size_t... g>(std::index_sequence<g...>) {
+    (f(std::integral_constant<std::size_t, g>()), ...);
   }
-  const V nextExpenses = hn::Div(hn::Mul(b.expenses, hn::LoadU(d, rules.nextConsumerPrice + year)),
-                                 hn::LoadU(d, rules.consumerPrice + year));
-  hn::Store(nextExpenses, d, state.expenses + o);
-  return {b, sellSignal};
+  (std::make_index_sequence<kBlockVectors>());
 }
 
-// Then the signal's actions, the half-stock ceiling and this year's
-// spending, and the year's interest on bonds and margin. Returns the stock
-// holding before the year's markets.
+struct LaneState {
+  double* stocks;
+  double* bonds;
+  double* marginDebt;
+  double* expenses;
+};
+
+// One year of a block of vectors: the sell signal and its actions, the
+// half-stock ceiling, this year's spending, and the year's markets. Vector
+// g's first lane plays the year at index year + g * lanes.
 //
-// Where a step moves an amount only in some lanes, the others subtract
-// +0.0 instead, which leaves every double as it is, -0.0 and NaN included.
-HWY_INLINE V SpendYear(const YearRules& rules, LaneState& state, size_t o, size_t year,
-                       const SignaledYear& y) {
+// Each operation is written for every vector of the block before the next
+// one: the vectors are independent, and one vector's year is a long chain
+// of dependent operations with divisions on it, so it is the neighbouring
+// operations of the other vectors that the processor can start while one
+// waits. Written vector after vector, they would lie too far apart in the
+// instruction stream for it to see them.
+template <class S>
+HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], std::size_t year,
+                         std::size_t lanes) {
   const LaneTag d;
   const V zero = hn::Zero(d);
   const V half = hn::Set(d, 0.5);
-  Balances b = y.balances;
+  V stocks[kBlockVectors], bonds[kBlockVectors], marginDebt[kBlockVectors], expenses[kBlockVectors];
+  // The sell signal lives through most of the year; kept as a vector, it
+  // leaves AVX-512's eight mask registers to the short-lived masks.
+  V sellSignal[kBlockVectors];
+  EachVector([&](auto g) {
+    stocks[g] = b[g].stocks;
+    bonds[g] = b[g].bonds;
+    marginDebt[g] = b[g].marginDebt;
+    expenses[g] = b[g].expenses;
+  });
 
-  if (rules.repayMargin) {
-    const M repay = hn::And(y.sellSignal, hn::Ge(b.stocks, b.marginDebt));
-    b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(repay, b.marginDebt));
-    b.marginDebt = hn::IfThenZeroElse(repay, b.marginDebt);
-  }
-  if (rules.replenishBonds) {
-    const V target = hn::Mul(rules.bondYears, b.expenses);
-    const V need = hn::Sub(target, b.bonds);
-    const M refill =
-        hn::And(hn::And(y.sellSignal, hn::Lt(b.bonds, target)), hn::Ge(b.stocks, need));
-    b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(refill, need));
-    b.bonds = hn::IfThenElse(refill, target, b.bonds);
+  if constexpr (S::sellAtHigh) {
+    const hn::RebindToUnsigned<LaneTag> du;
+    EachVector([&](auto g) {
+      sellSignal[g] = hn::BitCast(d, hn::LoadU(du, rules.atFiveYearHigh + year + g * lanes));
+    });
+  } else {
+    V share[kBlockVectors];
+    EachVector([&](auto g) { share[g] = hn::Add(stocks[g], bonds[g]); });
+    EachVector([&](auto g) { share[g] = hn::Sub(share[g], marginDebt[g]); });
+    EachVector([&](auto g) { share[g] = hn::Div(expenses[g], share[g]); });
+    EachVector(
+        [&](auto g) { sellSignal[g] = hn::VecFromMask(d, hn::Le(share[g], rules.startRatio)); });
   }
 
-  // The half-stock ceiling, as ApplyHalfStockCeiling. Where it does not
-  // fire the holding is unchanged, so halving it again gives the same half.
-  const V halfBefore = hn::Mul(b.stocks, half);
-  const V debtAndSpending = hn::Add(b.marginDebt, b.expenses);
-  const M ceiling = hn::And(hn::Ge(debtAndSpending, halfBefore), hn::Gt(b.stocks, zero));
-  const V excess = hn::Sub(debtAndSpending, halfBefore);
-  b.stocks = hn::Sub(b.stocks, hn::IfThenElseZero(ceiling, hn::Add(excess, excess)));
-  const V halfStocks = hn::Mul(b.stocks, half);
-  b.marginDebt = hn::IfThenElse(ceiling, hn::Sub(halfStocks, b.expenses), b.marginDebt);
+  if constexpr (S::repayMargin) {
+    M repay[kBlockVectors];
+    EachVector([&](auto g) {
+      repay[g] = hn::And(hn::MaskFromVec(sellSignal[g]), hn::Ge(stocks[g], marginDebt[g]));
+    });
+    EachVector([&](auto g) {
+      stocks[g] = hn::IfThenElse(repay[g], hn::Sub(stocks[g], marginDebt[g]), stocks[g]);
+      marginDebt[g] = hn::IfThenZeroElse(repay[g], marginDebt[g]);
+    });
+  }
+  if constexpr (S::replenishBonds) {
+    V target[kBlockVectors], need[kBlockVectors];
+    M refill[kBlockVectors];
+    EachVector([&](auto g) { target[g] = hn::Mul(rules.bondYears, expenses[g]); });
+    EachVector([&](auto g) { need[g] = hn::Sub(target[g], bonds[g]); });
+    EachVector([&](auto g) {
+      refill[g] = hn::And(hn::And(hn::MaskFromVec(sellSignal[g]), hn::Lt(bonds[g], target[g])),
+                          hn::Ge(stocks[g], need[g]));
+    });
+    EachVector([&](auto g) {
+      stocks[g] = hn::IfThenElse(refill[g], hn::Sub(stocks[g], need[g]), stocks[g]);
+      bonds[g] = hn::IfThenElse(refill[g], target[g], bonds[g]);
+    });
+  }
+
+  // The half-stock ceiling, as ApplyHalfStockCeiling.
+  V halfStocks[kBlockVectors], debtAndSpending[kBlockVectors], soldDown[kBlockVectors];
+  M ceiling[kBlockVectors];
+  EachVector([&](auto g) {
+    halfStocks[g] = hn::Mul(stocks[g], half);
+    debtAndSpending[g] = hn::Add(marginDebt[g], expenses[g]);
+  });
+  EachVector([&](auto g) {
+    ceiling[g] = hn::And(hn::Ge(debtAndSpending[g], halfStocks[g]), hn::Gt(stocks[g], zero));
+  });
+  EachVector([&](auto g) { soldDown[g] = hn::Sub(debtAndSpending[g], halfStocks[g]); });
+  EachVector([&](auto g) { soldDown[g] = hn::Sub(stocks[g], hn::Add(soldDown[g], soldDown[g])); });
+  EachVector([&](auto g) {
+    const V halfAfter = hn::Mul(soldDown[g], half);
+    stocks[g] = hn::IfThenElse(ceiling[g], soldDown[g], stocks[g]);
+    marginDebt[g] = hn::IfThenElse(ceiling[g], hn::Sub(halfAfter, expenses[g]), marginDebt[g]);
+    halfStocks[g] = hn::IfThenElse(ceiling[g], halfAfter, halfStocks[g]);
+  });
 
   // From the bonds, else borrowed, else sold.
-  const M fromBonds = hn::Ge(b.bonds, b.expenses);
-  const V shortfall = hn::Sub(b.expenses, b.bonds);
-  M keepStocks = fromBonds;
-  if (rules.useMargin) {
+  M fromBonds[kBlockVectors], keepStocks[kBlockVectors];
+  V shortfall[kBlockVectors];
+  EachVector([&](auto g) {
+    fromBonds[g] = hn::Ge(bonds[g], expenses[g]);
+    shortfall[g] = hn::Sub(expenses[g], bonds[g]);
+    keepStocks[g] = fromBonds[g];
+  });
+  if constexpr (S::useMargin) {
     // As WithinHalfStocks.
-    const M within = hn::Le(hn::Sub(b.marginDebt, b.bonds), hn::Sub(halfStocks, b.expenses));
-    const M borrow = hn::AndNot(hn::Or(fromBonds, y.sellSignal), within);
-    b.marginDebt = hn::IfThenElse(borrow, hn::Add(b.marginDebt, shortfall), b.marginDebt);
-    keepStocks = hn::Or(fromBonds, borrow);
+    M borrow[kBlockVectors];
+    EachVector([&](auto g) {
+      const M within =
+          hn::Le(hn::Sub(marginDebt[g], bonds[g]), hn::Sub(halfStocks[g], expenses[g]));
+      borrow[g] = hn::AndNot(hn::Or(fromBonds[g], hn::MaskFromVec(sellSignal[g])), within);
+    });
+    EachVector([&](auto g) {
+      marginDebt[g] =
+          hn::IfThenElse(borrow[g], hn::Add(marginDebt[g], shortfall[g]), marginDebt[g]);
+      keepStocks[g] = hn::Or(fromBonds[g], borrow[g]);
+    });
   }
-  b.stocks = hn::Sub(b.stocks, hn::IfThenZeroElse(keepStocks, shortfall));
-  b.bonds = hn::IfThenElseZero(fromBonds, hn::Sub(b.bonds, b.expenses));
+  EachVector([&](auto g) {
+    stocks[g] = hn::IfThenElse(keepStocks[g], stocks[g], hn::Sub(stocks[g], shortfall[g]));
+    bonds[g] = hn::IfThenElseZero(fromBonds[g], hn::Sub(bonds[g], expenses[g]));
+  });
 
-  hn::Store(hn::Mul(hn::LoadU(d, rules.bondFactor + year), b.bonds), d, state.bonds + o);
-  hn::Store(hn::Mul(hn::LoadU(d, rules.marginFactor + year), b.marginDebt), d,
-            state.marginDebt + o);
-  return b.stocks;
+  // The year's markets; a negative holding is not grown.
+  V grown[kBlockVectors];
+  EachVector(
+      [&](auto g) { grown[g] = hn::Div(stocks[g], hn::LoadU(d, rules.price + year + g * lanes)); });
+  EachVector(
+      [&](auto g) { grown[g] = hn::Mul(grown[g], hn::LoadU(d, rules.growth + year + g * lanes)); });
+  EachVector([&](auto g) {
+    const std::size_t at = year + g * lanes;
+    b[g].stocks = hn::IfThenElse(hn::Ge(stocks[g], zero), grown[g], stocks[g]);
+    b[g].bonds = hn::Mul(hn::LoadU(d, rules.bondFactor + at), bonds[g]);
+    b[g].marginDebt = hn::Mul(hn::LoadU(d, rules.marginFactor + at), marginDebt[g]);
+    b[g].expenses = hn::Div(hn::Mul(expenses[g], hn::LoadU(d, rules.nextConsumerPrice + at)),
+                            hn::LoadU(d, rules.consumerPrice + at));
+  });
 }
 
-// Last the stock holding's year of markets, a negative one unchanged.
-HWY_INLINE void GrowYear(const YearRules& rules, LaneState& state, size_t o, size_t year,
-                         V stocks) {
+// Plays `years` years of the block of vectors at lane offset o, whose first
+// lane plays the year at index firstYear first; the block's balances stay
+// in registers for all its years.
+template <class S>
+HWY_INLINE void PlayBlock(const YearRules& rules, const LaneState& state, std::size_t o,
+                          std::size_t firstYear, std::size_t years) {
   const LaneTag d;
-  const V grown =
-      hn::Mul(hn::Div(stocks, hn::LoadU(d, rules.price + year)), hn::LoadU(d, rules.growth + year));
-  hn::Store(hn::IfThenElse(hn::Ge(stocks, hn::Zero(d)), grown, stocks), d, state.stocks + o);
+  const std::size_t lanes = hn::Lanes(d);
+  Balances b[kBlockVectors];
+  EachVector([&](auto g) {
+    const std::size_t at = o + g * lanes;
+    b[g] = {hn::Load(d, state.stocks + at), hn::Load(d, state.bonds + at),
+            hn::Load(d, state.marginDebt + at), hn::Load(d, state.expenses + at)};
+  });
+  for (std::size_t k = 0; k < years; ++k) PlayYear<S>(rules, b, firstYear + k, lanes);
+  EachVector([&](auto g) {
+    const std::size_t at = o + g * lanes;
+    hn::Store(b[g].stocks, d, state.stocks + at);
+    hn::Store(b[g].bonds, d, state.bonds + at);
+    hn::Store(b[g].marginDebt, d, state.marginDebt + at);
+    hn::Store(b[g].expenses, d, state.expenses + at);
+  });
 }
 
-// Stores the net worths after checkpoint c's years of every path that may
-// end there; the first activePaths lanes hold all of them.
-void RecordNetWorths(const LaneJob& job, const LaneState& state, size_t activePaths, size_t c) {
+// Stores the net worths of the checkpoint's paths as they stand.
+void RecordNetWorths(const LaneState& state, const NetWorthCheckpoint& checkpoint) {
   const LaneTag d;
-  const size_t lanes = hn::Lanes(d);
-  const int endable = job.lastReadableIndex - job.checkpoints[c] - job.firstStartIndex + 1;
-  const size_t stored = static_cast<size_t>(std::max(0, std::min({job.pathCount, endable})));
-  double* out = job.netWorths.data() + c * static_cast<size_t>(job.pathCount);
+  const std::size_t lanes = hn::Lanes(d);
+  const auto paths = static_cast<std::size_t>(checkpoint.paths);
   HWY_ALIGN double netWorth[kMaxLanes];
-  for (size_t o = 0; o < activePaths && o < stored; o += lanes) {
-    const V stocks = hn::Load(d, state.stocks + o);
-    const V bonds = hn::Load(d, state.bonds + o);
-    const V marginDebt = hn::Load(d, state.marginDebt + o);
-    hn::Store(hn::Sub(hn::Add(stocks, bonds), marginDebt), d, netWorth);
-    std::copy_n(netWorth, std::min(lanes, stored - o), out + o);
-  }
-}
-
-// One step of the pipeline below: the signal of one vector's year, the
-// spending of the year signaled in the step before and the markets of the
-// year spent in the step before that. Vector o's year in a row is row + o.
-template <bool kSellAtHigh>
-HWY_INLINE void PipelineStep(const YearRules& rules, LaneState& state, size_t signalOffset,
-                             size_t signalRow, size_t spendOffset, size_t spendRow,
-                             size_t growOffset, size_t growRow, SignaledYear& signaled, V& spent) {
-  const SignaledYear next =
-      SignalYear<kSellAtHigh>(rules, state, signalOffset, signalRow + signalOffset);
-  const V nextSpent = SpendYear(rules, state, spendOffset, spendRow + spendOffset, signaled);
-  GrowYear(rules, state, growOffset, growRow + growOffset, spent);
-  signaled = next;
-  spent = nextSpent;
-}
-
-// Plays `years` years of the first vectorCount vectors: vector o (an offset
-// in lanes) plays the years firstRow + o, firstRow + o + 1, ..., the years
-// of its first path.
-//
-// The vectors are independent, and each part of a year waits on a division
-// of the part before. So the loop is a software pipeline: the signal of
-// one vector, the spending of the vector before and the markets of the one
-// before that side by side, three independent chains for the processor to
-// overlap; it runs on from one year to the next without draining. A
-// vector's next year comes vectorCount >= 3 steps later, after all its
-// balances are stored.
-template <bool kSellAtHigh>
-void PlayYears(const YearRules& rules, LaneState& state, size_t firstRow, size_t vectorCount,
-               size_t years) {
-  const LaneTag d;
-  const size_t lanes = hn::Lanes(d);
-  const size_t end = vectorCount * lanes;
-  const size_t lastRow = firstRow + years - 1;
-  if (vectorCount < 3) {
-    for (size_t row = firstRow; row <= lastRow; ++row) {
-      for (size_t o = 0; o < end; o += lanes) {
-        const SignaledYear signaled = SignalYear<kSellAtHigh>(rules, state, o, row + o);
-        GrowYear(rules, state, o, row + o, SpendYear(rules, state, o, row + o, signaled));
-      }
+  for (std::size_t o = 0; o < paths; o += lanes) {
+    const V value = hn::Sub(hn::Add(hn::Load(d, state.stocks + o), hn::Load(d, state.bonds + o)),
+                            hn::Load(d, state.marginDebt + o));
+    if (o + lanes <= paths) {
+      hn::StoreU(value, d, checkpoint.out + o);
+    } else {
+      hn::Store(value, d, netWorth);
+      std::copy_n(netWorth, paths - o, checkpoint.out + o);
     }
-    return;
   }
-
-  SignaledYear signaled = SignalYear<kSellAtHigh>(rules, state, 0, firstRow);
-  const SignaledYear second = SignalYear<kSellAtHigh>(rules, state, lanes, firstRow + lanes);
-  V spent = SpendYear(rules, state, 0, firstRow, signaled);
-  signaled = second;
-  for (size_t row = firstRow;; ++row) {
-    for (size_t o = 2 * lanes; o < end; o += lanes) {
-      PipelineStep<kSellAtHigh>(rules, state, o, row, o - lanes, row, o - 2 * lanes, row, signaled,
-                                spent);
-    }
-    if (row == lastRow) break;
-    // The next year's first two vectors start while this year's last two
-    // finish.
-    PipelineStep<kSellAtHigh>(rules, state, 0, row + 1, end - lanes, row, end - 2 * lanes, row,
-                              signaled, spent);
-    PipelineStep<kSellAtHigh>(rules, state, lanes, row + 1, 0, row + 1, end - lanes, row, signaled,
-                              spent);
-  }
-  const V lastSpent = SpendYear(rules, state, end - lanes, lastRow + end - lanes, signaled);
-  GrowYear(rules, state, end - 2 * lanes, lastRow + end - 2 * lanes, spent);
-  GrowYear(rules, state, end - lanes, lastRow + end - lanes, lastSpent);
 }
 
-template <bool kSellAtHigh>
+template <class S>
 void PlayLanes(const LaneJob& job) {
   const LaneTag d;
-  const size_t lanes = hn::Lanes(d);
-  const size_t vectorCount = (static_cast<size_t>(job.pathCount) + lanes - 1) / lanes;
-  const size_t checkpointCount = job.checkpoints.size();
+  const std::size_t blockLanes = hn::Lanes(d) * kBlockVectors;
   const PathPlan& plan = *job.plan;
   const MarketHistory::YearFacts& facts = *job.facts;
   const YearRules rules{hn::Set(d, job.start.startRatio),
@@ -309,53 +336,54 @@ void PlayLanes(const LaneJob& job) {
                         facts.consumerPrice.data(),
                         facts.nextConsumerPrice.data(),
                         facts.atFiveYearHigh.data(),
-                        job.marginFactor,
-                        plan.repayMargin,
-                        plan.replenishBonds,
-                        plan.useMargin};
+                        job.marginFactor};
 
-  const size_t blocksPerSeries = (vectorCount * lanes + kMaxLanes - 1) / kMaxLanes;
-  std::vector<LaneBlock> blocks(4 * blocksPerSeries);
-  const size_t stride = blocksPerSeries * kMaxLanes;
-  double* const base = blocks.front().lane;
-  LaneState state{base, base + stride, base + 2 * stride, base + 3 * stride};
-  for (size_t i = 0; i < vectorCount * lanes; ++i) {
-    state.stocks[i] = job.start.stocks;
-    state.bonds[i] = job.start.bonds;
-    state.marginDebt[i] = job.start.marginDebt;
-    state.expenses[i] = job.start.expenses;
-  }
+  double* const base = job.lanes;
+  const std::size_t stride = job.laneStride;
+  const LaneState state{base, base + stride, base + 2 * stride, base + 3 * stride};
+  std::fill_n(state.stocks, stride, job.start.stocks);
+  std::fill_n(state.bonds, stride, job.start.bonds);
+  std::fill_n(state.marginDebt, stride, job.start.marginDebt);
+  std::fill_n(state.expenses, stride, job.start.expenses);
 
-  // Years played so far; between checkpoints, the vectors with a path that
-  // can reach the next one play on.
-  int k = 0;
-  for (size_t c = 0; c < checkpointCount;) {
-    const int checkpoint = job.checkpoints[c];
-    const int lastStart = job.lastReadableIndex - checkpoint;
-    const size_t activeVectors =
-        lastStart < job.firstStartIndex
-            ? 0
-            : std::min(vectorCount,
-                       static_cast<size_t>(lastStart - job.firstStartIndex) / lanes + 1);
-    if (checkpoint > k) {
-      if (activeVectors > 0) {
-        PlayYears<kSellAtHigh>(rules, state, static_cast<size_t>(job.firstStartIndex + k),
-                               activeVectors, static_cast<size_t>(checkpoint - k));
+  // Years played so far; up to each checkpoint, the blocks with a path that
+  // has it or a later one play on.
+  int played = 0;
+  for (std::size_t c = 0; c < job.checkpoints.size(); ++c) {
+    const NetWorthCheckpoint& checkpoint = job.checkpoints[c];
+    if (checkpoint.years > played) {
+      const auto active = static_cast<std::size_t>(job.activePaths[c]);
+      const auto years = static_cast<std::size_t>(checkpoint.years - played);
+      const auto firstYear = static_cast<std::size_t>(job.firstStartIndex + played);
+      for (std::size_t o = 0; o < active; o += blockLanes) {
+        PlayBlock<S>(rules, state, o, firstYear + o, years);
       }
-      k = checkpoint;
+      played = checkpoint.years;
     }
-    while (c < checkpointCount && job.checkpoints[c] <= k) {
-      RecordNetWorths(job, state, activeVectors * lanes, c++);
-    }
+    RecordNetWorths(state, checkpoint);
   }
 }
 
+using PlayFunction = void (*)(const LaneJob&);
+
+template <int kSwitches>
+void PlaySwitches(const LaneJob& job) {
+  PlayLanes<Switches<(kSwitches & 8) != 0, (kSwitches & 4) != 0, (kSwitches & 2) != 0,
+                     (kSwitches & 1) != 0>>(job);
+}
+
+template <int... kSwitches>
+constexpr std::array<PlayFunction, sizeof...(kSwitches)> SwitchTable(
+    std::integer_sequence<int, kSwitches...>) {
+  return {&PlaySwitches<kSwitches>...};
+}
+
 void PlayConsecutivePaths(const LaneJob& job) {
-  if (job.plan->sellAtHigh) {
-    PlayLanes<true>(job);
-  } else {
-    PlayLanes<false>(job);
-  }
+  static constexpr std::array<PlayFunction, 16> kPlays =
+      SwitchTable(std::make_integer_sequence<int, 16>());
+  const PathPlan& p = *job.plan;
+  kPlays[(p.sellAtHigh ? 8 : 0) | (p.repayMargin ? 4 : 0) | (p.replenishBonds ? 2 : 0) |
+         (p.useMargin ? 1 : 0)](job);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -363,9 +391,65 @@ void PlayConsecutivePaths(const LaneJob& job) {
 HWY_AFTER_NAMESPACE();
 
 #if HWY_ONCE
-namespace kestrum {
+#include "engine/vector_dispatch.h"
 
-HWY_EXPORT(PlayConsecutivePaths);
+namespace kestrum {
+namespace {
+
+constexpr VectorKernels<void (*)(const LaneJob&)> kPlayConsecutivePaths =
+    KESTRUM_VECTOR_KERNELS(PlayConsecutivePaths);
+
+}  // namespace
+
+void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
+                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
+                              std::span<const NetWorthCheckpoint> checkpoints) {
+  KESTRUM_PRECONDITION(firstStartIndex >= 0);
+  int pathCount = 0;
+  for (std::size_t c = 0; c < checkpoints.size(); ++c) {
+    const NetWorthCheckpoint& checkpoint = checkpoints[c];
+    KESTRUM_PRECONDITION(c == 0 || checkpoints[c - 1].years <= checkpoint.years);
+    KESTRUM_PRECONDITION(checkpoint.paths >= 0);
+    if (checkpoint.paths == 0) continue;
+    KESTRUM_PRECONDITION(checkpoint.years >= 0 &&
+                         firstStartIndex + checkpoint.paths - 1 + checkpoint.years <=
+                             history.LastReadableIndex());
+    pathCount = std::max(pathCount, checkpoint.paths);
+  }
+  if (pathCount == 0) return;
+
+  std::vector<int> activePaths(checkpoints.size());
+  int active = 0;
+  for (std::size_t c = checkpoints.size(); c-- > 0;) {
+    active = std::max(active, checkpoints[c].paths);
+    activePaths[c] = active;
+  }
+
+  // One allocation for the plan's margin factors and the lanes' balances.
+  const MarketHistory::YearFacts& facts = history.Facts();
+  const std::size_t factBlocks = (facts.price.size() + kMaxLanes - 1) / kMaxLanes;
+  // The last block may reach up to a block's lanes past the last path.
+  const std::size_t laneStride =
+      (static_cast<std::size_t>(pathCount) + kMaxBlockLanes - 1) / kMaxBlockLanes * kMaxBlockLanes +
+      kMaxBlockLanes;
+  std::vector<LaneBlock> scratch(factBlocks + 4 * laneStride / kMaxLanes);
+  double* const marginFactor = scratch.front().lane;
+  std::fill_n(marginFactor, facts.price.size(), 1.0);
+  for (int d = 0; d < history.LastReadableIndex(); ++d) {
+    marginFactor[static_cast<std::size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
+  }
+
+  const LaneJob job{&plan,
+                    StartPath(initialFunds, plan.bondYears, annualExpenses),
+                    &facts,
+                    marginFactor,
+                    firstStartIndex,
+                    checkpoints,
+                    activePaths.data(),
+                    scratch[factBlocks].lane,
+                    laneStride};
+  kPlayConsecutivePaths.Active()(job);
+}
 
 void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
                               double annualExpenses, const PathPlan& plan, int firstStartIndex,
@@ -378,23 +462,14 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
     KESTRUM_PRECONDITION(c == 0 || checkpoints[c - 1] <= checkpoints[c]);
   }
   KESTRUM_PRECONDITION(netWorths.size() >= checkpoints.size() * static_cast<size_t>(pathCount));
-  if (pathCount == 0 || checkpoints.empty()) return;
-  const MarketHistory::YearFacts& facts = history.Facts();
-  const int playable = history.LastReadableIndex();
-  std::vector<double> marginFactor(facts.price.size(), 1.0);
-  for (int d = 0; d < playable; ++d) {
-    marginFactor[static_cast<size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
+  std::vector<NetWorthCheckpoint> places(checkpoints.size());
+  for (std::size_t c = 0; c < checkpoints.size(); ++c) {
+    // The paths that can end there.
+    const int endable = history.LastReadableIndex() - checkpoints[c] - firstStartIndex + 1;
+    places[c] = {checkpoints[c], std::clamp(endable, 0, pathCount),
+                 netWorths.data() + c * static_cast<std::size_t>(pathCount)};
   }
-  const LaneJob job{&plan,
-                    StartPath(initialFunds, plan.bondYears, annualExpenses),
-                    &facts,
-                    marginFactor.data(),
-                    history.LastReadableIndex(),
-                    firstStartIndex,
-                    pathCount,
-                    checkpoints,
-                    netWorths};
-  HWY_DYNAMIC_DISPATCH(PlayConsecutivePaths)(job);
+  SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, firstStartIndex, places);
 }
 
 }  // namespace kestrum

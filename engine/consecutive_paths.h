@@ -37,4 +37,24 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
                               int pathCount, std::span<const int> checkpoints,
                               std::span<double> netWorths);
 
+// One checkpoint with a place of its own: out[i] receives the net worth of
+// path i (start firstStartIndex + i) after `years` years, for i < paths.
+struct NetWorthCheckpoint {
+  int years = 0;
+  int paths = 0;
+  double* out = nullptr;
+};
+
+// The same with each checkpoint's own destination and number of paths, so
+// that one run of the start years fills lists of different lengths (the
+// horizons of a grid and the years of a chart).
+//
+// Preconditions, checked in every build: firstStartIndex >= 0, checkpoints
+// ascending by years, each with paths >= 0 and, when paths > 0, years >= 0
+// and firstStartIndex + paths - 1 + years <= history.LastReadableIndex().
+// Unchecked: each out holds paths doubles.
+void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
+                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
+                              std::span<const NetWorthCheckpoint> checkpoints);
+
 }  // namespace kestrum

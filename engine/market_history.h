@@ -12,8 +12,8 @@ namespace kestrum {
 class MarketHistory {
  public:
   // Vector lanes may read this many entries of the year facts past the last
-  // playable year.
-  static constexpr int kYearPadding = 8;
+  // playable year (a block of vectors played side by side).
+  static constexpr int kYearPadding = 64;
 
   // What each playable year d (0 <= d < LastReadableIndex()) contributes to
   // a path whatever the plan, worked out once per history with the rounding

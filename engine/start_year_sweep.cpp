@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "consecutive_paths.h"
+#include "horizon_sweep.h"
 #include "path_simulation.h"
 #include "precondition.h"
 
@@ -15,28 +15,21 @@ std::int32_t SweepStartYears(const MarketHistory& history, double initialFunds, 
                              bool replenishBonds, bool repayMargin, bool sellAtHigh,
                              std::vector<PathOutcome>& outcomes) {
   KESTRUM_PRECONDITION(earliestIndex >= 0);
-  // Paths of no year at all do nothing worth vectorizing.
-  if (horizon < 1) {
+  // A negative horizon admits more start years than the history has rows;
+  // only the plain sweep plays paths of no year from each of them.
+  if (horizon < 0) {
     return SweepStartYearsReference(history, initialFunds, bondYears, annualExpenses, earliestIndex,
                                     horizon, useMargin, marginPremium, replenishBonds, repayMargin,
                                     sellAtHigh, outcomes);
   }
-  outcomes.clear();
-  const int count = AdmissibleStartCount(history, earliestIndex, horizon);
-  if (count > 0) {
-    const PathPlan plan{bondYears,      useMargin,   marginPremium,
-                        replenishBonds, repayMargin, sellAtHigh};
-    std::vector<double> finalValues(static_cast<std::size_t>(count));
-    const int checkpoints[] = {horizon};
-    SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, earliestIndex, count,
-                             checkpoints, finalValues);
-    outcomes.reserve(finalValues.size());
-    for (int i = 0; i < count; ++i) {
-      outcomes.push_back(PathOutcome{history.IndexToYear(earliestIndex + i),
-                                     finalValues[static_cast<std::size_t>(i)]});
-    }
-  }
-  return SortAndCountSurvival(outcomes);
+  HorizonOutcomes sweep;
+  sweep.horizon = horizon;
+  sweep.outcomes.swap(outcomes);  // the caller's storage is kept
+  SweepHorizons(history, initialFunds, bondYears, annualExpenses, earliestIndex, useMargin,
+                marginPremium, replenishBonds, repayMargin, sellAtHigh,
+                std::span<HorizonOutcomes>(&sweep, 1));
+  outcomes.swap(sweep.outcomes);
+  return sweep.survivalPercent;
 }
 
 std::int32_t SweepStartYearsReference(const MarketHistory& history, double initialFunds,
@@ -46,13 +39,23 @@ std::int32_t SweepStartYearsReference(const MarketHistory& history, double initi
                                       bool repayMargin, bool sellAtHigh,
                                       std::vector<PathOutcome>& outcomes) {
   KESTRUM_PRECONDITION(earliestIndex >= 0);
-  outcomes.clear();
   const int count = AdmissibleStartCount(history, earliestIndex, horizon);
+  std::vector<double> finalValues;
+  finalValues.reserve(static_cast<std::size_t>(count));
   for (std::int32_t d = earliestIndex; d < earliestIndex + count; ++d) {
-    const double finalValue =
-        SimulatePath(history, initialFunds, bondYears, annualExpenses, d, d + horizon, useMargin,
-                     marginPremium, replenishBonds, repayMargin, sellAtHigh);
-    outcomes.push_back(PathOutcome{history.IndexToYear(d), finalValue});
+    finalValues.push_back(SimulatePath(history, initialFunds, bondYears, annualExpenses, d,
+                                       d + horizon, useMargin, marginPremium, replenishBonds,
+                                       repayMargin, sellAtHigh));
+  }
+  return SortFinalValues(finalValues, history.IndexToYear(earliestIndex), outcomes);
+}
+
+std::int32_t SortFinalValues(std::span<const double> finalValues, std::int32_t firstStartYear,
+                             std::vector<PathOutcome>& outcomes) {
+  outcomes.clear();
+  outcomes.reserve(finalValues.size());
+  for (std::size_t i = 0; i < finalValues.size(); ++i) {
+    outcomes.push_back({firstStartYear + static_cast<std::int32_t>(i), finalValues[i]});
   }
   return SortAndCountSurvival(outcomes);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "market_history.h"
@@ -50,8 +51,15 @@ constexpr std::int32_t SurvivalPercent(std::int64_t survivors, std::int64_t coun
   return count > 0 ? static_cast<std::int32_t>((survivors * 100) / count) : 0;
 }
 
-// Sorts by finalValue and counts survivors; shared by every way of filling
-// the list so that all of them order and count alike.
+// Replaces outcomes by one record per final value, finalValues[i] being
+// the start year firstStartYear + i, sorted ascending by finalValue with
+// any NaN last, and returns the survival percentage. Every sweep fills its
+// list through this, so that all of them order (ties included) and count
+// alike.
+std::int32_t SortFinalValues(std::span<const double> finalValues, std::int32_t firstStartYear,
+                             std::vector<PathOutcome>& outcomes);
+
+// The same order and count for a list of records of any start years.
 std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes);
 
 }  // namespace kestrum

@@ -10,7 +10,6 @@
 #include "engine/consecutive_paths.h"
 
 #include <gtest/gtest.h>
-#include <hwy/targets.h>
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +23,7 @@
 #include "engine/market_history.h"
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
+#include "engine/vector_targets.h"
 
 namespace kestrum {
 namespace {
@@ -170,22 +170,20 @@ int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
 }
 
 // Runs the body once on every vector extension compiled in and supported
-// here (AVX2, SSE4, SSSE3 and the portable fallback on this machine). A
-// build for one fixed extension (Windows, SSE4; the web, the portable
-// 128-bit one) has that one alone, and no dispatch to switch.
+// here (AVX-512, AVX2, SSE4, SSSE3 and the portable fallback on this
+// machine). A build for one fixed extension (Windows, SSE4; the web, the
+// portable 128-bit one) has that one alone.
 template <class Body>
 void ForEachVectorTarget(Body body) {
-#if defined(HWY_COMPILE_ONLY_STATIC) || defined(HWY_COMPILE_ONLY_EMU128)
-  SCOPED_TRACE(hwy::TargetName(HWY_STATIC_TARGET));
-  body();
-#else
-  for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    SCOPED_TRACE(hwy::TargetName(target));
-    hwy::SetSupportedTargetsForTest(target);
+  const std::vector<VectorTarget> targets = RunnableVectorTargets();
+  ASSERT_FALSE(targets.empty());
+  for (const VectorTarget& target : targets) {
+    SCOPED_TRACE(target.name);
+    ASSERT_TRUE(UseVectorTarget(target.id));
+    ASSERT_EQ(ActiveVectorTarget().id, target.id);
     body();
   }
-  hwy::SetSupportedTargetsForTest(0);
-#endif
+  UseVectorTarget(0);
 }
 
 struct SweepTally {
