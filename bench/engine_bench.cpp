@@ -1,16 +1,21 @@
-// One recalculation's engine work: the five sweeps of 10 to 50 years from
-// 1871 that every accepted keystroke runs, with the calculator's starting
-// plan, by the vectorized sweep and by the plain reference (SimulatePath
-// per start year), for both sell triggers and both built-in histories, and
-// the speed-up of one over the other.
+// One recalculation's engine work: the five horizons of 10 to 50 years
+// from 1871 that every accepted keystroke sweeps, with the calculator's
+// starting plan, by the vectorized sweep (one run of the start years for
+// all five, SweepHorizons) and by the plain reference (SimulatePath per
+// start year and horizon), for both sell triggers and both built-in
+// histories, and the speed-up of one over the other. Each side sorts its
+// five lists.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/horizon_sweep.h"
 #include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
+#include "machine_context.h"
 #include "ratio_reporter.h"
 
 namespace {
@@ -27,25 +32,45 @@ volatile std::int32_t gEarliestIndex = 0;
 volatile bool gSwitchesOn = true;
 volatile std::int32_t gSink;
 
-using Sweep = std::int32_t (*)(const kestrum::MarketHistory&, double, double, double, std::int32_t,
-                               std::int32_t, bool, double, bool, bool, bool,
-                               std::vector<kestrum::PathOutcome>&);
+constexpr std::int32_t kHorizons[] = {10, 20, 30, 40, 50};
 
-void Recalculation(benchmark::State& state, const kestrum::MarketHistory* history, Sweep sweep,
-                   bool sellAtHigh) {
+struct Plan {
+  double initialFunds, bondYears, annualExpenses, marginPremium;
+  std::int32_t earliestIndex;
+  bool on, sellAtHigh;
+};
+
+Plan ReadPlan(bool sellAtHigh) {
+  return {gInitialFunds,  gBondYears,  gAnnualExpenses, gMarginPremium,
+          gEarliestIndex, gSwitchesOn, sellAtHigh};
+}
+
+void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
+  std::array<kestrum::HorizonOutcomes, std::size(kHorizons)> horizons;
+  std::int32_t survivalSum = 0;
+  for (auto _ : state) {
+    const Plan p = ReadPlan(sellAtHigh);
+    for (std::size_t h = 0; h < horizons.size(); ++h) horizons[h].horizon = kHorizons[h];
+    kestrum::SweepHorizons(*history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
+                           p.on, p.marginPremium, p.on, p.on, p.sellAtHigh, horizons);
+    for (const kestrum::HorizonOutcomes& h : horizons) {
+      survivalSum += h.survivalPercent;
+      benchmark::DoNotOptimize(h.outcomes.data());
+    }
+  }
+  gSink = survivalSum;
+}
+
+void Reference(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
   std::vector<kestrum::PathOutcome> outcomes;
   outcomes.reserve(static_cast<std::size_t>(history->YearCount()));
   std::int32_t survivalSum = 0;
   for (auto _ : state) {
-    const double initialFunds = gInitialFunds;
-    const double bondYears = gBondYears;
-    const double annualExpenses = gAnnualExpenses;
-    const double marginPremium = gMarginPremium;
-    const std::int32_t earliestIndex = gEarliestIndex;
-    const bool on = gSwitchesOn;
-    for (std::int32_t horizon = 10; horizon <= 50; horizon += 10) {
-      survivalSum += sweep(*history, initialFunds, bondYears, annualExpenses, earliestIndex,
-                           horizon, on, marginPremium, on, on, sellAtHigh, outcomes);
+    const Plan p = ReadPlan(sellAtHigh);
+    for (const std::int32_t horizon : kHorizons) {
+      survivalSum += kestrum::SweepStartYearsReference(
+          *history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, horizon, p.on,
+          p.marginPremium, p.on, p.on, p.sellAtHigh, outcomes);
       benchmark::DoNotOptimize(outcomes.data());
     }
   }
@@ -56,6 +81,7 @@ void Recalculation(benchmark::State& state, const kestrum::MarketHistory* histor
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  kestrum::bench::AddMachineContext();
   kestrum::bench::RatioReporter reporter;
   // The default history keeps the benchmarks' plain names.
   const struct {
@@ -68,11 +94,9 @@ int main(int argc, char** argv) {
       const std::string trigger = std::string(sellAtHigh ? "price-high" : "keep-pace") + h.suffix;
       const std::string vectorized = "Recalculation/vectorized/" + trigger;
       const std::string reference = "Recalculation/reference/" + trigger;
-      benchmark::RegisterBenchmark(vectorized.c_str(), Recalculation, &h.history,
-                                   &kestrum::SweepStartYears, sellAtHigh)
+      benchmark::RegisterBenchmark(vectorized.c_str(), Vectorized, &h.history, sellAtHigh)
           ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(reference.c_str(), Recalculation, &h.history,
-                                   &kestrum::SweepStartYearsReference, sellAtHigh)
+      benchmark::RegisterBenchmark(reference.c_str(), Reference, &h.history, sellAtHigh)
           ->Unit(benchmark::kMicrosecond);
       reporter.AddRatio(vectorized, reference);
     }

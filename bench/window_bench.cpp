@@ -18,10 +18,10 @@
 #include <filesystem>
 #include <string>
 
-#include "res/resource.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
+#include "res/resource.h"
 #include "wnd/qt/qt_window_host.h"
 
 extern char** environ;

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "engine/precondition.h"
+#include "engine/scratch.h"
 
 namespace kestrum {
 namespace {
@@ -70,8 +71,8 @@ struct LaneJob {
   // activePaths[c]: the paths that still have checkpoint c or a later one.
   const int* activePaths;
   // The balances of every lane: stocks, bonds, margin debt and expenses,
-  // each laneStride doubles, a multiple of kMaxBlockLanes that leaves room
-  // for the last block's lanes past the last path.
+  // each laneStride doubles, a multiple of kMaxLanes that leaves room for
+  // the last block's lanes past the last path.
   double* lanes;
   std::size_t laneStride;
 };
@@ -169,8 +170,9 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
   const V zero = hn::Zero(d);
   const V half = hn::Set(d, 0.5);
   V stocks[kBlockVectors], bonds[kBlockVectors], marginDebt[kBlockVectors], expenses[kBlockVectors];
-  // The sell signal lives through most of the year; kept as a vector, it
-  // leaves AVX-512's eight mask registers to the short-lived masks.
+  // The sell signal lives through most of the year; kept as a vector of all
+  // ones or none, it leaves AVX-512's eight mask registers to the
+  // short-lived masks.
   V sellSignal[kBlockVectors];
   EachVector([&](auto g) {
     stocks[g] = b[g].stocks;
@@ -193,28 +195,27 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
         [&](auto g) { sellSignal[g] = hn::VecFromMask(d, hn::Le(share[g], rules.startRatio)); });
   }
 
+  // What the signal does is worked out in every lane, then kept where the
+  // signal is on by a bitwise select on the signal's vector.
   if constexpr (S::repayMargin) {
-    M repay[kBlockVectors];
     EachVector([&](auto g) {
-      repay[g] = hn::And(hn::MaskFromVec(sellSignal[g]), hn::Ge(stocks[g], marginDebt[g]));
-    });
-    EachVector([&](auto g) {
-      stocks[g] = hn::IfThenElse(repay[g], hn::Sub(stocks[g], marginDebt[g]), stocks[g]);
-      marginDebt[g] = hn::IfThenZeroElse(repay[g], marginDebt[g]);
+      const M repay = hn::Ge(stocks[g], marginDebt[g]);
+      const V repaid = hn::IfThenElse(repay, hn::Sub(stocks[g], marginDebt[g]), stocks[g]);
+      const V cleared = hn::IfThenZeroElse(repay, marginDebt[g]);
+      stocks[g] = hn::IfVecThenElse(sellSignal[g], repaid, stocks[g]);
+      marginDebt[g] = hn::IfVecThenElse(sellSignal[g], cleared, marginDebt[g]);
     });
   }
   if constexpr (S::replenishBonds) {
     V target[kBlockVectors], need[kBlockVectors];
-    M refill[kBlockVectors];
     EachVector([&](auto g) { target[g] = hn::Mul(rules.bondYears, expenses[g]); });
     EachVector([&](auto g) { need[g] = hn::Sub(target[g], bonds[g]); });
     EachVector([&](auto g) {
-      refill[g] = hn::And(hn::And(hn::MaskFromVec(sellSignal[g]), hn::Lt(bonds[g], target[g])),
-                          hn::Ge(stocks[g], need[g]));
-    });
-    EachVector([&](auto g) {
-      stocks[g] = hn::IfThenElse(refill[g], hn::Sub(stocks[g], need[g]), stocks[g]);
-      bonds[g] = hn::IfThenElse(refill[g], target[g], bonds[g]);
+      const M refill = hn::And(hn::Lt(bonds[g], target[g]), hn::Ge(stocks[g], need[g]));
+      const V sold = hn::IfThenElse(refill, hn::Sub(stocks[g], need[g]), stocks[g]);
+      const V filled = hn::IfThenElse(refill, target[g], bonds[g]);
+      stocks[g] = hn::IfVecThenElse(sellSignal[g], sold, stocks[g]);
+      bonds[g] = hn::IfVecThenElse(sellSignal[g], filled, bonds[g]);
     });
   }
 
@@ -237,31 +238,25 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
     halfStocks[g] = hn::IfThenElse(ceiling[g], halfAfter, halfStocks[g]);
   });
 
-  // From the bonds, else borrowed, else sold.
-  M fromBonds[kBlockVectors], keepStocks[kBlockVectors];
-  V shortfall[kBlockVectors];
+  // From the bonds, else borrowed (never in a year of the signal), else
+  // sold.
   EachVector([&](auto g) {
-    fromBonds[g] = hn::Ge(bonds[g], expenses[g]);
-    shortfall[g] = hn::Sub(expenses[g], bonds[g]);
-    keepStocks[g] = fromBonds[g];
-  });
-  if constexpr (S::useMargin) {
-    // As WithinHalfStocks.
-    M borrow[kBlockVectors];
-    EachVector([&](auto g) {
+    const M fromBonds = hn::Ge(bonds[g], expenses[g]);
+    const V shortfall = hn::Sub(expenses[g], bonds[g]);
+    const V sold = hn::Sub(stocks[g], shortfall);
+    if constexpr (S::useMargin) {
+      // As WithinHalfStocks.
       const M within =
           hn::Le(hn::Sub(marginDebt[g], bonds[g]), hn::Sub(halfStocks[g], expenses[g]));
-      borrow[g] = hn::AndNot(hn::Or(fromBonds[g], hn::MaskFromVec(sellSignal[g])), within);
-    });
-    EachVector([&](auto g) {
-      marginDebt[g] =
-          hn::IfThenElse(borrow[g], hn::Add(marginDebt[g], shortfall[g]), marginDebt[g]);
-      keepStocks[g] = hn::Or(fromBonds[g], borrow[g]);
-    });
-  }
-  EachVector([&](auto g) {
-    stocks[g] = hn::IfThenElse(keepStocks[g], stocks[g], hn::Sub(stocks[g], shortfall[g]));
-    bonds[g] = hn::IfThenElseZero(fromBonds[g], hn::Sub(bonds[g], expenses[g]));
+      const M borrow = hn::AndNot(fromBonds, within);
+      const V borrowed = hn::IfThenElse(borrow, hn::Add(marginDebt[g], shortfall), marginDebt[g]);
+      marginDebt[g] = hn::IfVecThenElse(sellSignal[g], marginDebt[g], borrowed);
+      stocks[g] = hn::IfVecThenElse(sellSignal[g], hn::IfThenElse(fromBonds, stocks[g], sold),
+                                    hn::IfThenElse(hn::Or(fromBonds, borrow), stocks[g], sold));
+    } else {
+      stocks[g] = hn::IfThenElse(fromBonds, stocks[g], sold);
+    }
+    bonds[g] = hn::IfThenElseZero(fromBonds, hn::Sub(bonds[g], expenses[g]));
   });
 
   // The year's markets; a negative holding is not grown.
@@ -418,7 +413,7 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
   }
   if (pathCount == 0) return;
 
-  std::vector<int> activePaths(checkpoints.size());
+  int* const activePaths = Scratch<int, ScratchTag::kActivePaths>(checkpoints.size());
   int active = 0;
   for (std::size_t c = checkpoints.size(); c-- > 0;) {
     active = std::max(active, checkpoints[c].paths);
@@ -428,25 +423,23 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
   // One allocation for the plan's margin factors and the lanes' balances.
   const MarketHistory::YearFacts& facts = history.Facts();
   const std::size_t factBlocks = (facts.price.size() + kMaxLanes - 1) / kMaxLanes;
-  // The last block may reach up to a block's lanes past the last path.
+  // The last block may reach up to a block's lanes, less one, past the
+  // last path.
   const std::size_t laneStride =
-      (static_cast<std::size_t>(pathCount) + kMaxBlockLanes - 1) / kMaxBlockLanes * kMaxBlockLanes +
-      kMaxBlockLanes;
-  std::vector<LaneBlock> scratch(factBlocks + 4 * laneStride / kMaxLanes);
-  double* const marginFactor = scratch.front().lane;
+      (static_cast<std::size_t>(pathCount) + kMaxBlockLanes - 1 + kMaxLanes - 1) / kMaxLanes *
+      kMaxLanes;
+  LaneBlock* const scratch =
+      Scratch<LaneBlock, ScratchTag::kLaneBlocks>(factBlocks + 4 * laneStride / kMaxLanes);
+  double* const marginFactor = scratch[0].lane;
   std::fill_n(marginFactor, facts.price.size(), 1.0);
   for (int d = 0; d < history.LastReadableIndex(); ++d) {
     marginFactor[static_cast<std::size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
   }
 
-  const LaneJob job{&plan,
-                    StartPath(initialFunds, plan.bondYears, annualExpenses),
-                    &facts,
-                    marginFactor,
-                    firstStartIndex,
-                    checkpoints,
-                    activePaths.data(),
-                    scratch[factBlocks].lane,
+  const LaneJob job{&plan,           StartPath(initialFunds, plan.bondYears, annualExpenses),
+                    &facts,          marginFactor,
+                    firstStartIndex, checkpoints,
+                    activePaths,     scratch[factBlocks].lane,
                     laneStride};
   kPlayConsecutivePaths.Active()(job);
 }
@@ -462,14 +455,16 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
     KESTRUM_PRECONDITION(c == 0 || checkpoints[c - 1] <= checkpoints[c]);
   }
   KESTRUM_PRECONDITION(netWorths.size() >= checkpoints.size() * static_cast<size_t>(pathCount));
-  std::vector<NetWorthCheckpoint> places(checkpoints.size());
+  NetWorthCheckpoint* const places =
+      Scratch<NetWorthCheckpoint, ScratchTag::kCheckpointPlaces>(checkpoints.size());
   for (std::size_t c = 0; c < checkpoints.size(); ++c) {
     // The paths that can end there.
     const int endable = history.LastReadableIndex() - checkpoints[c] - firstStartIndex + 1;
     places[c] = {checkpoints[c], std::clamp(endable, 0, pathCount),
                  netWorths.data() + c * static_cast<std::size_t>(pathCount)};
   }
-  SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, firstStartIndex, places);
+  SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, firstStartIndex,
+                           std::span<const NetWorthCheckpoint>(places, checkpoints.size()));
 }
 
 }  // namespace kestrum

@@ -1,8 +1,5 @@
 #include "start_year_sweep.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "horizon_sweep.h"
 #include "path_simulation.h"
 #include "precondition.h"
@@ -48,30 +45,6 @@ std::int32_t SweepStartYearsReference(const MarketHistory& history, double initi
                                        repayMargin, sellAtHigh));
   }
   return SortFinalValues(finalValues, history.IndexToYear(earliestIndex), outcomes);
-}
-
-std::int32_t SortFinalValues(std::span<const double> finalValues, std::int32_t firstStartYear,
-                             std::vector<PathOutcome>& outcomes) {
-  outcomes.clear();
-  outcomes.reserve(finalValues.size());
-  for (std::size_t i = 0; i < finalValues.size(); ++i) {
-    outcomes.push_back({firstStartYear + static_cast<std::int32_t>(i), finalValues[i]});
-  }
-  return SortAndCountSurvival(outcomes);
-}
-
-std::int32_t SortAndCountSurvival(std::vector<PathOutcome>& outcomes) {
-  // Plain "<" on finalValue, with any NaN (only reachable when sums overflow
-  // to infinities of both signs) moved last first: "<" is no strict weak
-  // order with NaN, and std::sort may then read outside the list.
-  const auto numbers = std::partition(outcomes.begin(), outcomes.end(), [](const PathOutcome& o) {
-    return !std::isnan(o.finalValue);
-  });
-  std::sort(outcomes.begin(), numbers,
-            [](const PathOutcome& a, const PathOutcome& b) { return a.finalValue < b.finalValue; });
-  const auto survivors = std::count_if(outcomes.begin(), outcomes.end(),
-                                       [](const PathOutcome& o) { return Survives(o.finalValue); });
-  return SurvivalPercent(survivors, static_cast<std::int64_t>(outcomes.size()));
 }
 
 double OutcomePercentile(const std::vector<PathOutcome>& outcomes, std::uint32_t percent) {
