@@ -1,7 +1,8 @@
 // The vectorized sweep against the plain one, bit for bit, over plans drawn
 // at random from the whole input space, on every vector extension this
 // processor can run, over both built-in histories and a made-up one with
-// negative rates and years without dividends.
+// negative rates and years without dividends: one horizon at a time, and
+// several horizons with a chart's yearly net worths from one run.
 //
 // Bits, not values, are compared: -0.0 and 0.0 must not be confused, and a
 // NaN must be the same NaN. Every NaN this arithmetic can create is the
@@ -20,10 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/horizon_sweep.h"
 #include "engine/market_history.h"
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
 #include "engine/vector_targets.h"
+#include "vector_target_runner.h"
 
 namespace kestrum {
 namespace {
@@ -169,23 +172,6 @@ int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
                                   p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
 }
 
-// Runs the body once on every vector extension compiled in and supported
-// here (AVX-512, AVX2, SSE4, SSSE3 and the portable fallback on this
-// machine). A build for one fixed extension (Windows, SSE4; the web, the
-// portable 128-bit one) has that one alone.
-template <class Body>
-void ForEachVectorTarget(Body body) {
-  const std::vector<VectorTarget> targets = RunnableVectorTargets();
-  ASSERT_FALSE(targets.empty());
-  for (const VectorTarget& target : targets) {
-    SCOPED_TRACE(target.name);
-    ASSERT_TRUE(UseVectorTarget(target.id));
-    ASSERT_EQ(ActiveVectorTarget().id, target.id);
-    body();
-  }
-  UseVectorTarget(0);
-}
-
 struct SweepTally {
   int plans = 0;
   int plansWithFailures = 0;
@@ -272,6 +258,127 @@ TEST(VectorizedSweep, StartingPlanEveryEarliestYearAndSwitch) {
       }
     }
     ForEachVectorTarget([&] { CompareSweeps(plans); });
+  }
+}
+
+// What the plain sweep gives for each horizon, and a chart's yearly net
+// worths played year by year with SimulateYear.
+struct PlainHorizons {
+  std::vector<int> survival;
+  std::vector<std::vector<PathOutcome>> outcomes;
+  std::vector<double> yearly;  // year-major, as YearlyNetWorths
+};
+
+PlainHorizons SweepPlainly(const Plan& p, const std::vector<int>& horizons, int yearlyHorizon) {
+  PlainHorizons plain;
+  for (const int horizon : horizons) {
+    Plan one = p;
+    one.horizon = horizon;
+    plain.outcomes.emplace_back();
+    plain.survival.push_back(SweepReference(one, plain.outcomes.back()));
+  }
+  if (yearlyHorizon < 0) return plain;
+  const int count = AdmissibleStartCount(*p.history, p.earliestIndex, yearlyHorizon);
+  plain.yearly.resize(static_cast<size_t>(count) * (yearlyHorizon + 1));
+  const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
+                      p.replenishBonds, p.repayMargin, p.sellAtHigh};
+  for (int i = 0; i < count; ++i) {
+    PathState state = StartPath(p.initialFunds, p.bondYears, p.annualExpenses);
+    for (int k = 0; k <= yearlyHorizon; ++k) {
+      plain.yearly[static_cast<size_t>(k) * count + i] = NetWorth(state);
+      if (k < yearlyHorizon) SimulateYear(*p.history, state, plan, p.earliestIndex + i + k);
+    }
+  }
+  return plain;
+}
+
+// The calculator's five horizons, or a few of any length (none, beyond the
+// history, repeated, out of order), with a chart of one of them, of
+// another length, or none.
+struct HorizonDraw {
+  std::vector<int> horizons;
+  int yearlyHorizon;  // -1: no chart
+};
+
+HorizonDraw DrawHorizons(std::mt19937_64& random, const MarketHistory& history) {
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  HorizonDraw draw;
+  if (pick(0, 1) == 0) {
+    draw.horizons = {10, 20, 30, 40, 50};
+  } else {
+    for (int n = pick(0, 6); n > 0; --n) draw.horizons.push_back(pick(0, history.YearCount() + 3));
+  }
+  switch (pick(0, 2)) {
+    case 0:
+      draw.yearlyHorizon = -1;
+      break;
+    case 1:
+      draw.yearlyHorizon = draw.horizons.empty()
+                               ? 0
+                               : draw.horizons[pick(0, static_cast<int>(draw.horizons.size()) - 1)];
+      if (draw.yearlyHorizon > history.LastReadableIndex()) draw.yearlyHorizon = -1;
+      break;
+    default:
+      draw.yearlyHorizon = pick(0, history.LastReadableIndex());
+  }
+  return draw;
+}
+
+TEST(VectorizedSweep, OnePassOverSeveralHorizonsAndAChartMatchesThePlainSweeps) {
+  for (const NamedSource& h : Histories()) {
+    SCOPED_TRACE(h.name);
+    PlanSource source(h.history, 19);
+    std::mt19937_64 random(2026);
+    std::vector<Plan> plans;
+    std::vector<HorizonDraw> draws;
+    for (int i = 0; i < 400; ++i) {
+      plans.push_back(i % 10 == 9 ? source.NextOverflowing() : source.Next());
+      draws.push_back(DrawHorizons(random, h.history));
+    }
+    std::vector<PlainHorizons> expected;
+    for (size_t i = 0; i < plans.size(); ++i) {
+      expected.push_back(SweepPlainly(plans[i], draws[i].horizons, draws[i].yearlyHorizon));
+    }
+    ForEachVectorTarget([&] {
+      int failing = 0, yearlyPoints = 0;
+      for (size_t i = 0; i < plans.size(); ++i) {
+        const Plan& p = plans[i];
+        const HorizonDraw& draw = draws[i];
+        std::vector<HorizonOutcomes> sweeps(draw.horizons.size());
+        for (size_t k = 0; k < sweeps.size(); ++k) sweeps[k].horizon = draw.horizons[k];
+        YearlyNetWorths yearly;
+        SweepHorizons(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
+                      p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh,
+                      sweeps, std::max(draw.yearlyHorizon, 0),
+                      draw.yearlyHorizon >= 0 ? &yearly : nullptr);
+        for (size_t k = 0; k < sweeps.size(); ++k) {
+          const std::vector<PathOutcome>& want = expected[i].outcomes[k];
+          bool same = sweeps[k].survivalPercent == expected[i].survival[k] &&
+                      sweeps[k].outcomes.size() == want.size();
+          for (size_t r = 0; same && r < want.size(); ++r) {
+            same = sweeps[k].outcomes[r].startYear == want[r].startYear &&
+                   Bits(sweeps[k].outcomes[r].finalValue) == Bits(want[r].finalValue);
+          }
+          ASSERT_TRUE(same) << Describe(p) << "\nhorizon " << draw.horizons[k] << " of "
+                            << sweeps.size();
+          if (expected[i].survival[k] < 100 && !want.empty()) ++failing;
+        }
+        if (draw.yearlyHorizon < 0) continue;
+        ASSERT_EQ(yearly.horizon, draw.yearlyHorizon);
+        ASSERT_EQ(yearly.firstStartYear, p.history->IndexToYear(p.earliestIndex));
+        ASSERT_EQ(yearly.netWorths.size(), expected[i].yearly.size());
+        for (size_t r = 0; r < yearly.netWorths.size(); ++r) {
+          ASSERT_EQ(Bits(yearly.netWorths[r]), Bits(expected[i].yearly[r]))
+              << Describe(p) << "\nchart of " << draw.yearlyHorizon << " years, entry " << r;
+        }
+        yearlyPoints += static_cast<int>(yearly.netWorths.size());
+      }
+      // The draw must reach failing horizons and charts to test anything.
+      EXPECT_GT(failing, 100);
+      EXPECT_GT(yearlyPoints, 10000);
+    });
   }
 }
 
