@@ -1,5 +1,7 @@
 #include "chart/chart_paths.h"
 
+#include <utility>
+
 namespace kestrum::chart {
 
 double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
@@ -7,23 +9,27 @@ double InStartYearDollars(const MarketHistory& history, double value, std::int32
   return (value * history.ConsumerPrice(startIndex)) / history.ConsumerPrice(startIndex + years);
 }
 
-ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
-                             bool replenishBonds, bool repayMargin, std::int32_t horizon,
-                             bool realDollars) {
+namespace {
+
+// A horizon longer than the history has no start year, as in the grid.
+ChartPaths NoPaths(const CalculatorSettings& settings, std::int32_t horizon, bool realDollars) {
   ChartPaths paths;
   paths.horizon = horizon;
   paths.realDollars = realDollars;
-  const int earliestIndex = history.YearToIndex(settings.m_earliestYear);
-  if (horizon > history.LastReadableIndex()) {
-    // A horizon longer than the history has no start year, as in the grid.
-    paths.nominal.firstStartYear = settings.m_earliestYear;
-    paths.nominal.horizon = horizon;
-    return paths;
-  }
-  SweepYearlyNetWorths(history, settings.m_initialFunds, settings.m_bondYears,
-                       settings.m_annualExpenses, earliestIndex, horizon, settings.m_useMargin,
-                       settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
-                       paths.nominal);
+  paths.nominal.firstStartYear = settings.m_earliestYear;
+  paths.nominal.horizon = horizon;
+  return paths;
+}
+
+}  // namespace
+
+ChartPaths ChartPathsFromNetWorths(const MarketHistory& history, YearlyNetWorths nominal,
+                                   bool realDollars) {
+  ChartPaths paths;
+  paths.horizon = nominal.horizon;
+  paths.realDollars = realDollars;
+  paths.nominal = std::move(nominal);
+  const int horizon = paths.horizon;
   const int n = paths.nominal.pathCount;
   paths.shown.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(horizon + 1));
   for (int i = 0; i < n; ++i) {
@@ -37,6 +43,34 @@ ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSetti
     if (!paths.Failed(i)) ++paths.survivors;
   }
   return paths;
+}
+
+ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
+                             bool replenishBonds, bool repayMargin, std::int32_t horizon,
+                             bool realDollars) {
+  if (horizon > history.LastReadableIndex()) return NoPaths(settings, horizon, realDollars);
+  YearlyNetWorths nominal;
+  SweepYearlyNetWorths(history, settings.m_initialFunds, settings.m_bondYears,
+                       settings.m_annualExpenses, history.YearToIndex(settings.m_earliestYear),
+                       horizon, settings.m_useMargin, settings.m_marginPremium, replenishBonds,
+                       repayMargin, settings.m_sellAtHigh, nominal);
+  return ChartPathsFromNetWorths(history, std::move(nominal), realDollars);
+}
+
+GridAndChart ComputeGridAndChart(const MarketHistory& history, const CalculatorSettings& settings,
+                                 bool replenishBonds, bool repayMargin, std::int32_t chartHorizon,
+                                 bool realDollars) {
+  GridAndChart shown;
+  if (chartHorizon > history.LastReadableIndex()) {
+    shown.grid = SweepGridFigures(history, settings, replenishBonds, repayMargin);
+    shown.chart = NoPaths(settings, chartHorizon, realDollars);
+    return shown;
+  }
+  YearlyNetWorths nominal;
+  shown.grid =
+      SweepGridFigures(history, settings, replenishBonds, repayMargin, chartHorizon, &nominal);
+  shown.chart = ChartPathsFromNetWorths(history, std::move(nominal), realDollars);
+  return shown;
 }
 
 std::string ChartTitle(const ChartPaths& paths) {

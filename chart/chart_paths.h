@@ -12,6 +12,7 @@
 #include "engine/start_year_sweep.h"
 #include "engine/yearly_net_worth.h"
 #include "model/calculator_settings.h"
+#include "model/result_column.h"
 
 namespace kestrum::chart {
 
@@ -52,6 +53,22 @@ double InStartYearDollars(const MarketHistory& history, double value, std::int32
 ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSettings& settings,
                              bool replenishBonds, bool repayMargin, std::int32_t horizon,
                              bool realDollars);
+
+// The chart of the start years' nominal yearly net worths, as a sweep over
+// the history gave them for the horizon.
+ChartPaths ChartPathsFromNetWorths(const MarketHistory& history, YearlyNetWorths nominal,
+                                   bool realDollars);
+
+// What one recalculation shows: the grid's five columns and the chart of
+// one horizon, from one run of each start year; each as SweepGridFigures
+// and ComputeChartPaths give them.
+struct GridAndChart {
+  GridFigures grid;
+  ChartPaths chart;
+};
+GridAndChart ComputeGridAndChart(const MarketHistory& history, const CalculatorSettings& settings,
+                                 bool replenishBonds, bool repayMargin, std::int32_t chartHorizon,
+                                 bool realDollars);
 
 // "30 years: 82 of 97 start years lasted (84%)", with ", in start-year
 // dollars" when the points are; or why there is no line.

@@ -1,5 +1,9 @@
 #include "dialog/calculator_dlg.h"
 
+#include <optional>
+#include <utility>
+
+#include "chart/chart_paths.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/paint_dc.h"
@@ -155,23 +159,36 @@ void CCalculatorDlg::RecalculateResults() {
   constexpr int kLastHorizon = kFirstHorizon + kHorizonStep * (kHorizonCount - 1);
   bool repayMargin = false;
   bool replenishBonds = false;
+  // One run of the start years serves the five columns and the chart. It
+  // is made with the boxes as the first column reads them; should a later
+  // column read them otherwise, it would be run again for that column's.
+  std::optional<chart::GridAndChart> shown;
+  bool shownReplenishBonds = false;
+  bool shownRepayMargin = false;
   for (int horizon = kFirstHorizon; horizon <= kLastHorizon; horizon += kHorizonStep) {
     // The boxes are read again for every horizon; nothing changes them
     // during a run.
     repayMargin = m_checkRepayMargin.SendMessage(BM_GETCHECK) == BST_CHECKED;
     replenishBonds = m_checkReplenishBonds.SendMessage(BM_GETCHECK) == BST_CHECKED;
-    const ResultColumn column =
-        FormatResultColumn(*m_history, m_settings, horizon, replenishBonds, repayMargin);
-    const int firstCell = (horizon - kFirstHorizon) / kHorizonStep * kResultRowCount;
+    if (!shown || shownReplenishBonds != replenishBonds || shownRepayMargin != repayMargin) {
+      shown = chart::ComputeGridAndChart(*m_history, m_settings, replenishBonds, repayMargin,
+                                         m_chartPane.GetHorizon(), m_chartPane.GetRealDollars());
+      shownReplenishBonds = replenishBonds;
+      shownRepayMargin = repayMargin;
+    }
+    const int column = (horizon - kFirstHorizon) / kHorizonStep;
+    const ResultColumn texts = FormatResultFigures(shown->grid[static_cast<std::size_t>(column)]);
     for (int row = 0; row < kResultRowCount; ++row) {
-      SetResultText(kResultCellIds[firstCell + row], column[static_cast<std::size_t>(row)]);
+      SetResultText(kResultCellIds[column * kResultRowCount + row],
+                    texts[static_cast<std::size_t>(row)]);
     }
   }
   // The chart from the same settings and the boxes as the grid read them.
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
   m_chartPane.SetPlanLine(PlanLine({m_settings, replenishBonds, repayMargin, m_history}));
-  m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin);
+  m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin,
+                      std::move(shown->chart));
   OnResultsRecalculated();
 }
 

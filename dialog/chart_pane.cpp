@@ -68,6 +68,21 @@ void CChartPane::SetPlan(std::shared_ptr<const MarketHistory> history,
   Recompute();
 }
 
+void CChartPane::SetPlan(std::shared_ptr<const MarketHistory> history,
+                         const CalculatorSettings& settings, bool replenishBonds, bool repayMargin,
+                         chart::ChartPaths paths) {
+  if (paths.horizon != m_horizon || paths.realDollars != m_realDollars) {
+    SetPlan(std::move(history), settings, replenishBonds, repayMargin);
+    return;
+  }
+  m_history = std::move(history);
+  m_settings = settings;
+  m_replenishBonds = replenishBonds;
+  m_repayMargin = repayMargin;
+  m_paths = std::move(paths);
+  ShowNewPaths();
+}
+
 void CChartPane::SetHorizon(std::int32_t horizon) {
   if (horizon == m_horizon) return;
   m_horizon = horizon;
@@ -94,6 +109,10 @@ void CChartPane::Recompute() {
   // Until the dialog gives it a plan, the pane charts the default history.
   m_paths = chart::ComputeChartPaths(m_history ? *m_history : History1871To1998(), m_settings,
                                      m_replenishBonds, m_repayMargin, m_horizon, m_realDollars);
+  ShowNewPaths();
+}
+
+void CChartPane::ShowNewPaths() {
   // The lines moved: what was under the pointer is found again on the
   // next move.
   m_hovered = -1;

@@ -32,6 +32,11 @@ class CChartPane : public wnd::CWnd {
   // start year does.
   void SetPlan(std::shared_ptr<const MarketHistory> history, const CalculatorSettings& settings,
                bool replenishBonds, bool repayMargin);
+  // The same with the paths already computed for the plan (the grid's run
+  // computes them too); paths of another horizon or dollars than the pane
+  // shows are computed again.
+  void SetPlan(std::shared_ptr<const MarketHistory> history, const CalculatorSettings& settings,
+               bool replenishBonds, bool repayMargin, chart::ChartPaths paths);
   void SetHorizon(std::int32_t horizon);
   std::int32_t GetHorizon() const { return m_horizon; }
   void SetRealDollars(bool realDollars);
@@ -76,6 +81,8 @@ class CChartPane : public wnd::CWnd {
 
  private:
   void Recompute();
+  // What the pane does once its paths are new.
+  void ShowNewPaths();
   // Draws the chart's picture and hands it to use.
   bool WithPicture(const std::function<bool(wnd::CImageDC&)>& use) const;
   void SetHover(std::int32_t path, std::int32_t years, int x, int y);

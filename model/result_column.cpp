@@ -2,19 +2,18 @@
 
 #include <vector>
 
+#include "engine/horizon_sweep.h"
 #include "engine/start_year_sweep.h"
 #include "model/format_text.h"
 
 namespace kestrum {
 
-ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
-                                 int horizon, bool replenishBonds, bool repayMargin) {
-  std::vector<PathOutcome> outcomes;
+namespace {
+
+// The nine order statistics of a sorted list, as the grid reads them.
+ResultFigures FiguresOf(std::int32_t survivalPercent, const std::vector<PathOutcome>& outcomes) {
   ResultFigures figures;
-  figures.survivalPercent = SweepStartYears(
-      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
-      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  figures.survivalPercent = survivalPercent;
   figures.startYears = static_cast<std::int32_t>(outcomes.size());
   if (outcomes.empty()) return figures;
   figures.finalValues.front() = outcomes.back().finalValue;
@@ -23,6 +22,34 @@ ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorS
   }
   figures.finalValues.back() = outcomes.front().finalValue;
   return figures;
+}
+
+}  // namespace
+
+ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                                 int horizon, bool replenishBonds, bool repayMargin) {
+  std::vector<PathOutcome> outcomes;
+  const std::int32_t survival = SweepStartYears(
+      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
+      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  return FiguresOf(survival, outcomes);
+}
+
+GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                             bool replenishBonds, bool repayMargin, std::int32_t chartHorizon,
+                             YearlyNetWorths* chart) {
+  std::array<HorizonOutcomes, kHorizonCount> horizons;
+  for (int k = 0; k < kHorizonCount; ++k) horizons[k].horizon = kFirstHorizon + kHorizonStep * k;
+  SweepHorizons(history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+                history.YearToIndex(settings.m_earliestYear), settings.m_useMargin,
+                settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
+                horizons, chartHorizon, chart);
+  GridFigures grid;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    grid[k] = FiguresOf(horizons[k].survivalPercent, horizons[k].outcomes);
+  }
+  return grid;
 }
 
 ResultColumn FormatResultFigures(const ResultFigures& figures) {

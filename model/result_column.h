@@ -7,6 +7,7 @@
 
 #include "calculator_settings.h"
 #include "engine/market_history.h"
+#include "engine/yearly_net_worth.h"
 
 namespace kestrum {
 
@@ -48,6 +49,15 @@ struct ResultFigures {
 // the history's first year is the caller's fault (the field refuses one).
 ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
                                  int horizon, bool replenishBonds, bool repayMargin);
+
+// The five horizons' figures, 10 to 50 years, each as SweepResultFigures
+// gives it, from one run of each start year. With chart, that run also
+// fills it as SweepYearlyNetWorths would for chartHorizon (from 0 to the
+// history's last readable index).
+using GridFigures = std::array<ResultFigures, kHorizonCount>;
+GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                             bool replenishBonds, bool repayMargin, std::int32_t chartHorizon = 0,
+                             YearlyNetWorths* chart = nullptr);
 
 // The column's ten texts for the figures: all empty without start years.
 ResultColumn FormatResultFigures(const ResultFigures& figures);

@@ -19,13 +19,14 @@ struct Horizon {
   ResultColumn texts;
 };
 
-std::vector<Horizon> SweepHorizons(const Plan& plan) {
+// The five horizons from one run of the start years, as the window's grid.
+std::vector<Horizon> GridHorizons(const Plan& plan) {
+  const GridFigures grid =
+      SweepGridFigures(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin);
   std::vector<Horizon> horizons;
   for (int k = 0; k < kHorizonCount; ++k) {
-    const int years = kFirstHorizon + kHorizonStep * k;
-    const ResultFigures figures = SweepResultFigures(*plan.history, plan.settings, years,
-                                                     plan.replenishBonds, plan.repayMargin);
-    horizons.push_back({years, figures, FormatResultFigures(figures)});
+    const ResultFigures& figures = grid[static_cast<std::size_t>(k)];
+    horizons.push_back({kFirstHorizon + kHorizonStep * k, figures, FormatResultFigures(figures)});
   }
   return horizons;
 }
@@ -111,7 +112,7 @@ GridCommand::GridCommand(CLI::App& app)
           "grid", "The results grid, five horizons by ten figures (the default command)")) {}
 
 Checked<std::string> GridCommand::Run(const Plan& plan, OutputFormat format) const {
-  const std::vector<Horizon> horizons = SweepHorizons(plan);
+  const std::vector<Horizon> horizons = GridHorizons(plan);
   switch (format) {
     case OutputFormat::Text:
       return GridText(plan, horizons);

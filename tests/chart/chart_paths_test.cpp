@@ -162,5 +162,69 @@ TEST(ChartPaths, StartYearDollarsDivideByThePriceLevel) {
   }
 }
 
+// A history of twelve rows, the fewest a file may hold: no horizon of the
+// grid but 10 years has a start year in it, and the chart's 30 years none.
+const MarketHistory& TwelveRows() {
+  static const MarketHistory history(1990, {10, 11, 9, 12, 13, 12, 14, 15, 13, 16, 18, 17},
+                                     {0.3, 0.3, 0.2, 0.3, 0.4, 0.4, 0.4, 0.5, 0.4, 0.5, 0.5, 0.5},
+                                     {100, 102, 104, 105, 107, 110, 112, 113, 115, 118, 120, 123},
+                                     {5, 4.5, 4, 3.5, 3, 3.5, 4, 4.5, 5, 5.5, 5, 4.5});
+  return history;
+}
+
+// One recalculation's single run gives the grid of five sweeps and the
+// chart of its own sweep, to the bit.
+TEST(ChartPaths, TheGridAndTheChartFromOneRunAreTheirOwnSweeps) {
+  const struct {
+    const char* name;
+    const MarketHistory& history;
+  } histories[] = {{"1871-1998", History1871To1998()},
+                   {"1871-2026", History1871To2026()},
+                   {"twelve rows from 1990", TwelveRows()}};
+  for (const auto& h : histories) {
+    for (Plan plan : Plans()) {
+      if (plan.settings.m_earliestYear < h.history.FirstYear()) {
+        plan.settings.m_earliestYear = h.history.FirstYear();
+      }
+      for (int horizon = kFirstHorizon; horizon <= 50; horizon += kHorizonStep) {
+        for (const bool real : {false, true}) {
+          SCOPED_TRACE(std::string(h.name) + ", " + plan.name + ", chart of " +
+                       std::to_string(horizon) + " years" + (real ? " in start-year dollars" : ""));
+          const GridAndChart shown = ComputeGridAndChart(
+              h.history, plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
+          for (int k = 0; k < kHorizonCount; ++k) {
+            const ResultFigures own =
+                SweepResultFigures(h.history, plan.settings, kFirstHorizon + kHorizonStep * k,
+                                   plan.replenishBonds, plan.repayMargin);
+            const ResultFigures& got = shown.grid[static_cast<std::size_t>(k)];
+            ASSERT_EQ(got.startYears, own.startYears) << "column " << k;
+            ASSERT_EQ(got.survivalPercent, own.survivalPercent) << "column " << k;
+            for (std::size_t row = 0; row < own.finalValues.size(); ++row) {
+              ASSERT_EQ(Bits(got.finalValues[row]), Bits(own.finalValues[row]))
+                  << "column " << k << ", row " << row;
+            }
+          }
+          const ChartPaths own = ComputeChartPaths(h.history, plan.settings, plan.replenishBonds,
+                                                   plan.repayMargin, horizon, real);
+          const ChartPaths& chart = shown.chart;
+          ASSERT_EQ(chart.horizon, own.horizon);
+          ASSERT_EQ(chart.realDollars, own.realDollars);
+          ASSERT_EQ(chart.nominal.firstStartYear, own.nominal.firstStartYear);
+          ASSERT_EQ(chart.PathCount(), own.PathCount());
+          ASSERT_EQ(chart.survivors, own.survivors);
+          ASSERT_EQ(chart.nominal.netWorths.size(), own.nominal.netWorths.size());
+          for (std::size_t i = 0; i < own.nominal.netWorths.size(); ++i) {
+            ASSERT_EQ(Bits(chart.nominal.netWorths[i]), Bits(own.nominal.netWorths[i])) << i;
+          }
+          ASSERT_EQ(chart.shown.size(), own.shown.size());
+          for (std::size_t i = 0; i < own.shown.size(); ++i) {
+            ASSERT_EQ(Bits(chart.shown[i]), Bits(own.shown[i])) << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrum::chart

@@ -331,6 +331,45 @@ TEST_F(CalculatorDialogTest, OptionClicksSetTheirValueAndRecalculateOnce) {
   });
 }
 
+// The chart beside the grid is drawn from the grid's own run of the start
+// years: after every kind of change it holds the paths that the chart's
+// own sweep gives for the plan, the boxes, its horizon and its dollars.
+TEST_F(CalculatorDialogTest, TheChartAlwaysShowsThePlanOfTheGrid) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const auto* pane = static_cast<const CChartPane*>(wnd::GetDlgItem(hDlg, IDC_CHART)->attached);
+    const auto expectChartOfThePlan = [&](const char* after) {
+      SCOPED_TRACE(after);
+      const chart::ChartPaths own =
+          chart::ComputeChartPaths(*dlg.GetHistory(), dlg.GetSettings(),
+                                   Check(hDlg, IDC_REPLENISH_BONDS) == wnd::BST_CHECKED,
+                                   Check(hDlg, IDC_REPAY_MARGIN) == wnd::BST_CHECKED,
+                                   pane->GetHorizon(), pane->GetRealDollars());
+      const chart::ChartPaths& shown = pane->GetPaths();
+      EXPECT_EQ(shown.horizon, own.horizon);
+      EXPECT_EQ(shown.realDollars, own.realDollars);
+      EXPECT_EQ(shown.nominal.firstStartYear, own.nominal.firstStartYear);
+      EXPECT_EQ(shown.nominal.netWorths, own.nominal.netWorths);
+      EXPECT_EQ(shown.shown, own.shown);
+      EXPECT_EQ(shown.survivors, own.survivors);
+    };
+    expectChartOfThePlan("opening");
+    Type(hDlg, IDC_INITIAL_FUNDS, "2000");
+    expectChartOfThePlan("funds typed");
+    Click(hDlg, IDC_REPLENISH_BONDS);
+    expectChartOfThePlan("replenish cleared");
+    Click(hDlg, IDC_CHART_HORIZON_10 + 4);
+    expectChartOfThePlan("50 years charted");
+    Click(hDlg, IDC_REAL_DOLLARS);
+    expectChartOfThePlan("start-year dollars");
+    Type(hDlg, IDC_WITHDRAWAL_RATE, "6");
+    expectChartOfThePlan("rate typed");
+    Click(hDlg, IDC_HISTORY_2026);
+    expectChartOfThePlan("1871-2026");
+    Type(hDlg, IDC_EARLIEST_YEAR, "1990");
+    expectChartOfThePlan("no start years for 50 years");
+  });
+}
+
 // The two boxes without a text of their own have it in the label beside
 // them; a click there is a click on the box. Every other label is only a
 // label.
