@@ -11,6 +11,7 @@
 
 #include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
+#include "machine_context.h"
 #include "model/calculator_settings.h"
 #include "model/withdrawal_solver.h"
 #include "ratio_reporter.h"
@@ -69,6 +70,7 @@ void PlainScan(benchmark::State& state, std::int32_t target) {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  kestrum::bench::AddMachineContext();
   kestrum::bench::RatioReporter reporter;
   for (const std::int32_t target : {100, 95, 90}) {
     const std::string solver = "Solve/solver/target-" + std::to_string(target);

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
+#include "machine_context.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/qt/qt_window_host.h"
@@ -57,7 +59,7 @@ BENCHMARK(BM_TypedCharacterToGrid)->Unit(benchmark::kMicrosecond);
 
 // The same keys, each followed by the chart pane's repaint: what the user
 // sees change on one keystroke, the grid and every start year's line.
-void BM_TypedCharacterToGridAndChart(benchmark::State& state) {
+void TypedCharacterToGridAndChart(benchmark::State& state) {
   auto* funds = qobject_cast<QLineEdit*>(WidgetOf(IDC_INITIAL_FUNDS));
   QWidget* pane = WidgetOf(IDC_CHART);
   funds->setFocus();
@@ -73,7 +75,27 @@ void BM_TypedCharacterToGridAndChart(benchmark::State& state) {
     state.SkipWithError("the funds field did not take the keys");
   }
 }
+void BM_TypedCharacterToGridAndChart(benchmark::State& state) {
+  TypedCharacterToGridAndChart(state);
+}
 BENCHMARK(BM_TypedCharacterToGridAndChart)->Unit(benchmark::kMicrosecond);
+
+// The same over the longer built-in history, chosen as a person chooses it
+// and chosen back afterwards: 145 start years in the grid's first column,
+// 125 lines in the chart.
+void BM_TypedCharacterToGridAndChart1871To2026(benchmark::State& state) {
+  auto* choice = qobject_cast<QAbstractButton*>(WidgetOf(IDC_HISTORY_2026));
+  QTest::mouseClick(choice, Qt::LeftButton);
+  if (choice == nullptr || !choice->isChecked()) {
+    state.SkipWithError("the 1871-2026 history was not chosen");
+    return;
+  }
+  TypedCharacterToGridAndChart(state);
+  QTest::mouseClick(WidgetOf(IDC_HISTORY_1998), Qt::LeftButton);
+}
+BENCHMARK(BM_TypedCharacterToGridAndChart1871To2026)
+    ->Name("BM_TypedCharacterToGridAndChart/1871-2026")
+    ->Unit(benchmark::kMicrosecond);
 
 // Counts the paint events a widget receives.
 class CPaintCounter final : public QObject {
@@ -148,6 +170,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kestrum::bench::AddMachineContext();
   kestrum::g_binDir = std::filesystem::absolute(argv[0]).parent_path();
   QApplication application(argc, argv);
   kestrum::wnd::qt::CQtWindowHost host;
