@@ -21,9 +21,17 @@ enum class ScratchTag {
 
 // The array of this tag on this thread with at least n elements (the ones
 // beyond what it held before value-initialized, the others as they were).
+// One array per thread; WASI has one thread, and no way to run a thread's
+// destructors.
+#if defined(__wasi__)
+#define KESTRUM_SCRATCH_STORAGE static
+#else
+#define KESTRUM_SCRATCH_STORAGE thread_local
+#endif
+
 template <class T, ScratchTag kTag>
 T* Scratch(std::size_t n) {
-  thread_local std::vector<T> array;
+  KESTRUM_SCRATCH_STORAGE std::vector<T> array;
   if (array.size() < n) array.resize(n);
   return array.data();
 }
