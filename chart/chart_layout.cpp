@@ -111,13 +111,21 @@ double ChartLayout::Y(double value) const {
 }
 
 std::vector<Point> ChartLayout::Line(std::int32_t path) const {
-  std::vector<Point> points;
-  points.reserve(static_cast<std::size_t>(m_paths.horizon + 1));
-  for (int k = 0; k <= m_paths.horizon; ++k) {
-    const double v = m_paths.Shown(path, k);
-    points.push_back(std::isfinite(v) ? Point{X(k), Y(v)}
-                                      : Point{std::numeric_limits<double>::quiet_NaN(),
-                                              std::numeric_limits<double>::quiet_NaN()});
+  // X and Y, term for term, with the layout's figures in locals: stores
+  // into the points could otherwise alias them and reload them per point.
+  const int horizon = std::max(m_paths.horizon, 1);
+  const double left = m_plot.left, width = m_plot.Width();
+  const double bottom = m_plot.bottom, height = m_plot.Height();
+  const double low = m_low, range = m_high - m_low;
+  const std::size_t count = static_cast<std::size_t>(m_paths.horizon + 1);
+  const double* shown = m_paths.shown.data() + static_cast<std::size_t>(path) * count;
+  std::vector<Point> points(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const double v = shown[k];
+    points[k] = std::isfinite(v) ? Point{left + static_cast<double>(k) / horizon * width,
+                                         bottom - (v - low) / range * height}
+                                 : Point{std::numeric_limits<double>::quiet_NaN(),
+                                         std::numeric_limits<double>::quiet_NaN()};
   }
   return points;
 }

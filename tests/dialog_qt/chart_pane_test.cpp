@@ -551,6 +551,55 @@ TEST_F(ChartPaneTest, AFailedSaveImageSaysWhy) {
   });
 }
 
+// After a keystroke every start year's line is on the screen where the
+// layout puts it, in its colour: each segment's first point is a pixel of
+// a lasting or a failed line (another line may cross it), at 96 dpi and
+// within a pixel at 150%.
+TEST_F(ChartPaneTest, AfterAKeystrokeEveryLineIsOnTheScreenWhereTheLayoutPutsIt) {
+  Run([&] {
+    QLineEdit* funds = Widget<QLineEdit>(IDC_INITIAL_FUNDS);
+    funds->setFocus();
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(funds, "1200");
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    // The layout of the paint that drew the picture.
+    const QImage image = PaneWidget()->grab().toImage();
+    const chart::ChartLayout layout = Pane().Layout();
+    const double scale = image.devicePixelRatio();
+    const int reach = scale == 1.0 ? 0 : 1;
+    const auto colour = [](bool failed) {
+      const chart::Color c = chart::LineColor(failed, false);
+      return QColor(c.r, c.g, c.b);
+    };
+    const auto onALine = [&](int x, int y) {
+      for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const QColor c = image.pixelColor(x + dx, y + dy);
+          if (c == colour(false) || c == colour(true)) return true;
+        }
+      }
+      return false;
+    };
+    int points = 0, drawn = 0, failedPaths = 0;
+    for (int i = 0; i < paths.PathCount(); ++i) {
+      failedPaths += paths.Failed(i);
+      const std::vector<chart::Point> line = layout.Line(i);
+      for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+        if (std::isnan(line[k].x) || std::isnan(line[k + 1].x)) continue;
+        ++points;
+        const auto device = [scale](double v) {
+          return static_cast<int>(std::lround(static_cast<double>(std::lround(v)) * scale));
+        };
+        drawn += onALine(device(line[k].x), device(line[k].y));
+      }
+    }
+    ASSERT_GT(failedPaths, 0);
+    EXPECT_GT(points, 1000);
+    // A legend's or title's letter may cover a point here and there.
+    EXPECT_GE(drawn, points * 99 / 100) << drawn << " of " << points;
+  });
+}
+
 // From 1990 no start year has 30 years of history: the pane shows the
 // title and says so in its middle, with no axis or grid drawn.
 TEST_F(ChartPaneTest, AChartWithoutAStartYearSaysSoAndDrawsNoAxis) {

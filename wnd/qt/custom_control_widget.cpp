@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "wnd/child_window.h"
 #include "wnd/qt/qt_window_host.h"
@@ -17,9 +18,29 @@ CCustomControlWidget::CCustomControlWidget(HWND hWnd, CQtWindowHost& host, QWidg
 
 void CCustomControlWidget::paintEvent(QPaintEvent*) {
   QWidget* outer = m_host.m_painting;
+  QImage* outerBuffer = m_host.m_paintBuffer;
   m_host.m_painting = this;
+  // Where a pixel of the layer is a pixel of the screen the control draws
+  // into a picture of its own and copies it whole; on a scaled screen it
+  // draws on the widget.
+  QImage* buffer = nullptr;
+  if (devicePixelRatioF() == 1.0) {
+    if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
+    // Its fonts measured as on the widget's screen.
+    m_buffer.setDotsPerMeterX(qRound(logicalDpiX() * 10000 / 254.0));
+    m_buffer.setDotsPerMeterY(qRound(logicalDpiY() * 10000 / 254.0));
+    buffer = &m_buffer;
+  }
+  m_host.m_paintBuffer = buffer;
+  m_host.m_bufferPainted = false;
   SendMessage(m_hWnd, WM_PAINT);
+  if (buffer != nullptr && m_host.m_bufferPainted) {
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, m_buffer);
+  }
   m_host.m_painting = outer;
+  m_host.m_paintBuffer = outerBuffer;
 }
 
 void CCustomControlWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -2,6 +2,7 @@
 // layer's messages to the control, whose CWnd draws it and answers them.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include "wnd/window.h"
@@ -24,6 +25,9 @@ class CCustomControlWidget final : public QWidget {
  private:
   HWND m_hWnd;
   CQtWindowHost& m_host;
+  // What the control draws, copied to the screen whole: a picture whose
+  // pixels its thin lines are written into (see CQtDrawTarget).
+  QImage m_buffer;
 };
 
 }  // namespace kestrum::wnd::qt

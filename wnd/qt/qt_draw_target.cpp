@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QPolygonF>
 #include <QString>
+#include <cstdint>
+
+#include "wnd/thin_line.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -18,11 +21,33 @@ QString ToQString(std::string_view text) {
 
 }  // namespace
 
-CQtDrawTarget::CQtDrawTarget(QPainter& painter) : m_painter(painter) {
+CQtDrawTarget::CQtDrawTarget(QPainter& painter, QImage* picture)
+    : m_painter(painter), m_picture(picture) {
   m_painter.setRenderHint(QPainter::Antialiasing, true);
 }
 
+// A one-pixel solid line is written into the picture's pixels: Qt's
+// stroker costs several nanoseconds a pixel, which for a chart of a
+// hundred lines was most of a keystroke's time. Only where the painter
+// neither transforms nor clips, so that a pixel of the layer is a pixel
+// of the picture.
+bool CQtDrawTarget::DrawThinLine(const POINT* points, int count, const PenSpec& pen) {
+  if (m_picture == nullptr || pen.style != PS_SOLID || pen.width > 1 ||
+      !m_painter.deviceTransform().isIdentity() || m_painter.hasClipping() ||
+      m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      (m_picture->format() != QImage::Format_RGB32 &&
+       m_picture->format() != QImage::Format_ARGB32_Premultiplied)) {
+    return false;
+  }
+  const PixelPicture picture{reinterpret_cast<std::uint32_t*>(m_picture->bits()),
+                             m_picture->width(), m_picture->height(),
+                             m_picture->bytesPerLine() / 4};
+  // An opaque colour is the same word in both formats.
+  return DrawThinPolyline(picture, points, count, ToQColor(pen.color).rgba());
+}
+
 void CQtDrawTarget::Polyline(const POINT* points, int count, const PenSpec& pen) {
+  if (DrawThinLine(points, count, pen)) return;
   // The pen is set only when it changes: every line of one colour shares
   // it, and each change costs the painter a new set-up.
   if (!m_hasPen || pen.style != m_pen.style || pen.width != m_pen.width ||

@@ -3,6 +3,7 @@
 // with.
 #pragma once
 
+#include <QImage>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -12,7 +13,9 @@ namespace kestrum::wnd::qt {
 
 class CQtDrawTarget final : public CDrawTarget {
  public:
-  explicit CQtDrawTarget(QPainter& painter);
+  // With `picture`, the painter's own device, thin lines are written
+  // straight into its pixels.
+  explicit CQtDrawTarget(QPainter& painter, QImage* picture = nullptr);
 
   void Polyline(const POINT* points, int count, const PenSpec& pen) override;
   void FillRect(const RECT& rect, COLORREF color) override;
@@ -20,7 +23,10 @@ class CQtDrawTarget final : public CDrawTarget {
   SIZE GetTextExtent(std::string_view text) override;
 
  private:
+  bool DrawThinLine(const POINT* points, int count, const PenSpec& pen);
+
   QPainter& m_painter;
+  QImage* m_picture;
   PenSpec m_pen;
   bool m_hasPen = false;
   QPolygonF m_polygon;  // kept, so that each line reuses its storage

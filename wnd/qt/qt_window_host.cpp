@@ -480,11 +480,24 @@ void CQtWindowHost::EndModalLoop(HWND hDlg) {
 void CQtWindowHost::BeginPaint(HWND hWnd, HDC hDC) {
   // Qt paints a widget only inside its paintEvent.
   if (!m_painting || WindowOf(m_painting) != hWnd) return;
-  m_painters[hDC] = new QPainter(m_painting);
+  if (m_paintBuffer == nullptr) {
+    m_painters[hDC] = new QPainter(m_painting);
+    return;
+  }
+  // Set up as a painter on the widget itself is.
+  auto* painter = new QPainter(m_paintBuffer);
+  painter->setFont(m_painting->font());
+  painter->setPen(m_painting->palette().color(m_painting->foregroundRole()));
+  painter->setBackground(m_painting->palette().brush(m_painting->backgroundRole()));
+  painter->setLayoutDirection(m_painting->layoutDirection());
+  m_painters[hDC] = painter;
+  m_buffers[hDC] = m_paintBuffer;
+  m_bufferPainted = true;
 }
 
 void CQtWindowHost::EndPaint(HWND, HDC hDC) {
   m_targets.erase(hDC);
+  m_buffers.erase(hDC);
   const auto it = m_painters.find(hDC);
   if (it == m_painters.end()) return;
   delete it->second;
@@ -495,7 +508,11 @@ CDrawTarget* CQtWindowHost::GetDrawTarget(HDC hDC) {
   const auto it = m_painters.find(hDC);
   if (it == m_painters.end()) return nullptr;
   auto& target = m_targets[hDC];
-  if (!target) target = std::make_unique<CQtDrawTarget>(*it->second);
+  if (!target) {
+    const auto buffer = m_buffers.find(hDC);
+    target = std::make_unique<CQtDrawTarget>(*it->second,
+                                             buffer == m_buffers.end() ? nullptr : buffer->second);
+  }
   return target.get();
 }
 

@@ -95,6 +95,7 @@ class CQtWindowHost final : public CWindowHost {
   std::vector<HWND> m_dialogs;
   std::unordered_map<HWND, QEventLoop*> m_loops;
   std::unordered_map<HDC, QPainter*> m_painters;
+  std::unordered_map<HDC, QImage*> m_buffers;  // the painters' own pictures
   std::unordered_map<HDC, std::unique_ptr<CQtDrawTarget>> m_targets;
   struct Picture {
     QImage image;
@@ -105,6 +106,10 @@ class CQtWindowHost final : public CWindowHost {
   const QImage* FinishedPicture(HDC hDC);
   std::unordered_map<HDC, std::unique_ptr<Picture>> m_pictures;
   QWidget* m_painting = nullptr;  // inside its paintEvent
+  // The picture m_painting is drawn into instead of itself, if any, and
+  // whether a paint has begun on it.
+  QImage* m_paintBuffer = nullptr;
+  bool m_bufferPainted = false;
 };
 
 }  // namespace kestrum::wnd::qt
