@@ -40,9 +40,12 @@ void DrawPath(wnd::CDC& dc, const ChartPaths& paths, const ChartLayout& layout, 
   wnd::CPen pen(wnd::PS_SOLID, bold ? kBoldLineWidth : kLineWidth,
                 ToColorRef(LineColor(failed, bold)));
   wnd::CPen* old = dc.SelectObject(&pen);
-  const wnd::ShapeTag tag{failed ? "path failed" : "path survived",
-                          {{"start-year", std::to_string(paths.StartYear(path))},
-                           {"final-value", ShortestDecimal(paths.FinalValue(path))}}};
+  wnd::ShapeTag tag;
+  if (dc.KeepsShapes()) {
+    tag = {failed ? "path failed" : "path survived",
+           {{"start-year", std::to_string(paths.StartYear(path))},
+            {"final-value", ShortestDecimal(paths.FinalValue(path))}}};
+  }
   DrawLine(dc, layout.Line(path), tag);
   dc.SelectObject(old);
 }

@@ -57,6 +57,9 @@ class CDrawTarget {
   virtual void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) = 0;
   virtual SIZE GetTextExtent(std::string_view text) = 0;
   virtual void TagNextShape(const ShapeTag&) {}
+  // Whether TagNextShape keeps anything, so that a painter need not make
+  // tags for a screen.
+  virtual bool KeepsShapes() const { return false; }
 
  protected:
   ~CDrawTarget() = default;

@@ -42,6 +42,7 @@ class CDC {
   SIZE GetTextExtent(std::string_view text) const;
   // Describes the next shape to targets that keep shapes as elements.
   void TagNextShape(const ShapeTag& tag);
+  bool KeepsShapes() const { return m_pTarget != nullptr && m_pTarget->KeepsShapes(); }
 
  protected:
   HDC m_hDC = nullptr;

@@ -29,6 +29,7 @@ class CSvgDC : public CDC {
     void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
     SIZE GetTextExtent(std::string_view text) override;
     void TagNextShape(const ShapeTag& tag) override;
+    bool KeepsShapes() const override { return true; }
 
     std::string m_body;
 

@@ -39,20 +39,24 @@ void DrawSegment(const PixelPicture& picture, POINT from, POINT to, std::uint32_
   std::int64_t numerator = 2 * first * db + da;
   std::int64_t b = b0 + sb * (numerator / twoDa);
   numerator %= twoDa;
-  std::int64_t a = a0 + sa * first;
+  // Positions as indexes into the pixels, stepped without branches: the
+  // steps across come in a pattern a predictor would guess wrong.
+  const std::int64_t a = a0 + sa * first;
   const std::ptrdiff_t stride = picture.pixelsPerRow;
-  for (std::int64_t i = first; i < last; ++i) {
-    if (b >= 0 && b < bSize) {
-      const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(xMajor ? a : b);
-      const std::ptrdiff_t y = static_cast<std::ptrdiff_t>(xMajor ? b : a);
-      picture.pixels[y * stride + x] = pixel;
+  const std::ptrdiff_t aStep = xMajor ? sa : sa * stride;
+  const std::ptrdiff_t bStep = xMajor ? sb * stride : sb;
+  std::ptrdiff_t at = xMajor ? b * stride + a : a * stride + b;
+  const std::int64_t twoDb = 2 * db;
+  for (std::int64_t n = last - first; n > 0; --n) {
+    if (static_cast<std::uint64_t>(b) < static_cast<std::uint64_t>(bSize)) {
+      picture.pixels[at] = pixel;
     }
-    a += sa;
-    numerator += 2 * db;
-    if (numerator >= twoDa) {
-      numerator -= twoDa;
-      b += sb;
-    }
+    at += aStep;
+    numerator += twoDb;
+    const bool across = numerator >= twoDa;
+    numerator -= across ? twoDa : 0;
+    b += across ? sb : 0;
+    at += across ? bStep : 0;
   }
 }
 

@@ -128,7 +128,7 @@ void FitText(QLabel& label, const QFont& base) {
   if (elided) {
     label.setProperty(kElidedHead, static_cast<qulonglong>(fit.head));
     label.setProperty(kElidedTail, static_cast<qulonglong>(fit.tail));
-  } else {
+  } else if (wasElided) {
     label.setProperty(kElidedHead, QVariant());
     label.setProperty(kElidedTail, QVariant());
   }
