@@ -63,6 +63,15 @@ void WholeProcess(benchmark::State& state, const char* program, std::vector<std:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Repetitions of the two programs taken in random turns, so that a spell
+  // of a busy machine falls on both alike; a flag given overrides it.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  argc = count;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   g_binDir = std::filesystem::absolute(argv[0]).parent_path();
@@ -72,12 +81,14 @@ int main(int argc, char** argv) {
                                std::vector<std::string>{"grid"})
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(30);
+      ->Iterations(10)
+      ->Repetitions(8);
   benchmark::RegisterBenchmark("Start/plain-grid", WholeProcess, "kestrum_plain_grid",
                                std::vector<std::string>{})
       ->UseManualTime()
       ->Unit(benchmark::kMillisecond)
-      ->Iterations(30);
+      ->Iterations(10)
+      ->Repetitions(8);
   reporter.AddCost("Start/kestrum-cli-grid", "Start/plain-grid");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
