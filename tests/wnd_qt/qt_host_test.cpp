@@ -6,8 +6,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTest>
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/qt/dialog_font.h"
+#include "wnd/qt/qt_draw_target.h"
 
 namespace kestrum::wnd::testing {
 
@@ -234,6 +238,34 @@ TEST(QtHost, TheDialogsIconShowsOnItsWindow) {
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{QSize(32, 32), QSize(16, 16)}));
     user::PressKey(hDlg, VK_ESCAPE);
   });
+}
+
+// The target keeps widths it has measured from paint to paint; a text is
+// still measured in the painter's font of the moment, on its device.
+TEST(QtDrawTarget, TextsAreMeasuredInThePaintersFontAndDevice) {
+  const std::string_view text = "$123456";
+  const auto widthOn = [&](QImage& image, const QFont& font) {
+    QPainter painter(&image);
+    painter.setFont(font);
+    qt::CQtDrawTarget target(painter);
+    const int width = target.GetTextExtent(text).cx;
+    EXPECT_EQ(width, painter.fontMetrics().horizontalAdvance(QString::fromLatin1(text)));
+    return width;
+  };
+  QImage screen(200, 60, QImage::Format_RGB32);
+  screen.setDotsPerMeterX(3780);  // 96 dpi
+  screen.setDotsPerMeterY(3780);
+  QImage sharp = screen;
+  sharp.setDotsPerMeterX(2 * 3780);
+  sharp.setDotsPerMeterY(2 * 3780);
+  QFont font;
+  font.setPointSize(10);
+  const int plain = widthOn(screen, font);
+  EXPECT_GT(widthOn(sharp, font), plain * 3 / 2) << "twice the dots per inch";
+  font.setPointSize(20);
+  EXPECT_GT(widthOn(screen, font), plain * 3 / 2) << "twice the size";
+  font.setPointSize(10);
+  EXPECT_EQ(widthOn(screen, font), plain);
 }
 
 }  // namespace

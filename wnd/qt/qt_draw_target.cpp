@@ -1,6 +1,8 @@
 #include "wnd/qt/qt_draw_target.h"
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPaintDevice>
 #include <QPolygonF>
 #include <QString>
 #include <cstdint>
@@ -87,10 +89,10 @@ void CQtDrawTarget::TextOut(int x, int y, std::string_view text, COLORREF color,
   int left = x;
   switch (align & TA_HORIZONTAL_MASK) {
     case TA_CENTER:
-      left = x - metrics.horizontalAdvance(s) / 2;
+      left = x - Advance(s) / 2;
       break;
     case TA_RIGHT:
-      left = x - metrics.horizontalAdvance(s);
+      left = x - Advance(s);
       break;
     default:
       break;
@@ -112,8 +114,34 @@ void CQtDrawTarget::TextOut(int x, int y, std::string_view text, COLORREF color,
 }
 
 SIZE CQtDrawTarget::GetTextExtent(std::string_view text) {
-  const QFontMetrics metrics = m_painter.fontMetrics();
-  return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  return {Advance(ToQString(text)), m_painter.fontMetrics().height()};
+}
+
+// Widths kept from paint to paint for the font and the device's dots per
+// inch they were measured in: a chart's fixed texts and round labels recur
+// on every keystroke, and each measure shapes its text anew.
+int CQtDrawTarget::Advance(const QString& text) {
+  struct Widths {
+    QFont font;
+    int dpiX = 0, dpiY = 0;
+    QHash<QString, int> byText;
+  };
+  static Widths widths;
+  const QPaintDevice* device = m_painter.device();
+  const int dpiX = device ? device->logicalDpiX() : 0;
+  const int dpiY = device ? device->logicalDpiY() : 0;
+  if (widths.dpiX != dpiX || widths.dpiY != dpiY || widths.font != m_painter.font() ||
+      widths.byText.size() > 1024) {
+    widths.font = m_painter.font();
+    widths.dpiX = dpiX;
+    widths.dpiY = dpiY;
+    widths.byText.clear();
+  }
+  const auto it = widths.byText.constFind(text);
+  if (it != widths.byText.cend()) return *it;
+  const int width = m_painter.fontMetrics().horizontalAdvance(text);
+  widths.byText.insert(text, width);
+  return width;
 }
 
 }  // namespace kestrum::wnd::qt

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPolygonF>
+#include <QString>
 
 #include "wnd/draw_target.h"
 
@@ -24,6 +25,7 @@ class CQtDrawTarget final : public CDrawTarget {
 
  private:
   bool DrawThinLine(const POINT* points, int count, const PenSpec& pen);
+  int Advance(const QString& text);
 
   QPainter& m_painter;
   QImage* m_picture;
