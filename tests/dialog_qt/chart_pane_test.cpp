@@ -114,13 +114,10 @@ class ChartPaneTest : public CalculatorWindowFixture {
     QApplication::sendEvent(PaneWidget(), &move);
   }
   void ExpectThePicture(const QImage& image) const;
-  // The key pressed in the focused widget; once a menu shows, the item with
-  // the text is chosen. Returns the texts the menu offered.
-  std::vector<std::string> ChooseFromKeyboardMenu(QWidget* focus, Qt::Key key,
-                                                  Qt::KeyboardModifiers modifiers,
-                                                  const QString& item) const {
-    std::vector<std::string> offered;
-    QTimer::singleShot(0, [&] {
+  // Once a menu shows, notes the texts it offers and chooses the item with
+  // the text with the keyboard (Escape if it has none).
+  static void ChooseOnceShown(const QString& item, std::vector<std::string>& offered) {
+    QTimer::singleShot(0, [&offered, item] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
       for (QAction* action : menu->actions()) {
@@ -129,6 +126,14 @@ class ChartPaneTest : public CalculatorWindowFixture {
       }
       QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
     });
+  }
+  // The key pressed in the focused widget; once a menu shows, the item with
+  // the text is chosen. Returns the texts the menu offered.
+  std::vector<std::string> ChooseFromKeyboardMenu(QWidget* focus, Qt::Key key,
+                                                  Qt::KeyboardModifiers modifiers,
+                                                  const QString& item) const {
+    std::vector<std::string> offered;
+    ChooseOnceShown(item, offered);
     // A closed popup leaves no window active on the offscreen platform.
     QApplication::setActiveWindow(focus->window());
     focus->setFocus();
@@ -140,15 +145,7 @@ class ChartPaneTest : public CalculatorWindowFixture {
   std::vector<std::string> ChooseFromContextMenu(QWidget* widget, QPoint at,
                                                  const QString& item) const {
     std::vector<std::string> offered;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      for (QAction* action : menu->actions()) {
-        offered.push_back(action->text().toStdString());
-        if (action->text() == item) menu->setActiveAction(action);
-      }
-      QTest::keyClick(menu, menu->activeAction() ? Qt::Key_Return : Qt::Key_Escape);
-    });
+    ChooseOnceShown(item, offered);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
     QApplication::sendEvent(widget, &event);
     return offered;

@@ -10,18 +10,9 @@
 set -euo pipefail
 kestrum=$1
 desktop=$2
-for tool in Xvfb xprop xwininfo weston; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/own_xvfb.sh"
+require_tools Xvfb xprop xwininfo weston
+begin_scratch
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -30,7 +21,6 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ -n "$wm_class" ] || fail "$desktop names no StartupWMClass"
 
 # X11: WM_CLASS is "instance", "class"; the class is what the entry names.
-. "$(dirname "$0")/own_xvfb.sh"
 start_own_xvfb
 env -u QT_QPA_PLATFORM "$kestrum" >/dev/null 2>&1 &
 pids+=($!)

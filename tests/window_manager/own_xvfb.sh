@@ -1,6 +1,28 @@
-# Sourced by the tests here: start_own_xvfb starts an Xvfb display of the
-# test's own, exports DISPLAY and adds the server to the array "pids" that
-# the test's cleanup ends.
+# Sourced by the tests here. require_tools skips the test (exit 77) when a
+# tool it needs is missing; begin_scratch makes the folder "work" and the
+# array "pids" of what the test starts, both ended when it exits;
+# start_own_xvfb starts an Xvfb display of the test's own, exports DISPLAY
+# and adds the server to "pids".
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
+  done
+}
+
+begin_scratch() {
+  work=$(mktemp -d)
+  pids=()
+  trap end_scratch EXIT
+}
+
+end_scratch() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
 #
 # The display is far above the ones that Xvfb -displayfd hands out from :0
 # up: two servers looking for a free display at once can take the same one.

@@ -9,20 +9,10 @@
 #   window_manager_test.sh path/to/kestrum
 set -euo pipefail
 kestrum=$1
-for tool in Xvfb openbox xprop xwininfo; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$(dirname "$0")/own_xvfb.sh"
+require_tools Xvfb openbox xprop xwininfo
+begin_scratch
+
 start_own_xvfb
 
 openbox >/dev/null 2>&1 &
