@@ -114,6 +114,32 @@ class ChartPaneTest : public CalculatorWindowFixture {
     QApplication::sendEvent(PaneWidget(), &move);
   }
   void ExpectThePicture(const QImage& image) const;
+  // "Save image…" from the chart's menu, the name typed into the file
+  // dialog (with the filter chosen, if any); the text of the message box
+  // that follows, if one does.
+  QString SaveThroughTheDialog(const QString& name, const QString& filter = QString()) const {
+    QString message;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) return;
+        if (!filter.isEmpty()) files->selectNameFilter(filter);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->accept();
+        dialogs.stop();
+      }
+    });
+    dialogs.start(20);
+    ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Save image\u2026"));
+    dialogs.stop();
+    return message;
+  }
+
   // Once a menu shows, notes the texts it offers and chooses the item with
   // the text with the keyboard (Escape if it has none).
   static void ChooseOnceShown(const QString& item, std::vector<std::string>& offered) {
@@ -522,25 +548,7 @@ TEST_F(ChartPaneTest, AFailedSaveImageSaysWhy) {
     fs::create_directories(dir / u8"M\u00fcller");
     const std::u8string chosen = (dir / u8"M\u00fcller" / "missing" / "paths.svg").u8string();
     const QString name = QString::fromUtf8(chosen.data(), static_cast<qsizetype>(chosen.size()));
-    // The file dialog gets the name typed, then the message box is read.
-    QString message;
-    QTimer dialogs;
-    QObject::connect(&dialogs, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!edit) return;
-        edit->setText(name);
-        QTest::keyClick(edit, Qt::Key_Return);
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        message = box->text();
-        box->accept();
-        dialogs.stop();
-      }
-    });
-    dialogs.start(20);
-    ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Save image\u2026"));
-    dialogs.stop();
+    const QString message = SaveThroughTheDialog(name);
     EXPECT_EQ(message, QStringLiteral("The chart could not be saved as \"") + name +
                            QStringLiteral("\": No such file or directory."));
     EXPECT_FALSE(fs::exists(dir / u8"M\u00fcller" / "missing"));
@@ -695,26 +703,7 @@ TEST_F(ChartPaneTest, SaveImageTakesTheChosenTypesEndingAndRefusesOthers) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const auto save = [&](const std::string& typed, const QString& filter) {
-      QString message;
-      QTimer dialogs;
-      QObject::connect(&dialogs, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-          auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          if (!edit) return;
-          files->selectNameFilter(filter);
-          edit->setText(QString::fromStdString((dir / typed).string()));
-          QTest::keyClick(edit, Qt::Key_Return);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-          message = box->text();
-          box->accept();
-          dialogs.stop();
-        }
-      });
-      dialogs.start(20);
-      ChooseFromContextMenu(PaneWidget(), QPoint(40, 40), QStringLiteral("Save image\u2026"));
-      dialogs.stop();
-      return message;
+      return SaveThroughTheDialog(QString::fromStdString((dir / typed).string()), filter);
     };
     EXPECT_EQ(save("chart", QStringLiteral("SVG image (*.svg)")), QString());
     EXPECT_TRUE(fs::exists(dir / "chart.svg"));
