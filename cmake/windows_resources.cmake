@@ -443,6 +443,7 @@ function(kestrum_rc_write)
   endforeach()
 
   kestrum_rc_version_block(kestrum_rc "")
+  set(kestrum_rc_without_manifest "${kestrum_rc}")
   kestrum_rc_manifest(kestrum_rc kestrum "${kestrum_rc_common_controls}")
 
   set(kestrum_rc_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum.rc)
@@ -450,6 +451,14 @@ function(kestrum_rc_write)
        CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc}" @ONLY)
   add_library(kestrum_win32_resources OBJECT ${kestrum_rc_file})
   add_library(kestrum::win32_resources ALIAS kestrum_win32_resources)
+
+  # The same without the manifest, for a test of the host in the system's
+  # default code page (1252 on a Western system) instead of UTF-8.
+  set(kestrum_rc_without_manifest_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum-without-manifest.rc)
+  file(CONFIGURE OUTPUT ${kestrum_rc_without_manifest_file}
+       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc_without_manifest}" @ONLY)
+  add_library(kestrum_win32_resources_without_manifest OBJECT ${kestrum_rc_without_manifest_file})
+  add_library(kestrum::win32_resources_without_manifest ALIAS kestrum_win32_resources_without_manifest)
 
   # kestrum-cli.exe: its own version block and manifest, nothing else.
   file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/version_block_cli.txt kestrum_rc_cli_lines

@@ -667,11 +667,10 @@ TEST(Win32HostDialog, ToolTipsAreTheLayersTips) {
       const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get());
       const std::string ownTip = wnd::GetToolTipText(control.get());
       const std::string expected = fit ? wnd::FittedToolTip(control->text, *fit, ownTip) : ownTip;
-      // The layer's texts are in the process's code page (UTF-8 where the
-      // manifest asks for it).
+      // The layer's texts are UTF-8.
       std::wstring wide(expected.size(), L'\0');
       wide.resize(static_cast<std::size_t>(
-          ::MultiByteToWideChar(CP_ACP, 0, expected.data(), static_cast<int>(expected.size()),
+          ::MultiByteToWideChar(CP_UTF8, 0, expected.data(), static_cast<int>(expected.size()),
                                 wide.data(), static_cast<int>(wide.size()))));
       EXPECT_EQ(ToolTipOf(native, child), wide)
           << "control " << control->id << " " << control->text;

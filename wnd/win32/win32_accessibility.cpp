@@ -145,7 +145,7 @@ class CNamedAccessible final : public IAccessible {
     IAccessible* system = nullptr;
     if (SUCCEEDED(::CreateStdAccessibleObject(hWnd, OBJID_CLIENT, __uuidof(IAccessible),
                                               reinterpret_cast<void**>(&system)))) {
-      auto* named = new CNamedAccessible(system, FromCodePage(GetAccessibleName(layer)));
+      auto* named = new CNamedAccessible(system, FromUtf8(GetAccessibleName(layer)));
       const ::LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, named);
       named->Release();
       return result;

@@ -45,7 +45,7 @@ class CGdiTextMeasure final : public CTextMeasure {
   CGdiTextMeasure& operator=(const CGdiTextMeasure&) = delete;
 
   int TextWidth(std::string_view text, int pixels) override {
-    return Width(FromCodePage(text), pixels);
+    return Width(FromUtf8(text), pixels);
   }
   int EllipsisWidth(int pixels) override { return Width(kEllipsis, pixels); }
 
@@ -75,7 +75,7 @@ CWin32WindowHost::State::Dialog* DialogOf(CWin32WindowHost::State& state, HWND h
 void ShowToolTip(CWin32WindowHost::State& state, HWND hWnd, ::HWND native, const TextFit& fit) {
   const CWin32WindowHost::State::Dialog* dialog = DialogOf(state, hWnd);
   if (!dialog || !dialog->tips) return;
-  const std::wstring tip = FromCodePage(FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));
+  const std::wstring tip = FromUtf8(FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));
   ::TOOLINFOW tool = {};
   tool.cbSize = sizeof tool;
   tool.hwnd = dialog->native;
@@ -92,10 +92,10 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
   const std::string text = ShownText(hWnd);
   std::wstring shown;
   if (fit.shown == TextShown::Elided) {
-    shown = FromCodePage(std::string_view(text).substr(0, fit.head)) + kEllipsis +
-            FromCodePage(std::string_view(text).substr(text.size() - fit.tail));
+    shown = FromUtf8(std::string_view(text).substr(0, fit.head)) + kEllipsis +
+            FromUtf8(std::string_view(text).substr(text.size() - fit.tail));
   } else {
-    shown = FromCodePage(text);
+    shown = FromUtf8(text);
   }
   ::RECT box = {};
   ::GetClientRect(native, &box);

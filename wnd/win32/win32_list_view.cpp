@@ -30,7 +30,7 @@ namespace {
       ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
   ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
   ::SetBkMode(dc, TRANSPARENT);
-  const std::wstring text = FromCodePage(layer->list->emptyText);
+  const std::wstring text = FromUtf8(layer->list->emptyText);
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rows,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   ::SelectObject(dc, font);
@@ -39,7 +39,7 @@ namespace {
 }
 
 void SetColumn(::HWND native, int index, const ListViewColumn& column, bool insert) {
-  std::wstring heading = FromCodePage(column.heading);
+  std::wstring heading = FromUtf8(column.heading);
   LVCOLUMNW lvc = {};
   lvc.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
   lvc.fmt = (column.format & LVCFMT_RIGHT) ? LVCFMT_RIGHT : LVCFMT_LEFT;
@@ -78,7 +78,7 @@ void ShowListItems(HWND hWnd, ::HWND native) {
   for (int r = 0; r < rows; ++r) {
     const auto& texts = list.rows[static_cast<std::size_t>(r)];
     for (int c = 0; c < columns; ++c) {
-      std::wstring text = FromCodePage(texts[static_cast<std::size_t>(c)]);
+      std::wstring text = FromUtf8(texts[static_cast<std::size_t>(c)]);
       LVITEMW item = {};
       item.mask = LVIF_TEXT;
       item.iItem = r;

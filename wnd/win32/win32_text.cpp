@@ -7,22 +7,15 @@
 #include <windows.h>
 
 namespace kestrum::wnd::win32 {
-namespace {
 
-std::wstring Widen(std::string_view text, UINT codePage) {
+std::wstring FromUtf8(std::string_view text) {
   if (text.empty()) return {};
   const int n =
-      ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+      ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  ::MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
   return wide;
 }
-
-}  // namespace
-
-std::wstring FromCodePage(std::string_view text) { return Widen(text, CP_ACP); }
-
-std::wstring FromUtf8(std::string_view text) { return Widen(text, CP_UTF8); }
 
 std::string ToUtf8(const wchar_t* text) {
   const int n = ::WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);

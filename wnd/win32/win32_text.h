@@ -1,6 +1,6 @@
-// Texts between the layer and the system's wide functions: the layer's in
-// the process's code page (UTF-8, by the programs' manifest), its menu
-// items, titles and file names in UTF-8, and lines that end with CRLF
+// Texts between the layer and the system's wide functions: the layer's
+// texts are UTF-8 and reach the system only here, as UTF-16, so that no
+// output depends on the process's code page; and lines that end with CRLF
 // where Windows reads them.
 #pragma once
 
@@ -9,7 +9,6 @@
 
 namespace kestrum::wnd::win32 {
 
-std::wstring FromCodePage(std::string_view text);
 std::wstring FromUtf8(std::string_view text);
 std::string ToUtf8(const wchar_t* text);
 // "\n" becomes "\r\n".

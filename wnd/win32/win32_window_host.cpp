@@ -39,12 +39,14 @@ void CGdiTarget::TextOut(int x, int y, std::string_view text, COLORREF color, UI
   ::SetTextColor(dc, color);
   ::SetTextAlign(dc, align);
   ::SetBkMode(dc, TRANSPARENT);
-  ::TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+  const std::wstring wide = FromUtf8(text);
+  ::TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
 }
 
 wnd::SIZE CGdiTarget::GetTextExtent(std::string_view text) {
   ::SIZE extent = {};
-  ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &extent);
+  const std::wstring wide = FromUtf8(text);
+  ::GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
   return {static_cast<int>(extent.cx), static_cast<int>(extent.cy)};
 }
 
@@ -144,7 +146,7 @@ bool PaintFromSystem(CWin32WindowHost::State& state, ::HWND native, HWND layer,
   const int cx = ::GetSystemMetrics(big ? SM_CXICON : SM_CXSMICON);
   const int cy = ::GetSystemMetrics(big ? SM_CYICON : SM_CYSMICON);
   return static_cast<::HICON>(
-      ::LoadImageA(Module(), MAKEINTRESOURCEA(group->id), IMAGE_ICON, cx, cy, LR_SHARED));
+      ::LoadImageW(Module(), MAKEINTRESOURCEW(group->id), IMAGE_ICON, cx, cy, LR_SHARED));
 }
 
 // The group's 16-colour image at the size of a big icon: the picture the
@@ -201,7 +203,7 @@ bool PaintFromSystem(CWin32WindowHost::State& state, ::HWND native, HWND layer,
 // it, but without WS_VISIBLE: the layer shows the dialog once its
 // OnInitDialog has run.
 std::vector<unsigned char> HiddenTemplate(int id) {
-  const ::HRSRC resource = ::FindResourceA(Module(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));
+  const ::HRSRC resource = ::FindResourceW(Module(), MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(5));
   if (!resource) return {};
   const ::HGLOBAL loaded = ::LoadResource(Module(), resource);
   const auto* bytes = static_cast<const unsigned char*>(::LockResource(loaded));
@@ -389,25 +391,25 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
 void WrapCutLabels(::HWND native) {
   const ::HDC dc = ::GetDC(native);
   const ::HGDIOBJ previous =
-      ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageA(native, WM_GETFONT, 0, 0)));
-  ::TEXTMETRICA metrics = {};
-  ::GetTextMetricsA(dc, &metrics);
+      ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(native, WM_GETFONT, 0, 0)));
+  ::TEXTMETRICW metrics = {};
+  ::GetTextMetricsW(dc, &metrics);
   for (::HWND child = ::GetWindow(native, GW_CHILD); child;
        child = ::GetWindow(child, GW_HWNDNEXT)) {
-    char name[16] = "";
-    ::GetClassNameA(child, name, sizeof name);
-    const auto style = static_cast<DWORD>(::GetWindowLongPtrA(child, GWL_STYLE));
-    if (::lstrcmpiA(name, "Static") != 0 || !(style & SS_CENTERIMAGE) ||
+    wchar_t name[16] = L"";
+    ::GetClassNameW(child, name, 16);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(child, GWL_STYLE));
+    if (::lstrcmpiW(name, L"Static") != 0 || !(style & SS_CENTERIMAGE) ||
         (style & SS_TYPEMASK) != SS_LEFT) {
       continue;
     }
-    const std::string text = NativeText(child);
+    const std::wstring text = FromUtf8(NativeText(child));
     ::RECT box = {};
     ::GetClientRect(child, &box);
     ::SIZE extent = {};
-    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
     if (extent.cx <= box.right || box.bottom < 2 * metrics.tmHeight) continue;
-    ::SetWindowLongPtrA(child, GWL_STYLE,
+    ::SetWindowLongPtrW(child, GWL_STYLE,
                         static_cast<LONG_PTR>(style & ~static_cast<DWORD>(SS_CENTERIMAGE)));
   }
   ::SelectObject(dc, previous);
@@ -420,12 +422,12 @@ void WrapCutLabels(::HWND native) {
 // dialog, unless it takes a button's clicks).
 void AddToolTip(CWin32WindowHost::State::Dialog& dialog, HWND hWnd, ::HWND native) {
   if (!dialog.tips) {
-    dialog.tips = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+    dialog.tips = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                     dialog.native, nullptr, Module(), nullptr);
-    ::SendMessageA(dialog.tips, TTM_SETMAXTIPWIDTH, 0, 400);
+    ::SendMessageW(dialog.tips, TTM_SETMAXTIPWIDTH, 0, 400);
   }
-  const std::wstring text = FromCodePage(GetToolTipText(hWnd));
+  const std::wstring text = FromUtf8(GetToolTipText(hWnd));
   TOOLINFOW tool = {};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_SUBCLASS;
@@ -448,7 +450,7 @@ void UpdateToolTip(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   const CWin32WindowHost::State::Dialog* dialog = hWnd->parent ? state.Find(hWnd->parent) : nullptr;
   if (!dialog || !dialog->tips) return;
   const auto fit = state.fits.find(native);
-  const std::wstring tip = FromCodePage(
+  const std::wstring tip = FromUtf8(
       fit == state.fits.end() ? GetToolTipText(hWnd)
                               : FittedToolTip(hWnd->text, fit->second, GetToolTipText(hWnd)));
   TOOLINFOW tool = {};
@@ -477,14 +479,14 @@ void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dia
   if (fitted) PrepareFittedText(state, hWnd, native);
 }
 
-constexpr char kCustomClass[] = "KestrumCustomControl";
+constexpr wchar_t kCustomClass[] = L"KestrumCustomControl";
 
 // A custom control's messages: painting, the mouse and the context menu go
 // to its CWnd through the layer; the rest is the system's default.
 ::LRESULT CALLBACK CustomControlProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam) {
   CWin32WindowHost::State* state = g_state;
   const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
-  if (!layer) return ::DefWindowProcA(hWnd, message, wParam, lParam);
+  if (!layer) return ::DefWindowProcW(hWnd, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       if (!PaintFromSystem(*state, hWnd, layer)) break;  // the default paints it
@@ -531,21 +533,21 @@ constexpr char kCustomClass[] = "KestrumCustomControl";
     default:
       break;
   }
-  return ::DefWindowProcA(hWnd, message, wParam, lParam);
+  return ::DefWindowProcW(hWnd, message, wParam, lParam);
 }
 
 }  // namespace
 
 CWin32WindowHost::State* CurrentState() { return g_state; }
 
-::HINSTANCE Module() { return ::GetModuleHandleA(nullptr); }
+::HINSTANCE Module() { return ::GetModuleHandleW(nullptr); }
 
 std::string NativeText(::HWND hWnd) {
-  const int length = ::GetWindowTextLengthA(hWnd);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int copied = ::GetWindowTextA(hWnd, text.data(), length + 1);
+  const int length = ::GetWindowTextLengthW(hWnd);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = ::GetWindowTextW(hWnd, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
+  return ToUtf8(text.c_str());
 }
 
 CWin32WindowHost::CWin32WindowHost()
@@ -556,13 +558,13 @@ CWin32WindowHost::CWin32WindowHost()
   m_comInitialized = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&controls);
-  WNDCLASSA custom = {};
+  WNDCLASSW custom = {};
   custom.style = CS_HREDRAW | CS_VREDRAW;
   custom.lpfnWndProc = CustomControlProc;
   custom.hInstance = Module();
-  custom.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  custom.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
   custom.lpszClassName = kCustomClass;
-  ::RegisterClassA(&custom);
+  ::RegisterClassW(&custom);
 }
 
 CWin32WindowHost::~CWin32WindowHost() {
@@ -588,15 +590,16 @@ SIZE CWin32WindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
   // letters, rounded, and the font's height.
   const ::HDC dc = ::GetDC(nullptr);
   const int height = -::MulDiv(font.pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-  const ::HFONT hFont = ::CreateFontA(
-      height, 0, 0, 0, font.weight, font.italic, FALSE, FALSE, static_cast<DWORD>(font.charSet),
-      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, font.typeface);
+  const ::HFONT hFont =
+      ::CreateFontW(height, 0, 0, 0, font.weight, font.italic, FALSE, FALSE,
+                    static_cast<DWORD>(font.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH, FromUtf8(font.typeface).c_str());
   const ::HGDIOBJ previous = ::SelectObject(dc, hFont);
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   ::SIZE extent = {};
-  ::GetTextExtentPoint32A(dc, kLetters, 52, &extent);
-  ::TEXTMETRICA metrics = {};
-  ::GetTextMetricsA(dc, &metrics);
+  ::GetTextExtentPoint32W(dc, kLetters, 52, &extent);
+  ::TEXTMETRICW metrics = {};
+  ::GetTextMetricsW(dc, &metrics);
   ::SelectObject(dc, previous);
   ::DeleteObject(hFont);
   ::ReleaseDC(nullptr, dc);
@@ -612,7 +615,7 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
   ::HWND native = nullptr;
   {
     Mirroring creating(m_state->mirroring);
-    native = ::CreateDialogIndirectParamA(
+    native = ::CreateDialogIndirectParamW(
         Module(), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), owner, DialogProc, 0);
   }
   if (!native) return;
@@ -651,19 +654,19 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
 void CWin32WindowHost::OnChildCreated(HWND hWnd) {
   const ::HWND parent = hWnd->parent ? m_state->NativeOf(hWnd->parent) : nullptr;
   if (!parent) return;
-  const char* windowClass = kCustomClass;
+  const wchar_t* windowClass = kCustomClass;
   switch (hWnd->kind) {
     case WindowKind::Button:
-      windowClass = "BUTTON";
+      windowClass = L"BUTTON";
       break;
     case WindowKind::Edit:
-      windowClass = "EDIT";
+      windowClass = L"EDIT";
       break;
     case WindowKind::Static:
-      windowClass = "STATIC";
+      windowClass = L"STATIC";
       break;
     case WindowKind::ListView:
-      windowClass = WC_LISTVIEWA;
+      windowClass = WC_LISTVIEWW;
       break;
     case WindowKind::Dialog:
     case WindowKind::Custom:
@@ -672,8 +675,8 @@ void CWin32WindowHost::OnChildCreated(HWND hWnd) {
   ::HWND native = nullptr;
   {
     Mirroring creating(m_state->mirroring);
-    native = ::CreateWindowExA(
-        hWnd->exStyle, windowClass, hWnd->text.c_str(), hWnd->style, hWnd->rect.left,
+    native = ::CreateWindowExW(
+        hWnd->exStyle, windowClass, FromUtf8(hWnd->text).c_str(), hWnd->style, hWnd->rect.left,
         hWnd->rect.top, hWnd->rect.Width(), hWnd->rect.Height(), parent,
         reinterpret_cast<::HMENU>(static_cast<INT_PTR>(hWnd->id)), Module(), nullptr);
   }
@@ -681,7 +684,7 @@ void CWin32WindowHost::OnChildCreated(HWND hWnd) {
   m_state->native[hWnd] = native;
   m_state->layer[native] = hWnd;
   // The dialog's font, as the dialog manager gives its template's controls.
-  ::SendMessageA(native, WM_SETFONT, ::SendMessageA(parent, WM_GETFONT, 0, 0), FALSE);
+  ::SendMessageW(native, WM_SETFONT, ::SendMessageW(parent, WM_GETFONT, 0, 0), FALSE);
   if (hWnd->kind == WindowKind::ListView) {
     PrepareListView(native);
     ShowListItems(hWnd, native);
@@ -704,24 +707,24 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Text:
       // The user's own edit is already shown; rewriting it would move the
       // caret.
-      if (NativeText(native) != hWnd->text) ::SetWindowTextA(native, hWnd->text.c_str());
+      if (NativeText(native) != hWnd->text) ::SetWindowTextW(native, FromUtf8(hWnd->text).c_str());
       FitText(*m_state, hWnd, native);
       break;
     case WindowChange::Check: {
-      if (::SendMessageA(native, BM_GETCHECK, 0, 0) != hWnd->checkState) {
-        ::SendMessageA(native, BM_SETCHECK, static_cast<::WPARAM>(hWnd->checkState), 0);
+      if (::SendMessageW(native, BM_GETCHECK, 0, 0) != hWnd->checkState) {
+        ::SendMessageW(native, BM_SETCHECK, static_cast<::WPARAM>(hWnd->checkState), 0);
       }
       // A radio button that the system checks makes itself a tab stop; the
       // template's tab stops stay as the template has them.
-      const auto style = static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE));
+      const auto style = static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE));
       const DWORD wanted = (style & ~static_cast<DWORD>(WS_TABSTOP)) | (hWnd->style & WS_TABSTOP);
-      if (wanted != style) ::SetWindowLongPtrA(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+      if (wanted != style) ::SetWindowLongPtrW(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
       break;
     }
     case WindowChange::TabStop: {
-      const auto style = static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE));
+      const auto style = static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE));
       const DWORD wanted = (style & ~static_cast<DWORD>(WS_TABSTOP)) | (hWnd->style & WS_TABSTOP);
-      if (wanted != style) ::SetWindowLongPtrA(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+      if (wanted != style) ::SetWindowLongPtrW(native, GWL_STYLE, static_cast<LONG_PTR>(wanted));
       break;
     }
     case WindowChange::Enabled:
@@ -757,26 +760,26 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       // it enters, unless the system has moved it already.
       if (!m_state->fromSystem && ::GetFocus() != native && hWnd->parent) {
         if (const ::HWND dialog = m_state->NativeOf(hWnd->parent)) {
-          ::SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<::WPARAM>(native), TRUE);
+          ::SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<::WPARAM>(native), TRUE);
         }
       }
       break;
     case WindowChange::Selection:
       // The layer's dialog manager selects an edit's whole text as the
       // focus enters it.
-      ::SendMessageA(native, EM_SETSEL, static_cast<::WPARAM>(hWnd->selStart),
+      ::SendMessageW(native, EM_SETSEL, static_cast<::WPARAM>(hWnd->selStart),
                      static_cast<::LPARAM>(hWnd->selEnd));
       break;
     case WindowChange::UiState:
       // The keyboard has moved the focus: the system shows the focus cue.
       if (isDialog && (hWnd->uiState & UISF_HIDEFOCUS) == 0) {
-        ::SendMessageA(native, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        ::SendMessageW(native, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
       }
       break;
     case WindowChange::Icon:
-      ::SendMessageA(native, WM_SETICON, ICON_BIG,
+      ::SendMessageW(native, WM_SETICON, ICON_BIG,
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_BIG], true)));
-      ::SendMessageA(native, WM_SETICON, ICON_SMALL,
+      ::SendMessageW(native, WM_SETICON, ICON_SMALL,
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_SMALL], false)));
       break;
     case WindowChange::Description:
@@ -800,8 +803,8 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Geometry:
       if (isDialog) {
         ::RECT r = {0, 0, hWnd->rect.Width(), hWnd->rect.Height()};
-        ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(::GetWindowLongPtrA(native, GWL_EXSTYLE)));
+        ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_EXSTYLE)));
         ::SetWindowPos(native, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       } else {
@@ -842,7 +845,7 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
   if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
   ::MSG msg = {};
   while ((dialog = m_state->Find(hDlg)) && !dialog->ended) {
-    const ::BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+    const ::BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
     if (got == 0) {
       // WM_QUIT ends the dialog's loop and is left for the one outside.
       ::PostQuitMessage(static_cast<int>(msg.wParam));
@@ -862,9 +865,9 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       SyncFocus(*m_state);
       if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
     }
-    if (!::IsDialogMessageA(keysOf, &msg)) {
+    if (!::IsDialogMessageW(keysOf, &msg)) {
       ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
+      ::DispatchMessageW(&msg);
     }
     SyncFocus(*m_state);
   }
@@ -874,7 +877,7 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
 void CWin32WindowHost::EndModalLoop(HWND hDlg) {
   if (State::Dialog* dialog = m_state->Find(hDlg)) {
     dialog->ended = true;
-    ::PostMessageA(dialog->native, WM_NULL, 0, 0);
+    ::PostMessageW(dialog->native, WM_NULL, 0, 0);
   }
 }
 
@@ -892,7 +895,7 @@ void CWin32WindowHost::BeginPaint(HWND hWnd, HDC hDC) {
     painting.own = true;
   }
   painting.target.dc = painting.dc;
-  if (const auto font = reinterpret_cast<::HFONT>(::SendMessageA(native, WM_GETFONT, 0, 0))) {
+  if (const auto font = reinterpret_cast<::HFONT>(::SendMessageW(native, WM_GETFONT, 0, 0))) {
     painting.font = ::SelectObject(painting.dc, font);
   }
 }
@@ -914,7 +917,7 @@ void CWin32WindowHost::EraseIconBackground(HWND, HDC hDC) {
   const auto it = m_state->paintings.find(hDC);
   if (it == m_state->paintings.end()) return;
   // The system's own erasing of a minimized window's background.
-  ::DefWindowProcA(it->second.native, WM_ICONERASEBKGND, reinterpret_cast<::WPARAM>(it->second.dc),
+  ::DefWindowProcW(it->second.native, WM_ICONERASEBKGND, reinterpret_cast<::WPARAM>(it->second.dc),
                    0);
 }
 
