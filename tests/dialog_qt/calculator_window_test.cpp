@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -386,6 +389,78 @@ TEST_F(CalculatorWindowTest, ClickingAHistoryShowsItsGrid) {
     EXPECT_EQ(ShownGrid(), expected);
     EXPECT_EQ(ShownGrid()[4 * kResultRowCount], "76%");
   });
+}
+
+// "Open history…" through the desktop's real file dialog, its path typed
+// into the dialog's name field: a file that keeps the rules becomes the
+// third choice and its grid shows; a broken one shows its one line in a
+// message box and changes nothing.
+TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
+  const std::string folder =
+      ::testing::TempDir() + "kestrum-open-" + std::to_string(QCoreApplication::applicationPid());
+  QDir().mkpath(QString::fromStdString(folder));
+  std::string rows = "year,price,dividend,cpi,rate\n";
+  for (int i = 0; i < 40; ++i) {
+    rows += std::to_string(1950 + i) + "," + std::to_string(20 + (i * 7) % 11) + ",0.6," +
+            std::to_string(100 + i) + ",3.5\n";
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // the message box's, empty for none
+  };
+  // The broken file first: the calculator keeps a history it has read.
+  const Case cases[] = {
+      {"broken.csv", "year,price,dividend,cpi,rate\n1950,10,0,100,3\n",
+       folder + "/broken.csv: 1 row; a history needs at least 12"},
+      {"mine.csv", rows, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder + "/" + c.name;
+    std::ofstream(path, std::ios::binary) << c.text;
+    Run([&] {
+      const Grid before = ShownGrid();
+      QString message;
+      bool typed = false;
+      QTimer dialogs;
+      QObject::connect(&dialogs, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<QFileDialog*>(modal); files && !typed) {
+          EXPECT_EQ(files->parentWidget(), host.WidgetOf(host.ActiveDialog()));
+          EXPECT_TRUE(files->nameFilters().contains(QStringLiteral("All files (*)")))
+              << files->nameFilters().join(QStringLiteral("|")).toStdString();
+          auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          if (!name) return;
+          typed = true;
+          QTest::keyClicks(name, QString::fromStdString(path));
+          QTest::keyClick(name, Qt::Key_Return);
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          message = box->text();
+          box->accept();
+        }
+      });
+      dialogs.start(20);
+      QTest::mouseClick(Widget<QPushButton>(IDC_OPEN_HISTORY), Qt::LeftButton);
+      dialogs.stop();
+      EXPECT_TRUE(typed);
+      EXPECT_EQ(message.toStdString(), c.message);
+      auto* third = Widget<QRadioButton>(IDC_HISTORY_FILE);
+      if (c.message.empty()) {
+        EXPECT_TRUE(third->isVisible());
+        EXPECT_TRUE(third->isChecked());
+        EXPECT_EQ(third->text().toStdString(), c.name);
+        EXPECT_EQ(Shown(IDC_EARLIEST_YEAR), "1950");
+        EXPECT_EQ(ShownGrid(), ModelGrid(dlg.GetSettings(), *dlg.GetHistory()));
+        EXPECT_NE(ShownGrid(), before);
+      } else {
+        EXPECT_FALSE(third->isVisible());
+        EXPECT_TRUE(Widget<QRadioButton>(IDC_HISTORY_1998)->isChecked());
+        EXPECT_EQ(ShownGrid(), before);
+      }
+    });
+  }
+  QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
 TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {

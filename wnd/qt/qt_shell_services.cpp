@@ -128,6 +128,24 @@ bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
   return true;
 }
 
+bool CQtWindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
+                                    const std::vector<std::string>& filters, std::string& path) {
+  QStringList qtFilters;
+  for (const std::string& f : filters) {
+    // Windows' "*.*" is every file; here it would be only names with a dot.
+    qtFilters << QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()))
+                     .replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+  }
+  // Owned by the calculator, so that it stands over it and blocks it alone.
+  const QString chosen = QFileDialog::getOpenFileName(
+      DialogWidgetOf(*this, hOwner),
+      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
+      qtFilters.join(QStringLiteral(";;")));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toUtf8().toStdString();
+  return true;
+}
+
 int CQtWindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                               UINT) {
   QMessageBox::warning(DialogWidgetOf(*this, hOwner), QString::fromUtf8(caption.c_str()),

@@ -70,6 +70,8 @@ class CQtWindowHost final : public CWindowHost {
   bool GetWindowImage(HWND hWnd, std::string& png) override;
   bool GetSaveFileName(HWND hOwner, const std::string& title, const std::string& defaultName,
                        const std::vector<std::string>& filters, SaveFileChoice& choice) override;
+  bool GetOpenFileName(HWND hOwner, const std::string& title,
+                       const std::vector<std::string>& filters, std::string& path) override;
   int MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                  UINT type) override;
 
