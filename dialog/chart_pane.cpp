@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "chart/chart_painter.h"
 #include "chart/path_list.h"
@@ -27,12 +29,17 @@ ON_MESSAGE(wnd::WM_MOUSEMOVE, &CChartPane::OnMouseMove)
 ON_MESSAGE(wnd::WM_MOUSELEAVE, &CChartPane::OnMouseLeave)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CChartPane::OnLeftButtonDown)
 ON_MESSAGE(wnd::WM_CONTEXTMENU, &CChartPane::OnContextMenu)
+ON_MESSAGE(wnd::WM_GETDLGCODE, &CChartPane::OnGetDlgCode)
+ON_MESSAGE(wnd::WM_KEYDOWN, &CChartPane::OnKeyDown)
+ON_MESSAGE(wnd::WM_SETFOCUS, &CChartPane::OnFocusChange)
+ON_MESSAGE(wnd::WM_KILLFOCUS, &CChartPane::OnFocusChange)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr wnd::COLORREF kLabelBackground = wnd::RGB(0xFF, 0xFF, 0xE8);
 constexpr wnd::COLORREF kLabelBorder = wnd::RGB(0x70, 0x70, 0x70);
+constexpr wnd::COLORREF kFocusFrame = wnd::RGB(0x30, 0x30, 0x30);
 
 constexpr int ID_CHART_COPY_IMAGE = 0x8101;
 // Where a menu opened from the keyboard stands, inside the control's corner.
@@ -53,7 +60,7 @@ std::string Lowered(std::string text) {
 
 wnd::BOOL CChartPane::Create(const wnd::RECT& rect, wnd::CWnd* pParentWnd, int nID) {
   const wnd::BOOL created = CWnd::Create("KestrumChartPane", "Chart of every start year's path",
-                                         wnd::WS_VISIBLE, rect, pParentWnd, nID);
+                                         wnd::WS_VISIBLE | wnd::WS_TABSTOP, rect, pParentWnd, nID);
   Recompute();
   return created;
 }
@@ -143,6 +150,15 @@ void CChartPane::OnPaint() {
   m_metrics = chart::MeasureText(dc);
   const chart::ChartLayout layout = Layout();
   chart::PaintChart(dc, m_paths, layout, {m_hovered, PathOfStartYear(m_selectedYear)});
+  if (wnd::GetFocus() == m_hWnd && m_hWnd->parent &&
+      (wnd::SendMessage(m_hWnd->parent, wnd::WM_QUERYUISTATE) & wnd::UISF_HIDEFOCUS) == 0) {
+    // The keyboard's focus, a frame inside the pane's edge.
+    const int w = layout.Width(), h = layout.Height();
+    dc.FillSolidRect({1, 1, w - 1, 2}, kFocusFrame);
+    dc.FillSolidRect({1, h - 2, w - 1, h - 1}, kFocusFrame);
+    dc.FillSolidRect({1, 1, 2, h - 1}, kFocusFrame);
+    dc.FillSolidRect({w - 2, 1, w - 1, h - 1}, kFocusFrame);
+  }
   if (m_hoverText.empty()) return;
   // The label stands beside the pointer, inside the pane.
   const wnd::SIZE extent = dc.GetTextExtent(m_hoverText);
@@ -190,11 +206,84 @@ LRESULT CChartPane::OnMouseLeave(WPARAM, LPARAM) {
 LRESULT CChartPane::OnLeftButtonDown(WPARAM, LPARAM lParam) {
   const int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
   const std::optional<chart::Hit> hit = Layout().HitTest(x, y);
-  const std::int32_t year = hit ? m_paths.StartYear(hit->path) : 0;
-  if (year == m_selectedYear) return 0;
-  m_selectedYear = year;
+  Select(hit ? m_paths.StartYear(hit->path) : 0);
+  return 0;
+}
+
+void CChartPane::Select(std::int32_t startYear) {
+  if (startYear == m_selectedYear) return;
+  m_selectedYear = startYear;
   Invalidate();
   NotifySelectionChanged();
+}
+
+LRESULT CChartPane::OnGetDlgCode(WPARAM wParam, LPARAM) {
+  // The arrows are always the chart's; Enter when a line is bold to select,
+  // Esc when there is something to clear. Otherwise they are the dialog's.
+  LRESULT code = wnd::DLGC_WANTARROWS;
+  if ((wParam == wnd::VK_RETURN && m_hovered >= 0) ||
+      (wParam == wnd::VK_ESCAPE && (m_hovered >= 0 || m_selectedYear != 0))) {
+    code |= wnd::DLGC_WANTMESSAGE;
+  }
+  return code;
+}
+
+std::int32_t CChartPane::PathFromKey(wnd::UINT vk) const {
+  const std::int32_t count = m_paths.PathCount();
+  if (count == 0) return -1;
+  const std::int32_t from = m_hovered >= 0 ? m_hovered : PathOfStartYear(m_selectedYear);
+  if (vk == wnd::VK_LEFT || vk == wnd::VK_RIGHT) {
+    // Left and Right: the start year before or after.
+    if (from < 0) return vk == wnd::VK_RIGHT ? 0 : count - 1;
+    return std::clamp(from + (vk == wnd::VK_RIGHT ? 1 : -1), 0, count - 1);
+  }
+  // Up and Down: the line that ends next above or below, as drawn.
+  std::vector<std::int32_t> byEnd(static_cast<std::size_t>(count));
+  for (std::int32_t path = 0; path < count; ++path) byEnd[static_cast<std::size_t>(path)] = path;
+  // A figure that is not a number (funds past the largest double) sorts lowest.
+  const auto end = [&](std::int32_t path) {
+    const double value = m_paths.Shown(path, m_paths.horizon);
+    return std::isnan(value) ? -HUGE_VAL : value;
+  };
+  std::stable_sort(byEnd.begin(), byEnd.end(),
+                   [&](std::int32_t a, std::int32_t b) { return end(a) < end(b); });
+  const bool up = vk == wnd::VK_UP;
+  if (from < 0) return up ? byEnd.back() : byEnd.front();
+  const auto at = std::find(byEnd.begin(), byEnd.end(), from) - byEnd.begin();
+  const auto next = std::clamp<std::ptrdiff_t>(at + (up ? 1 : -1), 0, count - 1);
+  return byEnd[static_cast<std::size_t>(next)];
+}
+
+LRESULT CChartPane::OnKeyDown(WPARAM wParam, LPARAM) {
+  const auto vk = static_cast<wnd::UINT>(wParam);
+  switch (vk) {
+    case wnd::VK_LEFT:
+    case wnd::VK_RIGHT:
+    case wnd::VK_UP:
+    case wnd::VK_DOWN: {
+      const std::int32_t path = PathFromKey(vk);
+      if (path < 0) return 0;
+      // The label stands at the line's end, as the pointer there shows it.
+      const chart::ChartLayout layout = Layout();
+      const std::int32_t years = m_paths.horizon;
+      SetHover(path, years, static_cast<int>(std::lround(layout.X(years))),
+               static_cast<int>(std::lround(layout.Y(m_paths.Shown(path, years)))));
+      return 0;
+    }
+    case wnd::VK_RETURN:
+      if (m_hovered >= 0) Select(m_paths.StartYear(m_hovered));
+      return 0;
+    case wnd::VK_ESCAPE:
+      if (m_hovered >= 0) SetHover(-1, 0, m_pointer.x, m_pointer.y);
+      Select(0);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CChartPane::OnFocusChange(WPARAM, LPARAM) {
+  Invalidate();  // its focus frame
   return 0;
 }
 

@@ -2,7 +2,9 @@
 // custom control of the window layer. It draws the chart on its own
 // WM_PAINT, follows the pointer with WM_MOUSEMOVE (the line under it bold,
 // with a label), and on a click selects that line or clears the selection,
-// which it tells its parent with a WM_COMMAND notification.
+// which it tells its parent with a WM_COMMAND notification. It is a tab
+// stop: its arrow keys move the bold line from line to line, Enter selects
+// that line and Esc clears the selection.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +78,9 @@ class CChartPane : public wnd::CWnd {
   wnd::LRESULT OnMouseLeave(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnGetDlgCode(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnKeyDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  wnd::LRESULT OnFocusChange(wnd::WPARAM wParam, wnd::LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
@@ -86,6 +91,9 @@ class CChartPane : public wnd::CWnd {
   // Draws the chart's picture and hands it to use.
   bool WithPicture(const std::function<bool(wnd::CImageDC&)>& use) const;
   void SetHover(std::int32_t path, std::int32_t years, int x, int y);
+  // The line the arrow key reaches from the bold one (or the selected one).
+  std::int32_t PathFromKey(wnd::UINT vk) const;
+  void Select(std::int32_t startYear);
   void NotifySelectionChanged();
   std::int32_t PathOfStartYear(std::int32_t startYear) const;
 

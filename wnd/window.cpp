@@ -80,7 +80,7 @@ bool IsRadio(const Window& w) {
 
 // A group of automatic radio buttons that Tab stops at stops at its
 // checked one, as the system's radio buttons keep it: one stop, from which
-// the arrows move. A group without a stop (the template's) keeps none.
+// the arrows move. A group without a stop keeps none.
 void MoveGroupTabStop(HWND hButton) {
   const Children& siblings = hButton->parent->children;
   const std::size_t self = IndexOf(siblings, hButton);
@@ -358,10 +358,21 @@ bool IsTabStop(const Window& w) {
   return (w.style & WS_TABSTOP) != 0 && w.IsVisible() && w.IsEnabled();
 }
 
+// A custom control takes the focus when it is a tab stop (the chart).
 bool TakesFocus(const Window& w) {
   return (w.kind == WindowKind::Edit || w.kind == WindowKind::Button ||
-          w.kind == WindowKind::ListView) &&
+          w.kind == WindowKind::ListView ||
+          (w.kind == WindowKind::Custom && (w.style & WS_TABSTOP) != 0)) &&
          w.IsVisible() && w.IsEnabled();
+}
+
+// Whether the focused control keeps the key from the dialog manager, as
+// it answers WM_GETDLGCODE; it then has the key as WM_KEYDOWN.
+bool ControlKeepsKey(HWND hCtl, UINT vk) {
+  if (!hCtl || hCtl->kind != WindowKind::Custom) return false;
+  const LRESULT code = SendMessage(hCtl, WM_GETDLGCODE, vk);
+  const bool arrow = vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN;
+  return (code & DLGC_WANTMESSAGE) != 0 || (arrow && (code & DLGC_WANTARROWS) != 0);
 }
 
 }  // namespace
@@ -489,7 +500,11 @@ HWND SetFocus(HWND hWnd) {
   const HWND previous = g_focus;
   if (hWnd && !hWnd->IsEnabled()) return previous;
   g_focus = hWnd;
-  if (hWnd && hWnd != previous) Changed(hWnd, WindowChange::Focus);
+  if (hWnd == previous) return previous;
+  if (hWnd) Changed(hWnd, WindowChange::Focus);
+  // A custom control draws its own focus; the system's controls are the host's.
+  if (previous && previous->kind == WindowKind::Custom) SendMessage(previous, WM_KILLFOCUS);
+  if (hWnd && hWnd->kind == WindowKind::Custom) SendMessage(hWnd, WM_SETFOCUS);
   return previous;
 }
 
@@ -654,14 +669,19 @@ void Click(HWND hWnd) {
 }
 
 void Focus(HWND hWnd) {
-  if (hWnd && (hWnd->kind == WindowKind::Edit || hWnd->kind == WindowKind::Button ||
-               hWnd->kind == WindowKind::ListView)) {
-    SetFocus(hWnd);
-  }
+  if (hWnd && TakesFocus(*hWnd)) SetFocus(hWnd);
 }
 
 bool PressKey(HWND hDlg, UINT vk, bool shift) {
   if (!hDlg) return false;
+  // Tab, help and the menus stay the dialog manager's in every control.
+  if (vk != VK_TAB && vk != VK_F1 && vk != VK_APPS && vk != VK_F10) {
+    if (const HWND focus = FocusIn(hDlg); ControlKeepsKey(focus, vk)) {
+      ShowFocusCue(hDlg);
+      SendMessage(focus, WM_KEYDOWN, vk);
+      return true;
+    }
+  }
   switch (vk) {
     case VK_TAB:
       ShowFocusCue(hDlg);

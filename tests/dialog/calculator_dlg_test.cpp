@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/path_list.h"
 #include "tests/dialog/dialog_fixture.h"
 #include "tests/fixtures/cascade_cases.h"
 #include "tests/fixtures/settings.h"
@@ -469,13 +470,13 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
   });
 }
 
-// The template's twelve in template order, then the chart pane's controls
-// created after them, then round again.
-// Tab visits the template's twelve stops, then the pane's: each radio
-// group once, at its checked button, then the box and the path list. The
-// arrows move within a group, checking as they go, and the group's stop
-// moves with its check.
-TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePanes) {
+// Tab follows the screen: the plan's fields and their Lock boxes top to
+// bottom, the options column with the sell signal's group as one stop (at
+// its checked choice), then the pane's: each radio group once, at its
+// checked button, the box, the chart and the path list. The arrows move
+// within a group, checking as they go, and the group's stop moves with its
+// check.
+TEST_F(CalculatorDialogTest, TabFollowsTheScreenThenThePanes) {
   WhileOpen([&](wnd::HWND hDlg) {
     const auto tabs = [&](int count) {
       std::vector<int> visited;
@@ -486,14 +487,26 @@ TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePan
       return visited;
     };
     const std::vector<int> expected = {
-        IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES,      IDC_LOCK_FUNDS,    IDC_LOCK_RATE,
-        IDC_LOCK_EXPENSES,   IDC_BOND_YEARS,           IDC_USE_MARGIN,    IDC_MARGIN_PREMIUM,
-        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_EARLIEST_YEAR, IDC_HISTORY_1998,
-        IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,  IDC_PATH_LIST,
-        IDC_INITIAL_FUNDS};
+        IDC_LOCK_FUNDS,     IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,        IDC_WITHDRAWAL_RATE,
+        IDC_LOCK_RATE,      IDC_BOND_YEARS,      IDC_EARLIEST_YEAR,        IDC_USE_MARGIN,
+        IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_KEEP_PACE,
+        IDC_HISTORY_1998,   IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,
+        IDC_CHART,          IDC_PATH_LIST,       IDC_INITIAL_FUNDS};
     EXPECT_EQ(tabs(static_cast<int>(expected.size())), expected);
+    // Shift+Tab goes back the same way.
+    wnd::user::PressKey(hDlg, wnd::VK_TAB, true);
+    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_PATH_LIST);
+    wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    // The sell signal's group: Up checks the other choice, which then
+    // holds the group's stop.
+    for (int i = 0; i < 12; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    ASSERT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_KEEP_PACE);
+    wnd::user::PressKey(hDlg, wnd::VK_UP);
+    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_PRICE_HIGH);
+    EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_CHECKED);
+    EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
     // Into the horizons, then Right: the 40-year one, checked and charted.
-    for (int i = 0; i < 14; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    for (int i = 0; i < 3; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
     ASSERT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 2);
     wnd::user::PressKey(hDlg, wnd::VK_RIGHT);
     EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 3);
@@ -501,10 +514,59 @@ TEST_F(CalculatorDialogTest, TabVisitsTheTwelveTabStopsInTemplateOrderThenThePan
     EXPECT_EQ(Check(hDlg, IDC_CHART_HORIZON_10 + 2), wnd::BST_UNCHECKED);
     EXPECT_EQ(static_cast<CChartPane*>(wnd::GetDlgItem(hDlg, IDC_CHART)->attached)->GetHorizon(),
               40);
-    // Round again: the group's one stop is now the 40-year button.
-    const std::vector<int> round = tabs(17);
+    // Round again: the groups' stops are now the 40-year button and the
+    // price-high choice.
+    const std::vector<int> round = tabs(static_cast<int>(expected.size()));
     EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 3), 1);
     EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 2), 0);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_PRICE_HIGH), 1);
+    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_KEEP_PACE), 0);
+  });
+}
+
+// The chart from the keyboard: Left and Right move the bold line from one
+// start year to the next, Up and Down to the line that ends next above or
+// below, each with the text the pointer there shows; Enter selects that
+// line for the path list and Esc clears it, the program running on.
+TEST_F(CalculatorDialogTest, TheChartsArrowsMoveFromLineToLineEnterSelectsAndEscClears) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const wnd::HWND chart = wnd::GetDlgItem(hDlg, IDC_CHART);
+    const auto& pane = *static_cast<const CChartPane*>(chart->attached);
+    const chart::ChartPaths& paths = pane.GetPaths();
+    ASSERT_GT(paths.PathCount(), 2);
+    wnd::user::Focus(wnd::GetDlgItem(hDlg, IDC_REAL_DOLLARS));
+    wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    ASSERT_EQ(wnd::GetFocus(), chart);
+    const auto shows = [&](int path) { return chart::PointText(paths, path, paths.horizon); };
+    const auto press = [&](wnd::UINT vk) {
+      EXPECT_TRUE(wnd::user::PressKey(hDlg, vk));
+      return pane.GetHoverText();
+    };
+    EXPECT_EQ(press(wnd::VK_RIGHT), shows(0));
+    EXPECT_EQ(press(wnd::VK_RIGHT), shows(1));
+    EXPECT_EQ(press(wnd::VK_LEFT), shows(0));
+    EXPECT_EQ(press(wnd::VK_LEFT), shows(0)) << "the first start year stays";
+    // Up: the line whose end is the nearest above the first one's.
+    const auto end = [&](int path) { return paths.Shown(path, paths.horizon); };
+    int above = -1;
+    for (int path = 1; path < paths.PathCount(); ++path) {
+      if (end(path) > end(0) && (above < 0 || end(path) < end(above))) above = path;
+    }
+    ASSERT_GE(above, 0);
+    EXPECT_EQ(press(wnd::VK_UP), shows(above));
+    EXPECT_EQ(press(wnd::VK_DOWN), shows(0));
+    EXPECT_EQ(press(wnd::VK_UP), shows(above));
+
+    EXPECT_TRUE(wnd::user::PressKey(hDlg, wnd::VK_RETURN));
+    EXPECT_EQ(pane.GetSelectedStartYear(), paths.StartYear(above));
+    const wnd::HWND list = wnd::GetDlgItem(hDlg, IDC_PATH_LIST);
+    EXPECT_EQ(list->list->rows.size(), static_cast<std::size_t>(paths.horizon));
+
+    EXPECT_TRUE(wnd::user::PressKey(hDlg, wnd::VK_ESCAPE));
+    EXPECT_FALSE(pane.GetSelectedStartYear());
+    EXPECT_EQ(pane.GetHoverText(), "");
+    EXPECT_TRUE(list->list->rows.empty());
+    EXPECT_EQ(wnd::GetFocus(), chart) << "the dialog runs on";
   });
 }
 

@@ -39,7 +39,7 @@ TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
       {"centred-label", {res::WindowClass::Static, 0x50020200}},
       {"edit", {res::WindowClass::Edit, 0x50810080}},
       {"check-box", {res::WindowClass::Button, 0x50010003}},
-      {"first-radio", {res::WindowClass::Button, 0x50020009}},
+      {"first-radio", {res::WindowClass::Button, 0x50030009}},
       {"second-radio", {res::WindowClass::Button, 0x50000009}},
       {"result-cell", {res::WindowClass::Static, 0x50020002}},
   };
@@ -61,14 +61,20 @@ TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
   EXPECT_EQ(counts["result-cell"], 50);
 }
 
-TEST(Template, TwelveTabStopsInOrderAndTheRadiosFormOneGroup) {
+// The tab stops stand in the order the screen reads: the left column top
+// to bottom (each field, then its Lock), then the right, the sell signal's
+// two choices one group with one stop.
+TEST(Template, TabStopsFollowTheScreenAndTheRadiosFormOneGroup) {
   std::vector<int> tabStops;
   const auto& items = Calculator().items;
   for (const res::DialogItemTemplate& item : items) {
     if (item.style & wnd::WS_TABSTOP) tabStops.push_back(item.id);
   }
-  EXPECT_EQ(tabStops, (std::vector<int>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059,
-                                        1060, 1061}));
+  EXPECT_EQ(tabStops,
+            (std::vector<int>{IDC_INITIAL_FUNDS, IDC_LOCK_FUNDS, IDC_ANNUAL_EXPENSES,
+                              IDC_LOCK_EXPENSES, IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE, IDC_BOND_YEARS,
+                              IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
+                              IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_PRICE_HIGH}));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].id != IDC_PRICE_HIGH) continue;
     ASSERT_LT(i + 2, items.size());

@@ -476,13 +476,12 @@ TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
   });
 }
 
-// The template's twelve, then the chart pane's history choice and its
-// Open button, its horizon buttons, its start-year dollars box and its
-// path list, then round again.
-// Real Tab keys: the template's twelve stops, then each radio group once
-// at its checked button, the start-year box and the path list; the arrows
-// move among the horizons, checking and charting as they go.
-TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
+// Real Tab keys follow the screen: the plan's fields and Locks top to
+// bottom, the options, the sell signal's group at its checked choice, then
+// each of the pane's radio groups once at its checked button, the
+// start-year box, the chart and the path list; the arrows move among the
+// horizons, checking and charting as they go.
+TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
   Run([&] {
     Edit(IDC_INITIAL_FUNDS)->setFocus();
     const auto tabs = [&](int count) {
@@ -493,11 +492,15 @@ TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
       }
       return visited;
     };
-    EXPECT_EQ(tabs(17),
-              (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1059, 1060, 1061,
-                                IDC_HISTORY_1998, IDC_OPEN_HISTORY, IDC_CHART_HORIZON_10 + 2,
-                                IDC_REAL_DOLLARS, IDC_PATH_LIST, 1000}));
-    tabs(14);
+    const std::vector<int> expected = {
+        IDC_LOCK_FUNDS,     IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,        IDC_WITHDRAWAL_RATE,
+        IDC_LOCK_RATE,      IDC_BOND_YEARS,      IDC_EARLIEST_YEAR,        IDC_USE_MARGIN,
+        IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_KEEP_PACE,
+        IDC_HISTORY_1998,   IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,
+        IDC_CHART,          IDC_PATH_LIST,       IDC_INITIAL_FUNDS};
+    const int round = static_cast<int>(expected.size());
+    EXPECT_EQ(tabs(round), expected);
+    tabs(15);
     ASSERT_EQ(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())),
               IDC_CHART_HORIZON_10 + 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -508,9 +511,9 @@ TEST_F(CalculatorWindowTest, TabVisitsTheTwelveTabStopsThenThePanes) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_TRUE(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + 1)->isChecked());
-    const std::vector<int> round = tabs(17);
-    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 1), 1);
-    EXPECT_EQ(std::count(round.begin(), round.end(), IDC_CHART_HORIZON_10 + 2), 0);
+    const std::vector<int> again = tabs(round);
+    EXPECT_EQ(std::count(again.begin(), again.end(), IDC_CHART_HORIZON_10 + 1), 1);
+    EXPECT_EQ(std::count(again.begin(), again.end(), IDC_CHART_HORIZON_10 + 2), 0);
   });
 }
 
@@ -553,21 +556,24 @@ TEST_F(CalculatorWindowTest, OpensWithTheFundsTextSelectedSoTypingReplacesIt) {
 
 TEST_F(CalculatorWindowTest, TabAndShiftTabIntoAFieldSelectItsWholeText) {
   Run([&] {
+    // Past the funds' Lock to the expenses below them.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QLineEdit* rate = Edit(IDC_WITHDRAWAL_RATE);
-    ASSERT_EQ(QApplication::focusWidget(), rate);
-    EXPECT_EQ(rate->selectedText(), QStringLiteral("5.00%"));
-    QTest::keyClicks(rate, "4");
-    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "4");
-    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$40");
-    // Back to the funds, whose caret was left after their text.
-    QTest::keyClick(rate, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QLineEdit* expenses = Edit(IDC_ANNUAL_EXPENSES);
+    ASSERT_EQ(QApplication::focusWidget(), expenses);
+    EXPECT_EQ(expenses->selectedText(), QStringLiteral("$50"));
+    QTest::keyClicks(expenses, "80");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "80");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1600");
+    // Back to the funds, whose text the expenses rewrote.
+    QTest::keyClick(expenses, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), Edit(IDC_INITIAL_FUNDS));
-    EXPECT_EQ(Edit(IDC_INITIAL_FUNDS)->selectedText(), QStringLiteral("$1000"));
+    EXPECT_EQ(Edit(IDC_INITIAL_FUNDS)->selectedText(), QStringLiteral("$1600"));
     QTest::keyClicks(QApplication::focusWidget(), "2000");
     EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "2000");
-    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$80");
-    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 4, 80)));
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(2000, 5, 100)));
   });
 }
 
@@ -576,14 +582,16 @@ TEST_F(CalculatorWindowTest, ABoxReachedWithTheKeyboardShowsTheFocusCue) {
     QWidget* window = host.WidgetOf(host.ActiveDialog());
     auto* lock = Widget<QCheckBox>(IDC_LOCK_FUNDS);
     const QImage unfocused = lock->grab().toImage();
-    // Funds, rate, expenses, then the funds' lock box.
-    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // From the funds to their lock box.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), lock);
     EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange));
     EXPECT_NE(lock->grab().toImage(), unfocused);
-    // The cue moves on with the focus.
+    // The cue moves on with the focus, past the expenses to their box.
     QTest::keyClick(lock, Qt::Key_Tab);
     EXPECT_EQ(lock->grab().toImage(), unfocused);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Widget<QCheckBox>(IDC_LOCK_EXPENSES));
     EXPECT_NE(Widget<QCheckBox>(IDC_LOCK_RATE)->grab().toImage(),
               Widget<QCheckBox>(IDC_LOCK_EXPENSES)->grab().toImage());
   });

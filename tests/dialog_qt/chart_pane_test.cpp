@@ -248,6 +248,39 @@ TEST_F(ChartPaneTest, HoveringALineShowsItsLabelAndDrawsItBold) {
   });
 }
 
+// Without a mouse: Tab from the start-year box reaches the chart, which
+// shows its focus; Right makes the first start year's line bold with its
+// text, Up the line ending next above; Enter lists that path, and Esc
+// clears it with the window open.
+TEST_F(ChartPaneTest, TheChartTakesTheFocusAndItsKeysDoWhatThePointerDoes) {
+  Run([&] {
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    Widget<QCheckBox>(IDC_REAL_DOLLARS)->setFocus();
+    const QImage unfocused = PaneWidget()->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), PaneWidget());
+    const QImage focused = PaneWidget()->grab().toImage();
+    EXPECT_NE(focused, unfocused) << "the focus frame";
+    QTest::keyClick(PaneWidget(), Qt::Key_Right);
+    EXPECT_EQ(Pane().GetHoverText(), chart::PointText(paths, 0, 30));
+    EXPECT_NE(PaneWidget()->grab().toImage(), focused) << "the bold line and its label";
+    QTest::keyClick(PaneWidget(), Qt::Key_Up);
+    const std::string text = Pane().GetHoverText();
+    ASSERT_EQ(text.rfind("Start ", 0), 0u);
+    const int start = std::stoi(text.substr(6, 4));
+    EXPECT_GT(paths.Shown(start - paths.StartYear(0), 30), paths.Shown(0, 30));
+    QTest::keyClick(PaneWidget(), Qt::Key_Return);
+    EXPECT_EQ(Pane().GetSelectedStartYear(), start);
+    EXPECT_EQ(PathRows().size(), 31u);
+    EXPECT_EQ(PathCaption().rfind("Start " + std::to_string(start) + " with ", 0), 0u);
+    QTest::keyClick(PaneWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(Pane().GetSelectedStartYear());
+    EXPECT_EQ(PathRows().size(), 1u);
+    EXPECT_EQ(Pane().GetHoverText(), "");
+    EXPECT_NE(host.ActiveDialog(), nullptr) << "the window stays open";
+  });
+}
+
 TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClearsIt) {
   Run([&] {
     int path = 0;

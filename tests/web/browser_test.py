@@ -33,7 +33,10 @@ CELL_IDS = [[1009 + k] + ([1014 + r for r in range(9)] if k == 0 else
                           [1023 + 4 * r + k - 1 for r in range(9)]) for k in range(5)]
 ROWS = ["Survival", "Maximum", "95%", "90%", "75%", "Median", "25%", "10%", "5%", "Minimum"]
 IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES = 1000, 1001, 1002
-IDC_LOCK_EXPENSES, IDC_BOND_YEARS, IDC_EARLIEST_YEAR = 1005, 1006, 1061
+IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES, IDC_BOND_YEARS = 1003, 1004, 1005, 1006
+IDC_USE_MARGIN, IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN = 1007, 1008, 1059, 1060
+IDC_EARLIEST_YEAR, IDC_PRICE_HIGH, IDC_KEEP_PACE = 1061, 1062, 1063
+IDC_CHART, IDC_REAL_DOLLARS, IDC_PATH_LIST = 1100, 1106, 1107
 IDC_CHART_HORIZON_50 = 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
 # A history of the user's own: the rows after 1997 that the built-in 1871-2026
@@ -170,10 +173,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$100")
         self.assertEqual(self.shown_grid(), cli_grid("--funds", "2000"))
         self.assertEqual(self.address(), "?funds=2000")
-        # Tab goes to the rate, selecting its text, then to the expenses.
+        # Tab goes to the funds' Lock, then to the expenses below them.
         self.browser.keys(KEY_TAB)
         self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
-                         str(IDC_WITHDRAWAL_RATE))
+                         str(IDC_LOCK_FUNDS))
         self.browser.keys(KEY_TAB)
         self.assertEqual(self.browser.run("return document.activeElement.dataset.controlId"),
                          str(IDC_ANNUAL_EXPENSES))
@@ -218,6 +221,47 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
         self.assertEqual(self.shown_grid(), before)
         self.browser.screenshot(os.path.join(SHOTS, "page-typed.png"))
+
+    def focused(self):
+        return int(self.browser.run("return document.activeElement.dataset.controlId ?? 0"))
+
+    def test_tab_follows_the_screen_and_the_chart_takes_its_keys(self):
+        self.open()
+        tabs = []
+        for _ in range(19):
+            self.browser.keys(KEY_TAB)
+            tabs.append(self.focused())
+        self.assertEqual(tabs, [
+            IDC_LOCK_FUNDS, IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES, IDC_WITHDRAWAL_RATE,
+            IDC_LOCK_RATE, IDC_BOND_YEARS, IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
+            IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_1998,
+            IDC_OPEN_HISTORY, IDC_CHART_HORIZON_50 - 2, IDC_REAL_DOLLARS, IDC_CHART,
+            IDC_PATH_LIST, IDC_INITIAL_FUNDS])
+        # The sell signal's group: Up checks the other choice.
+        for _ in range(12):
+            self.browser.keys(KEY_TAB)
+        self.assertEqual(self.focused(), IDC_KEEP_PACE)
+        self.browser.keys("\ue013")  # Up
+        self.assertEqual(self.focused(), IDC_PRICE_HIGH)
+        self.assertTrue(self.browser.run("return document.querySelector(arguments[0]).checked",
+                                         control(IDC_PRICE_HIGH)))
+        # The chart: Right makes the first start year's line bold, Enter
+        # lists it, Esc clears it and the page stays.
+        self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_REAL_DOLLARS))
+        self.browser.keys(KEY_TAB)
+        self.assertEqual(self.focused(), IDC_CHART)
+        self.browser.screenshot(os.path.join(SHOTS, "page-chart-focused.png"))
+        self.browser.keys("\ue014")  # Right
+        self.browser.keys(KEY_ENTER)
+        rows = "return [...document.querySelectorAll(arguments[0] + ' tbody tr')].map(r => r.cells[0].innerText)"
+        listed = self.browser.run(rows, control(IDC_PATH_LIST))
+        self.assertEqual(len(listed), 30)
+        self.assertEqual(listed[0], "1871")
+        self.browser.screenshot(os.path.join(SHOTS, "page-chart-keys.png"))
+        self.browser.keys(KEY_ESCAPE)
+        self.assertEqual(self.browser.run(rows, control(IDC_PATH_LIST)), [])
+        self.assertEqual(self.focused(), IDC_CHART)
+        self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
 
     def test_a_click_on_a_grid_column_charts_it(self):
         self.open()

@@ -264,15 +264,15 @@ void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   kestrum::FieldHarness harness;
   harness.StartUp();
   // Tab to the expenses lock, check it with Space, back to the funds.
-  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB);
-  Check(calc.FocusId() == kestrum::IDC_LOCK_EXPENSES, "five tabs reach the expenses lock");
+  for (int i = 0; i < 3; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_LOCK_EXPENSES, "three tabs reach the expenses lock");
   calc.Key(VK_SPACE);
   harness.ClickLockExpenses();
   Check(SendMessageA(GetDlgItem(calc.Dialog(), kestrum::IDC_LOCK_EXPENSES), BM_GETCHECK, 0, 0) ==
             BST_CHECKED,
         "Space checks the expenses lock");
-  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB, true);
-  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "five Shift+Tabs return to the funds");
+  for (int i = 0; i < 3; ++i) calc.Key(VK_TAB, true);
+  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "three Shift+Tabs return to the funds");
   const DWORD selection = static_cast<DWORD>(
       SendMessageA(GetDlgItem(calc.Dialog(), kestrum::IDC_INITIAL_FUNDS), EM_GETSEL, 0, 0));
   Check(LOWORD(selection) == 0 && HIWORD(selection) == calc.Text(InputField::InitialFunds).size(),
@@ -320,7 +320,7 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   calc.Click(kestrum::IDC_LOCK_EXPENSES);
   harness.ClickLockExpenses();
   // Back to the funds by the keyboard, which selects their whole text.
-  for (int i = 0; i < 5; ++i) calc.Key(VK_TAB, true);
+  for (int i = 0; i < 3; ++i) calc.Key(VK_TAB, true);
   const HWND funds = GetDlgItem(calc.Dialog(), kestrum::IDC_INITIAL_FUNDS);
   Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "Shift+Tab from the lock reaches the funds");
   bool selected = true;  // the first key replaces the selected text
@@ -384,8 +384,8 @@ void EmptyTheClipboard(HWND owner) {
 void TheKeyboardOpensTheMenus(const std::string& exe) {
   Calculator calc(exe);
   if (!calc.Shown()) return Check(false, "the calculator window opens");
-  for (int i = 0; i < 3; ++i) calc.Key(VK_TAB);
-  Check(calc.FocusId() == kestrum::IDC_LOCK_FUNDS, "three tabs reach the funds' lock");
+  calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_LOCK_FUNDS, "a tab reaches the funds' lock");
   EmptyTheClipboard(calc.Dialog());
   calc.Key(VK_F10, true);
   Check(AMenuShows(), "Shift+F10 on a box opens a menu");
@@ -394,8 +394,8 @@ void TheKeyboardOpensTheMenus(const std::string& exe) {
   Check(WaitFor([&] { return ClipboardText(calc.Dialog()).rfind(L"\t10 years\t20 years", 0) == 0; },
                 3000),
         "its first item copies the results");
-  for (int i = 0; i < 11; ++i) calc.Key(VK_TAB);
-  Check(calc.FocusId() == 1103, "eleven more reach the charted horizon, one stop for the five");
+  for (int i = 0; i < 14; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == 1103, "fourteen more reach the charted horizon, one stop for the five");
   EmptyTheClipboard(calc.Dialog());
   calc.Key(VK_APPS);
   Check(AMenuShows(), "the menu key on a horizon opens a menu");
@@ -407,14 +407,22 @@ void TheKeyboardOpensTheMenus(const std::string& exe) {
   Check(calc.Ended(), "Esc ends the program");
 }
 
-void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
+// Tab follows the screen, the template's order: each field, then its
+// Lock, the left column, then the right, the sell signal's two choices
+// one stop at the checked one (keep pace, at start).
+void TabFollowsTheScreen(const std::string& exe) {
   Calculator calc(exe);
   if (!calc.Shown()) return Check(false, "the calculator window opens");
   std::vector<int> stops;
   for (const auto& item : Template().items) {
-    if (item.style & WS_TABSTOP) stops.push_back(item.id);
+    if (item.style & WS_TABSTOP) {
+      stops.push_back(item.id == kestrum::IDC_PRICE_HIGH ? kestrum::IDC_KEEP_PACE : item.id);
+    }
   }
-  Check(stops.size() == 12, "the template has twelve tab stops");
+  Check(stops.size() == 13, "the template has thirteen tab stops");
+  Check(stops.size() > 4 && stops[1] == kestrum::IDC_LOCK_FUNDS &&
+            stops[2] == kestrum::IDC_ANNUAL_EXPENSES,
+        "the funds' Lock, then the expenses below them");
   std::string visited;
   std::string expected;
   for (std::size_t i = 1; i < stops.size(); ++i) {
@@ -423,31 +431,35 @@ void TabVisitsTheTabStopsInTemplateOrder(const std::string& exe) {
     expected += std::to_string(stops[i]) + " ";
   }
   CheckEqual(visited, expected, "Tab from the funds visits the template's tab stops in order");
-  // Then the controls the program adds after the template's (the chart's),
-  // none of the template's again, and round to the funds.
+  // Then the controls the program adds after the template's (the chart's,
+  // the chart itself among them), none of the template's again, and round
+  // to the funds.
   bool round = false;
   bool revisited = false;
+  bool chart = false;
   for (int i = 0; i < 20 && !round; ++i) {
     calc.Key(VK_TAB);
     const int id = calc.FocusId();
     round = id == kestrum::IDC_INITIAL_FUNDS;
+    chart |= id == 1100;  // IDC_CHART
     for (const auto& item : Template().items) revisited |= !round && item.id == id;
   }
   Check(round && !revisited, "Tab comes round to the funds, past no template control again");
+  Check(chart, "Tab stops at the chart");
   calc.Key(VK_ESCAPE);
   Check(calc.Ended(), "Esc ends the program");
 }
 
-// The two radio buttons are one group: a click into it, then the arrow
+// The two radio buttons are one group: Tab reaches it, then the arrow
 // keys move within it and select as they go.
 void ArrowKeysWithinTheRadioGroup(const std::string& exe) {
   Calculator calc(exe);
   if (!calc.Shown()) return Check(false, "the calculator window opens");
   kestrum::FieldHarness harness;
   harness.StartUp();
-  calc.Click(kestrum::IDC_KEEP_PACE);
-  harness.ClickKeepPace();
-  Check(calc.FocusId() == kestrum::IDC_KEEP_PACE, "a click puts the focus on the keep-pace radio");
+  // The group is one stop, at its checked choice, after the options.
+  for (int i = 0; i < 12; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_KEEP_PACE, "twelve tabs reach the checked keep-pace radio");
   calc.Key(VK_UP);
   harness.ClickPriceHigh();
   Check(calc.FocusId() == kestrum::IDC_PRICE_HIGH && calc.Checked(kestrum::IDC_PRICE_HIGH) &&
@@ -648,7 +660,7 @@ int main(int argc, char** argv) {
   TypingIntoTheEmptiedFundsField(exe);
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
-  TabVisitsTheTabStopsInTemplateOrder(exe);
+  TabFollowsTheScreen(exe);
   TheKeyboardOpensTheMenus(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);

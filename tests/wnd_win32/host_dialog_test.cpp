@@ -1366,5 +1366,59 @@ TEST(Win32HostDialog, SaveImageWritesTheTypeChosenInTheDialog) {
   fs::remove_all(g_dir);
 }
 
+// The chart from the system's keyboard: Tab from the start-year box gives
+// the chart the focus; its WM_GETDLGCODE keeps the arrows, and Enter and
+// Esc while it has something to select or clear, from the dialog manager:
+// Right makes the first start year's line bold, Enter lists it and Esc
+// clears it, the dialog running on.
+TEST(Win32HostDialog, TheChartKeepsItsArrowsEnterAndEscFromTheDialogManager) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  const auto pane = [&]() -> CChartPane& {
+    return *static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
+  };
+  // The key, pressed where the system's focus is.
+  const auto press = [](UINT vk) {
+    ::PostMessageA(::GetFocus(), WM_KEYDOWN, vk, 0);
+    ::PostMessageA(::GetFocus(), WM_KEYUP, vk, 0);
+  };
+  std::string firstLine;
+  bool ended = false;
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              ::SetFocus(Control(native, IDC_REAL_DOLLARS));
+              press(VK_TAB);
+              return true;
+            },
+            [&](::HWND native) { return ::GetFocus() == Control(native, IDC_CHART); },
+            [&](::HWND) {
+              press(VK_RIGHT);
+              return true;
+            },
+            [&](::HWND) {
+              firstLine = chart::PointText(pane().GetPaths(), 0, 30);
+              return pane().GetHoverText() == firstLine;
+            },
+            [&](::HWND) {
+              press(VK_RETURN);
+              return true;
+            },
+            [&](::HWND native) {
+              return pane().GetSelectedStartYear() == pane().GetPaths().StartYear(0) &&
+                     ::SendMessageA(Control(native, IDC_PATH_LIST), LVM_GETITEMCOUNT, 0, 0) == 30;
+            },
+            [&](::HWND) {
+              press(VK_ESCAPE);
+              return true;
+            },
+            [&](::HWND native) {
+              ended = !::IsWindowVisible(native);
+              return !pane().GetSelectedStartYear() && pane().GetHoverText().empty() &&
+                     ::SendMessageA(Control(native, IDC_PATH_LIST), LVM_GETITEMCOUNT, 0, 0) == 0;
+            }});
+  EXPECT_FALSE(firstLine.empty());
+  EXPECT_FALSE(ended);
+}
+
 }  // namespace
 }  // namespace kestrum

@@ -56,9 +56,10 @@ export class WebHost {
     if (event.target.closest?.(".menu, .save")) return;  // the page's own prompts
     const vk = VK[event.key];
     if (vk === undefined) return;
-    // Enter and Esc end the desktop's calculator; a page is not ended.
-    if (w.main && (vk === VK.Enter || vk === VK.Escape)) return;
     const target = this.windowOfElement(event.target);
+    // Enter and Esc end the desktop's calculator; a page is not ended. In
+    // the chart they are the chart's, which the layer asks it.
+    if (w.main && (vk === VK.Enter || vk === VK.Escape) && target?.kind !== "custom") return;
     if (target?.kind === "edit" && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
     const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
     if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
@@ -313,6 +314,10 @@ export class WebHost {
         canvas.setAttribute("role", "img");
         w.element = w.box = w.canvas = canvas;
         this.hookPointer(w, d.handle, canvas);
+        // A custom control that is a tab stop (the chart) takes the keys
+        // its WM_GETDLGCODE keeps.
+        if (d.style & WS_TABSTOP) canvas.tabIndex = 0;
+        canvas.addEventListener("focus", () => { if (!this.inCall) this.act("wnd_focus", d.handle); });
         break;
       }
       default: {

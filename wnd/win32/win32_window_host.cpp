@@ -519,6 +519,13 @@ constexpr wchar_t kCustomClass[] = L"KestrumCustomControl";
       user::LeftButtonDown(layer, static_cast<short>(LOWORD(lParam)),
                            static_cast<short>(HIWORD(lParam)));
       return 0;
+    case WM_GETDLGCODE:
+      // Which keys the control keeps from the dialog manager is its CWnd's
+      // answer, as in the layer's own dialog manager.
+      return static_cast<::LRESULT>(wnd::SendMessage(layer, WM_GETDLGCODE, wParam, 0));
+    case WM_KEYDOWN:
+      wnd::SendMessage(layer, WM_KEYDOWN, wParam, 0);
+      return 0;
     case WM_CONTEXTMENU: {
       // The system's point is on the screen; the layer's in the control.
       ::POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
