@@ -426,14 +426,20 @@ TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
       QTimer dialogs;
       QObject::connect(&dialogs, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal); files && !typed) {
-          EXPECT_EQ(files->parentWidget(), host.WidgetOf(host.ActiveDialog()));
-          EXPECT_TRUE(files->nameFilters().contains(QStringLiteral("All files (*)")))
-              << files->nameFilters().join(QStringLiteral("|")).toStdString();
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
           auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
           if (!name) return;
-          typed = true;
-          QTest::keyClicks(name, QString::fromStdString(path));
+          if (!typed) {
+            EXPECT_EQ(files->parentWidget(), host.WidgetOf(host.ActiveDialog()));
+            EXPECT_TRUE(files->nameFilters().contains(QStringLiteral("All files (*)")))
+                << files->nameFilters().join(QStringLiteral("|")).toStdString();
+            typed = true;
+            QTest::keyClicks(name, QString::fromStdString(path));
+          }
+          // The name's completions may show in a popup, which takes the
+          // first Return; the dialog takes the next one, so Return goes
+          // again on every tick until the dialog has gone.
+          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
           QTest::keyClick(name, Qt::Key_Return);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
           message = box->text();
