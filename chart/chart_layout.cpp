@@ -48,6 +48,7 @@ ChartLayout::ChartLayout(const ChartPaths& paths, int width, int height, TextMet
   const AxisTicks money = RoundTicks(m_low, m_high, kMoneyTickTarget);
   m_low = money.values.front();
   m_high = money.values.back();
+  if (!std::isfinite(m_high - m_low)) m_unit = 0.5;
   const int horizon = std::max(paths.horizon, 1);
   const AxisTicks years = RoundTicks(0, horizon, kYearTickTarget);
 
@@ -107,7 +108,8 @@ double ChartLayout::X(double years) const {
 }
 
 double ChartLayout::Y(double value) const {
-  return m_plot.bottom - (value - m_low) / (m_high - m_low) * m_plot.Height();
+  return m_plot.bottom -
+         (value * m_unit - m_low * m_unit) / (m_high * m_unit - m_low * m_unit) * m_plot.Height();
 }
 
 std::vector<Point> ChartLayout::Line(std::int32_t path) const {
@@ -116,14 +118,14 @@ std::vector<Point> ChartLayout::Line(std::int32_t path) const {
   const int horizon = std::max(m_paths.horizon, 1);
   const double left = m_plot.left, width = m_plot.Width();
   const double bottom = m_plot.bottom, height = m_plot.Height();
-  const double low = m_low, range = m_high - m_low;
+  const double unit = m_unit, low = m_low * unit, range = m_high * unit - m_low * unit;
   const std::size_t count = static_cast<std::size_t>(m_paths.horizon + 1);
   const double* shown = m_paths.shown.data() + static_cast<std::size_t>(path) * count;
   std::vector<Point> points(count);
   for (std::size_t k = 0; k < count; ++k) {
     const double v = shown[k];
     points[k] = std::isfinite(v) ? Point{left + static_cast<double>(k) / horizon * width,
-                                         bottom - (v - low) / range * height}
+                                         bottom - (v * unit - low) / range * height}
                                  : Point{std::numeric_limits<double>::quiet_NaN(),
                                          std::numeric_limits<double>::quiet_NaN()};
   }

@@ -119,6 +119,9 @@ class ChartLayout {
   int m_height;
   Rect m_plot;
   double m_low = 0, m_high = 1;
+  // Values are multiplied by m_unit before the range is taken: one half
+  // where high - low would be infinite, so that a fraction stays a number.
+  double m_unit = 1;
   std::vector<Tick> m_yearTicks;
   std::vector<Tick> m_moneyTicks;
   std::string m_title;
