@@ -1,12 +1,18 @@
 #include "chart/chart_paths.h"
 
+#include <cmath>
 #include <utility>
 
 namespace kestrum::chart {
 
 double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
                           std::int32_t years) {
-  return (value * history.ConsumerPrice(startIndex)) / history.ConsumerPrice(startIndex + years);
+  const double start = history.ConsumerPrice(startIndex);
+  const double end = history.ConsumerPrice(startIndex + years);
+  // Near the largest double the product would be infinite where the
+  // quotient is not: the price levels' ratio is taken first there.
+  const double scaled = value * start;
+  return std::isfinite(scaled) || !std::isfinite(value) ? scaled / end : value * (start / end);
 }
 
 namespace {

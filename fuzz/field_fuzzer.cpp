@@ -3,6 +3,10 @@
 // checks after every change that the tied values still agree, that nothing
 // rejected left a trace, that every text fits FormatText's buffer, and
 // that every field shows the value in use unless it is marked as refused.
+// The plan it ends on is also charted, every horizon in both kinds of
+// dollars: the layout must end with a few finite ticks and every point in
+// the plot or a gap, and a path listed; one of the ten, as the input
+// chooses, is also written as SVG (all ten would cost most of the time).
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
@@ -12,6 +16,10 @@
 #include <cstring>
 #include <string>
 
+#include "chart/chart_layout.h"
+#include "chart/chart_painter.h"
+#include "chart/chart_paths.h"
+#include "chart/path_list.h"
 #include "engine/market_series.h"
 #include "model/field_harness.h"
 #include "model/format_text.h"
@@ -66,6 +74,45 @@ void CheckSettings(const CalculatorSettings& s) {
     const long double expected = static_cast<long double>(f) * r / 100;
     Check(std::fabs(static_cast<long double>(e) - expected) <= 1e-13L * expected,
           "expenses, funds and rate no longer agree");
+  }
+}
+
+// The history this input's plans are charted over, and which of the ten
+// charts is written as SVG.
+const kestrum::MarketHistory* g_chartHistory = nullptr;
+int g_svgChart = 0;
+
+void CheckChart(const CalculatorSettings& settings, bool replenishBonds, bool repayMargin) {
+  const kestrum::MarketHistory& history = *g_chartHistory;
+  for (int k = 0; k < kestrum::kHorizonCount; ++k) {
+    const int horizon = kestrum::kFirstHorizon + kestrum::kHorizonStep * k;
+    for (const bool real : {false, true}) {
+      const kestrum::chart::ChartPaths paths = kestrum::chart::ComputeChartPaths(
+          history, settings, replenishBonds, repayMargin, horizon, real);
+      const kestrum::chart::ChartLayout layout(paths, 640, 480, kestrum::chart::TextMetrics{});
+      if (paths.PathCount() == 0) continue;
+      const auto& ticks = layout.MoneyTicks();
+      Check(ticks.size() >= 2 && ticks.size() <= 15, "not a few money ticks");
+      const kestrum::chart::Rect plot = layout.Plot();
+      for (const auto& t : ticks) {
+        Check(std::isfinite(t.value) && t.pixel >= plot.top - 0.5 && t.pixel <= plot.bottom + 0.5,
+              "a money tick off the plot");
+      }
+      for (int i = 0; i < paths.PathCount(); ++i) {
+        for (const kestrum::chart::Point& p : layout.Line(i)) {
+          Check(std::isnan(p.x) || (p.y >= plot.top - 0.5 && p.y <= plot.bottom + 0.5),
+                "a line's point off the plot");
+        }
+      }
+      if (2 * k + real == g_svgChart) {
+        Check(!kestrum::chart::ChartSvg(paths, 640, 480).empty(), "no SVG");
+      }
+      if (k == 0) {
+        const kestrum::chart::PathTable table = kestrum::chart::PathListTable(
+            history, settings, replenishBonds, repayMargin, paths.StartYear(0), horizon, real);
+        Check(table.rows.size() == static_cast<std::size_t>(horizon), "a path list's rows");
+      }
+    }
   }
 }
 
@@ -140,6 +187,7 @@ void ChangeField(FieldHarness& calc, InputField field, const std::string& text) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
+  g_chartHistory = in.ConsumeBool() ? &kestrum::History1871To2026() : &kestrum::History1871To1998();
   FieldHarness calc;
   calc.SetRecalculateHook(CheckRecalculation);
   calc.StartUp();
@@ -199,5 +247,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "an unmarked field shows a value that is not in use");
     }
   }
+  CheckChart(calc.Settings(), calc.IsReplenishBondsChecked(), calc.IsRepayMarginChecked());
   return 0;
 }

@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
 #include "model/calculator_settings.h"
 
@@ -134,6 +136,70 @@ TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
                          std::to_string(n) + " start years lasted (" + std::to_string(survival) +
                          "%)" + (real ? ", in start-year dollars" : "");
         EXPECT_EQ(chart.title, expectedTitle);
+      }
+    }
+  }
+}
+
+// Plans of extreme figures on every horizon in both kinds of dollars:
+// subnormal ones (the tick loop once never ended on them and took all the
+// memory), tiny, huge and mixed. Each ends at once with one line per start
+// year and money labels that tell the ticks apart.
+TEST(CliChartTest, ExtremePlansChartEveryStartYear) {
+  const struct {
+    const char* name;
+    std::vector<std::string> planArgs;
+    bool pastTheLargestDouble = false;  // a line has no point past it
+  } kPlans[] = {
+      {"subnormal funds, the 5-year high, no margin",
+       {"--funds", "4.9406564584124654e-323", "--expenses", "4.9406564584124654e-324",
+        "--bond-years", "9", "--margin-premium", "0", "--trigger", "high", "--no-margin",
+        "--no-repay", "--history", "1998"}},
+      {"the smallest double, to 2026",
+       {"--funds", "5e-324", "--expenses", "5e-324", "--trigger", "high", "--history", "2026"}},
+      {"tiny", {"--funds", "1e-200", "--rate", "5", "--history", "1998"}},
+      {"huge", {"--funds", "1e300", "--rate", "5", "--history", "2026"}},
+      {"near the largest double", {"--funds", "1.7e308", "--rate", "1", "--history", "1998"}, true},
+      {"huge funds, a tiny rate", {"--funds", "1e300", "--rate", "1e-10", "--history", "2026"}},
+      {"tiny funds, huge bonds and premium",
+       {"--funds", "1e-300", "--rate", "50", "--bond-years", "1e300", "--margin-premium", "1e300",
+        "--history", "1998"}},
+  };
+  for (const auto& plan : kPlans) {
+    const bool to2026 = plan.planArgs.back() == "2026";
+    const MarketHistory& history = to2026 ? History1871To2026() : History1871To1998();
+    for (const int horizon : {10, 20, 30, 40, 50}) {
+      for (const bool real : {false, true}) {
+        SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years" +
+                     (real ? ", real" : ""));
+        std::vector<std::string> args = plan.planArgs;
+        args.insert(args.end(), {"chart", "--horizon", std::to_string(horizon), "--output", "-"});
+        if (real) args.push_back("--real");
+        const CliRun run = RunCli(args);
+        ExpectSuccess(run);
+        const Chart chart = ReadChart(run.out);
+        const int startYears = AdmissibleStartCount(history, 0, horizon);
+        if (plan.pastTheLargestDouble) {
+          EXPECT_LE(static_cast<int>(chart.paths.size()), startYears);
+        } else {
+          EXPECT_EQ(static_cast<int>(chart.paths.size()), startYears);
+        }
+        EXPECT_EQ(chart.title.rfind(std::to_string(horizon) + " years: ", 0), 0u) << chart.title;
+        // The money axis's labels: right-aligned texts beginning with a
+        // dollar sign, each once.
+        std::set<std::string> labels;
+        int count = 0;
+        for (std::size_t at = run.out.find("text-anchor=\"end\""); at != std::string::npos;
+             at = run.out.find("text-anchor=\"end\"", at + 1)) {
+          const std::size_t begin = run.out.find('>', at) + 1;
+          const std::string label = run.out.substr(begin, run.out.find('<', begin) - begin);
+          EXPECT_NE(label.find('$'), std::string::npos) << label;
+          labels.insert(label);
+          ++count;
+        }
+        EXPECT_GE(count, 2);
+        EXPECT_LE(count, 15);
+        EXPECT_EQ(static_cast<int>(labels.size()), count) << run.out.substr(0, 2000);
       }
     }
   }

@@ -12,9 +12,16 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 extern char** environ;
 #endif
@@ -95,8 +102,26 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
+// The system's words for an error code, after the code itself.
+std::string ErrorText(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string words = "error " + std::to_string(code);
+  if (length > 0 && text) {
+    std::string message(text, length);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+      message.pop_back();
+    }
+    words += " (" + message + ")";
+  }
+  LocalFree(text);
+  return words;
+}
+
 int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
-               const std::string& errPath) {
+               const std::string& errPath, std::string& failure) {
   const std::wstring program = CliPath();
   std::wstring commandLine;
   AppendQuoted(commandLine, program);
@@ -110,19 +135,45 @@ int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
   startup.hStdInput = OpenInherited("NUL", GENERIC_READ, OPEN_EXISTING);
   startup.hStdOutput = OpenInherited(outPath, GENERIC_WRITE, CREATE_ALWAYS);
   startup.hStdError = OpenInherited(errPath, GENERIC_WRITE, CREATE_ALWAYS);
-  PROCESS_INFORMATION process = {};
   int exitCode = -1;
-  if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     nullptr, &startup, &process)) {
+  const struct {
+    HANDLE handle;
+    const char* what;
+  } streams[] = {{startup.hStdInput, "NUL for stdin"},
+                 {startup.hStdOutput, "the stdout file"},
+                 {startup.hStdError, "the stderr file"}};
+  for (const auto& s : streams) {
+    if (s.handle == INVALID_HANDLE_VALUE && failure.empty()) {
+      failure = std::string("could not open ") + s.what + ": " + ErrorText(GetLastError());
+    }
+  }
+  PROCESS_INFORMATION process = {};
+  if (!failure.empty()) {
+    // Nothing is started with a stream missing.
+  } else if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                             nullptr, nullptr, &startup, &process)) {
+    failure = "CreateProcessW failed: " + ErrorText(GetLastError());
+  } else {
     DWORD code = 0;
-    if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-        GetExitCodeProcess(process.hProcess, &code)) {
+    const DWORD waited = WaitForSingleObject(process.hProcess, kRunSeconds * 1000);
+    if (waited == WAIT_TIMEOUT) {
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 10000);
+      failure = "did not end within " + std::to_string(kRunSeconds) + " s; ended";
+    } else if (waited != WAIT_OBJECT_0) {
+      failure = "WaitForSingleObject returned " + std::to_string(waited) + ": " +
+                ErrorText(GetLastError());
+    } else if (!GetExitCodeProcess(process.hProcess, &code)) {
+      failure = "GetExitCodeProcess failed: " + ErrorText(GetLastError());
+    } else {
       exitCode = static_cast<int>(code);
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
-  for (HANDLE h : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) CloseHandle(h);
+  for (const auto& s : streams) {
+    if (s.handle != INVALID_HANDLE_VALUE) CloseHandle(s.handle);
+  }
   return exitCode;
 }
 
@@ -144,8 +195,18 @@ class TempFile {
   std::string m_path;
 };
 
+// A run may hold this much memory at most, so that a program that
+// allocates without end fails its test instead of filling the machine
+// (not under the sanitizers, whose shadow memory reserves far more).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kRunMemory = 0;
+#else
+constexpr rlim_t kRunMemory = rlim_t{4} << 30;
+#endif
+
 int SpawnAndWait(const std::string& program, const std::vector<std::string>& args,
-                 char* const* envp, const std::string& outPath, const std::string& errPath) {
+                 char* const* envp, const std::string& outPath, const std::string& errPath,
+                 std::string& failure) {
   std::vector<std::string> argvStrings = {program};
   argvStrings.insert(argvStrings.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -159,22 +220,58 @@ int SpawnAndWait(const std::string& program, const std::vector<std::string>& arg
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_TRUNC, 0);
   pid_t pid = 0;
   int exitCode = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) exitCode = WEXITSTATUS(status);
-  }
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    failure = "posix_spawn failed: " + std::string(std::strerror(spawned));
+    return exitCode;
+  }
+  if (kRunMemory > 0) {
+    const rlimit memory = {kRunMemory, kRunMemory};
+    prlimit(pid, RLIMIT_AS, &memory, nullptr);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRunSeconds);
+  int status = 0;
+  for (;;) {
+    const pid_t waited = waitpid(pid, &status, WNOHANG);
+    if (waited == pid) break;
+    if (waited < 0 && errno != EINTR) {
+      failure = "waitpid failed: " + std::string(std::strerror(errno));
+      return exitCode;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      failure = "did not end within " + std::to_string(kRunSeconds) + " s; killed";
+      return exitCode;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(status)) {
+    exitCode = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    failure = "ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+              strsignal(WTERMSIG(status)) + ")";
+  }
   return exitCode;
 }
 
 int RunProcess(const std::vector<std::string>& args, const std::string& outPath,
-               const std::string& errPath) {
-  return SpawnAndWait(KESTRUM_CLI_PATH, args, environ, outPath, errPath);
+               const std::string& errPath, std::string& failure) {
+  return SpawnAndWait(KESTRUM_CLI_PATH, args, environ, outPath, errPath, failure);
 }
 
 std::string WithoutCarriageReturns(std::string text) { return text; }
 
 #endif
+
+void ReportFailure(const CliRun& run, const std::vector<std::string>& args) {
+  if (run.failure.empty()) return;
+  std::string command;
+  for (const std::string& arg : args) command += " " + arg;
+  ADD_FAILURE() << "the run of" << command << " did not exit normally: " << run.failure
+                << "\nits stderr: " << run.err;
+}
 
 }  // namespace
 
@@ -182,9 +279,10 @@ CliRun RunCli(const std::vector<std::string>& args) {
   TempFile out;
   TempFile err;
   CliRun run;
-  run.exitCode = RunProcess(args, out.path(), err.path());
+  run.exitCode = RunProcess(args, out.path(), err.path(), run.failure);
   run.out = WithoutCarriageReturns(ReadFile(out.path()));
   run.err = WithoutCarriageReturns(ReadFile(err.path()));
+  ReportFailure(run, args);
   return run;
 }
 
@@ -214,9 +312,10 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
   TempFile out;
   TempFile err;
   CliRun run;
-  run.exitCode = SpawnAndWait(program, args, envp.data(), out.path(), err.path());
+  run.exitCode = SpawnAndWait(program, args, envp.data(), out.path(), err.path(), run.failure);
   run.out = ReadFile(out.path());
   run.err = ReadFile(err.path());
+  ReportFailure(run, args);
   return run;
 }
 

@@ -13,7 +13,16 @@ struct CliRun {
   int exitCode = -1;  // -1 when the program did not exit normally
   std::string out;
   std::string err;
+  // Why the program did not exit normally (it could not be started, the
+  // wait failed, a signal ended it, it ran past the time limit); empty
+  // when it did. The run adds a test failure saying so, with its stderr.
+  std::string failure;
 };
+
+// How long a run may take before it is ended and counted a failure: far
+// above any run's time on a loaded machine, far below ctest's limit, so
+// that a program that never ends fails its own test with its output.
+inline constexpr int kRunSeconds = 240;
 
 #ifndef _WIN32
 // Changes to the test's own environment for one run: each name set to its

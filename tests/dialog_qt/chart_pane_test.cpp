@@ -28,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -756,6 +757,112 @@ TEST_F(ChartPaneTest, SaveImageTakesTheChosenTypesEndingAndRefusesOthers) {
       EXPECT_NE(svg.find(words), std::string::npos) << words;
     }
     fs::remove_all(dir);
+  });
+}
+
+// Plans of extreme figures, as typed into the window: subnormal funds (the
+// tick loop once never ended on them), the smallest double, tiny, huge and
+// mixed. Every horizon in both kinds of dollars over both histories is
+// laid out and painted with few ticks, each a number with a label of its
+// own inside the plot, every point of every line inside the plot or a gap,
+// and a click on a line lists its path, year by year.
+TEST_F(ChartPaneTest, ExtremePlansChartEveryHorizonInBothKindsOfDollars) {
+  struct ExtremePlan {
+    const char* name;
+    const char* funds;
+    const char* rate;
+    const char* bondYears;
+    const char* premium;
+    bool useMargin, repayMargin, priceHigh;
+  };
+  const ExtremePlan kPlans[] = {
+      {"subnormal funds, the 5-year high, no margin", "4.9406564584124654e-323", "10", "9", "0",
+       false, false, true},
+      {"the smallest double", "4.9406564584124654e-324", "100", "2", "2", true, true, false},
+      {"tiny", "1e-200", "5", "2", "2", true, true, false},
+      {"huge", "1e300", "5", "2", "2", true, true, false},
+      {"near the largest double", "1.7e308", "1", "0", "2", true, true, true},
+      {"huge funds, a tiny rate", "1e300", "1e-10", "2", "2", true, true, false},
+      {"tiny funds, huge bonds and premium", "1e-300", "50", "1e300", "1e300", true, false, true},
+  };
+  const auto type = [&](int id, const char* text) {
+    QLineEdit* edit = Widget<QLineEdit>(id);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  };
+  const auto setBox = [&](int id, bool checked) {
+    auto* box = Widget<QAbstractButton>(id);
+    if (box->isChecked() != checked) QTest::mouseClick(box, Qt::LeftButton);
+  };
+  Run([&] {
+    for (const ExtremePlan& plan : kPlans) {
+      SCOPED_TRACE(plan.name);
+      // The rate on both sides of the funds, so that no step between two
+      // plans gives expenses out of range.
+      type(IDC_WITHDRAWAL_RATE, plan.rate);
+      type(IDC_INITIAL_FUNDS, plan.funds);
+      type(IDC_WITHDRAWAL_RATE, plan.rate);
+      type(IDC_BOND_YEARS, plan.bondYears);
+      type(IDC_MARGIN_PREMIUM, plan.premium);
+      setBox(IDC_USE_MARGIN, plan.useMargin);
+      setBox(IDC_REPAY_MARGIN, plan.repayMargin);
+      QTest::mouseClick(Widget<QRadioButton>(plan.priceHigh ? IDC_PRICE_HIGH : IDC_KEEP_PACE),
+                        Qt::LeftButton);
+      ASSERT_EQ(dlg.GetSettings().m_initialFunds, std::strtod(plan.funds, nullptr));
+      ASSERT_EQ(dlg.GetSettings().m_withdrawalRate, std::strtod(plan.rate, nullptr));
+      for (const int history : {IDC_HISTORY_1998, IDC_HISTORY_2026}) {
+        QTest::mouseClick(Widget<QRadioButton>(history), Qt::LeftButton);
+        for (int k = 0; k < 5; ++k) {
+          QTest::mouseClick(Widget<QRadioButton>(IDC_CHART_HORIZON_10 + k), Qt::LeftButton);
+          for (const bool real : {false, true}) {
+            setBox(IDC_REAL_DOLLARS, real);
+            const int horizon = 10 * (k + 1);
+            SCOPED_TRACE(std::to_string(horizon) + " years" + (real ? ", real" : "") +
+                         (history == IDC_HISTORY_2026 ? ", to 2026" : ", to 1998"));
+            ASSERT_EQ(Pane().GetHorizon(), horizon);
+            const chart::ChartLayout layout = PaintedLayout();
+            const chart::Rect plot = layout.Plot();
+            const std::vector<chart::Tick>& ticks = layout.MoneyTicks();
+            ASSERT_GE(ticks.size(), 2u);
+            EXPECT_LE(ticks.size(), 15u);
+            std::set<std::string> labels;
+            for (const chart::Tick& t : ticks) {
+              EXPECT_TRUE(std::isfinite(t.value)) << t.label;
+              EXPECT_GE(t.pixel, plot.top - 0.5) << t.label;
+              EXPECT_LE(t.pixel, plot.bottom + 0.5) << t.label;
+              labels.insert(t.label);
+            }
+            EXPECT_EQ(labels.size(), ticks.size()) << *labels.begin();
+            const chart::ChartPaths& paths = Pane().GetPaths();
+            ASSERT_GT(paths.PathCount(), 0);
+            for (int i = 0; i < paths.PathCount(); ++i) {
+              for (const chart::Point& p : layout.Line(i)) {
+                if (std::isnan(p.x)) continue;
+                EXPECT_TRUE(p.y >= plot.top - 0.5 && p.y <= plot.bottom + 0.5)
+                    << "path " << i << " at " << p.y;
+              }
+            }
+            // A click on the last point of a line that has a place on the
+            // chart (figures past the largest double have none).
+            QPoint onALine(-1, -1);
+            for (int i = 0; i < paths.PathCount() && onALine.x() < 0; ++i) {
+              const std::vector<chart::Point> line = layout.Line(i);
+              for (auto p = line.rbegin(); p != line.rend(); ++p) {
+                if (std::isnan(p->x)) continue;
+                onALine = QPoint(static_cast<int>(std::lround(p->x)) - (p == line.rbegin()),
+                                 static_cast<int>(std::lround(p->y)));
+                break;
+              }
+            }
+            ASSERT_GE(onALine.x(), 0);
+            QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, onALine);
+            ASSERT_TRUE(Pane().GetSelectedStartYear());
+            EXPECT_EQ(PathRows().size(), static_cast<std::size_t>(horizon) + 1);
+          }
+        }
+      }
+    }
   });
 }
 

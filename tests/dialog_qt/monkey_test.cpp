@@ -7,9 +7,10 @@
 // the model formats it, every cell's text whole in its box, every field
 // showing the value in use or marked as refused, and the window still open.
 //
-// It runs for KESTRUM_MONKEY_SECONDS seconds (20 unless set), from a seed
-// that it prints and KESTRUM_MONKEY_SEED replays, and prints how many
-// events it ran.
+// It runs for KESTRUM_MONKEY_SECONDS seconds (20 unless set), or until it
+// has run KESTRUM_MONKEY_EVENTS events where that is set, from a seed that
+// it prints and KESTRUM_MONKEY_SEED replays, and prints how many events it
+// ran.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,7 +106,7 @@ class Monkey {
       : m_host(host), m_dlg(dlg), m_random(seed) {}
 
   // Runs until the time is up or a check fails; returns the events run.
-  long Run(HWND hDlg, std::chrono::seconds budget) {
+  long Run(HWND hDlg, std::chrono::seconds budget, long eventLimit) {
     m_hDlg = hDlg;
     m_window = m_host.WidgetOf(hDlg);
     m_model.StartUp();
@@ -121,8 +123,8 @@ class Monkey {
     if (!Check()) return 0;
     const auto end = std::chrono::steady_clock::now() + budget;
     long events = 0;
-    while (std::chrono::steady_clock::now() < end) {
-      for (int i = 0; i < 50; ++i) {
+    while (std::chrono::steady_clock::now() < end && events < eventLimit) {
+      for (int i = 0; i < 50 && events < eventLimit; ++i) {
         Act();
         ++events;
         if (!Check()) return events;
@@ -314,6 +316,9 @@ class Monkey {
 
 TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
   const int seconds = EnvInt("KESTRUM_MONKEY_SECONDS", 20);
+  const long eventLimit = EnvInt("KESTRUM_MONKEY_EVENTS", 0) > 0
+                              ? EnvInt("KESTRUM_MONKEY_EVENTS", 0)
+                              : std::numeric_limits<long>::max();
   const auto seed = static_cast<unsigned>(
       EnvInt("KESTRUM_MONKEY_SEED", static_cast<int>(std::random_device{}() & 0x7FFFFFFF)));
   std::printf("monkey: seed %u (KESTRUM_MONKEY_SEED replays it), %d s\n", seed, seconds);
@@ -334,7 +339,7 @@ TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
       [&](HWND hDlg, QWidget* window) {
         QApplication::setActiveWindow(window);
         Monkey monkey(host, dlg, seed);
-        events = monkey.Run(hDlg, std::chrono::seconds(seconds));
+        events = monkey.Run(hDlg, std::chrono::seconds(seconds), eventLimit);
         if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
       },
       (seconds + 60) * 1000);
