@@ -22,11 +22,12 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 
 # X11: WM_CLASS is "instance", "class"; the class is what the entry names.
 start_own_xvfb
-env -u QT_QPA_PLATFORM "$kestrum" >/dev/null 2>&1 &
+env -u QT_QPA_PLATFORM "$kestrum" >"$work/kestrum-x11.log" 2>&1 &
 pids+=($!)
 window=$(calculator_window WM_CLASS)
 if [ -z "$window" ]; then
-  fail "the calculator's window never appeared on X11"
+  fail "the calculator's window never appeared on X11; its output:"
+  cat "$work/kestrum-x11.log"
 else
   class=$(xprop -id "$window" WM_CLASS)
   echo "$class"

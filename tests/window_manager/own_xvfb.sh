@@ -26,25 +26,36 @@ end_scratch() {
 #
 # The display is far above the ones that Xvfb -displayfd hands out from :0
 # up: two servers looking for a free display at once can take the same one.
+# The server is ready when it writes its display number to -displayfd; one
+# that lost the display to another test exits without writing it. (Its
+# socket alone is no proof: a socket of that name may be the other test's
+# server, which ends with that test.)
 start_own_xvfb() {
-  local candidate xvfb
+  local candidate xvfb ready
   for _ in $(seq 20); do
     candidate=$((200 + RANDOM % 700))
     [ -e "/tmp/.X${candidate}-lock" ] && continue
-    Xvfb ":$candidate" -screen 0 1024x768x24 -nolisten tcp 2>/dev/null &
+    ready="$work/xvfb-ready-$candidate"
+    : >"$ready"
+    Xvfb ":$candidate" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$ready" \
+      2>"$work/xvfb-$candidate.log" &
     xvfb=$!
-    for _ in $(seq 100); do
-      [ -S "/tmp/.X11-unix/X$candidate" ] && break
+    # A loaded machine can take seconds to start a server.
+    for _ in $(seq 600); do
+      [ -s "$ready" ] && break
       kill -0 "$xvfb" 2>/dev/null || break
       sleep 0.05
     done
-    if kill -0 "$xvfb" 2>/dev/null && [ -S "/tmp/.X11-unix/X$candidate" ]; then
+    if [ -s "$ready" ] && kill -0 "$xvfb" 2>/dev/null; then
       pids+=("$xvfb")
       export DISPLAY=":$candidate"
       return 0
     fi
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
   done
   echo "FAIL: no Xvfb display"
+  cat "$work"/xvfb-*.log
   exit 1
 }
 

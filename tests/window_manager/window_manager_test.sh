@@ -24,10 +24,14 @@ done
 
 # The suite may run with QT_QPA_PLATFORM=offscreen; the window is wanted on
 # this display.
-env -u QT_QPA_PLATFORM "$kestrum" >/dev/null 2>&1 &
+env -u QT_QPA_PLATFORM "$kestrum" >"$work/kestrum.log" 2>&1 &
 pids+=($!)
 window=$(calculator_window _NET_WM_ALLOWED_ACTIONS)
-[ -n "$window" ] || { echo "FAIL: the calculator's window never appeared"; exit 1; }
+if [ -z "$window" ]; then
+  echo "FAIL: the calculator's window never appeared; its output:"
+  cat "$work/kestrum.log"
+  exit 1
+fi
 
 actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
