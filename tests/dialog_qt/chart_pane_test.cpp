@@ -761,11 +761,11 @@ TEST_F(ChartPaneTest, SaveImageTakesTheChosenTypesEndingAndRefusesOthers) {
 }
 
 // Plans of extreme figures, as typed into the window: subnormal funds (the
-// tick loop once never ended on them), the smallest double, tiny, huge and
-// mixed. Every horizon in both kinds of dollars over both histories is
-// laid out and painted with few ticks, each a number with a label of its
-// own inside the plot, every point of every line inside the plot or a gap,
-// and a click on a line lists its path, year by year.
+// tick loop once never ended on them, after a click on the chart), the
+// smallest double, tiny, huge and mixed. Every horizon in both kinds of dollars over both histories
+// is laid out and painted with few ticks, each a number with a label of its own inside the plot,
+// every point of every line inside the plot or a gap, and a click on a line lists its path, year by
+// year.
 TEST_F(ChartPaneTest, ExtremePlansChartEveryHorizonInBothKindsOfDollars) {
   struct ExtremePlan {
     const char* name;
@@ -776,6 +776,7 @@ TEST_F(ChartPaneTest, ExtremePlansChartEveryHorizonInBothKindsOfDollars) {
     bool useMargin, repayMargin, priceHigh;
   };
   const ExtremePlan kPlans[] = {
+      // The plan the monkey's seed 2042515923 reached.
       {"subnormal funds, the 5-year high, no margin", "4.9406564584124654e-323", "10", "9", "0",
        false, false, true},
       {"the smallest double", "4.9406564584124654e-324", "100", "2", "2", true, true, false},
