@@ -262,6 +262,9 @@ void CCalculatorDlg::CheckOpeningBox(OpeningBox box) {
     case OpeningBox::RepayMargin:
       m_checkRepayMargin.SetCheck(BST_CHECKED);
       return;
+    case OpeningBox::LockFunds:
+      m_checkLockFunds.SetCheck(BST_CHECKED);
+      return;
   }
 }
 

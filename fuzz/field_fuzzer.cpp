@@ -2,7 +2,9 @@
 // the windowless calculator, recalculating the grid as the window does, and
 // checks after every change that the tied values still agree, that nothing
 // rejected left a trace, that every text fits FormatText's buffer, and
-// that every field shows the value in use unless it is marked as refused.
+// that every field shows the value in use unless it is marked as refused:
+// a person's text is read whole or refused whole, in digit groups, "$" and
+// "%" too, from the start with the funds' Lock ticked.
 // The plan it ends on is also charted, every horizon in both kinds of
 // dollars: the layout must end with a few finite ticks and every point in
 // the plot or a gap, and a path listed; one of the ten, as the input
@@ -141,10 +143,35 @@ constexpr InputField kFields[] = {InputField::InitialFunds,   InputField::Withdr
                                   InputField::AnnualExpenses, InputField::BondYears,
                                   InputField::MarginPremium,  InputField::EarliestYear};
 
+// A whole number in digit groups of three, with one group cut short or
+// another separator now and then, in "$" or "%" and blanks as people write
+// them: the forms a field reads whole or refuses whole.
+std::string WrittenText(FuzzedDataProvider& in) {
+  std::string digits = std::to_string(in.ConsumeIntegral<std::uint32_t>());
+  const char separator = in.PickValueInArray({',', ',', ',', '.', ' '});
+  std::string text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) text += separator;
+    text += digits[i];
+  }
+  if (in.ConsumeBool() && !text.empty()) text.pop_back();  // a short last group
+  if (in.ConsumeBool()) text += kestrum::FormatText(".%02u", in.ConsumeIntegral<std::uint8_t>());
+  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+    case 0:
+      return "$" + text;
+    case 1:
+      return "$ " + text;
+    case 2:
+      return text + (in.ConsumeBool() ? "%" : " %");
+    default:
+      return text;
+  }
+}
+
 // A text a person might type into the field: a number written in one of the
 // ways the rules meet, or arbitrary bytes.
 std::string ChooseText(FuzzedDataProvider& in) {
-  switch (in.ConsumeIntegralInRange<int>(0, 3)) {
+  switch (in.ConsumeIntegralInRange<int>(0, 4)) {
     case 0: {
       const double value = in.ConsumeFloatingPoint<double>();
       const int decimals = in.ConsumeIntegralInRange<int>(0, 20);
@@ -157,6 +184,8 @@ std::string ChooseText(FuzzedDataProvider& in) {
     }
     case 2:
       return std::to_string(in.ConsumeIntegral<std::int64_t>());
+    case 3:
+      return WrittenText(in);
     default:
       return in.ConsumeRandomLengthString(40);
   }
@@ -192,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   calc.SetRecalculateHook(CheckRecalculation);
   calc.StartUp();
   Check(calc.Recalculations().size() == 5, "start-up did not recalculate five times");
+  Check(calc.IsFundsLocked() && !calc.IsExpensesLocked(), "start-up left the Locks otherwise");
 
   constexpr int kMaxSteps = 48;
   for (int step = 0; step < kMaxSteps && in.remaining_bytes() > 0; ++step) {

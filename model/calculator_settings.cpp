@@ -37,10 +37,6 @@ FieldRefusal WhyNotAboveZero(std::string_view text, double value) {
   return WhyRefused(text, value, FieldRefusal::NotAboveZero);
 }
 
-bool IsMoneyField(InputField field) {
-  return field == InputField::InitialFunds || field == InputField::AnnualExpenses;
-}
-
 std::string RefusalReason(FieldRefusal refusal, std::int32_t historyFirstYear) {
   switch (refusal) {
     case FieldRefusal::None:
@@ -49,6 +45,8 @@ std::string RefusalReason(FieldRefusal refusal, std::int32_t historyFirstYear) {
       return "Empty";
     case FieldRefusal::NotANumber:
       return "Not a number";
+    case FieldRefusal::NotWholeNumber:
+      return "Not a number as a whole";
     case FieldRefusal::NotAboveZero:
       return "Not above zero";
     case FieldRefusal::BelowZero:
@@ -169,12 +167,44 @@ std::string FieldText(const CalculatorSettings& settings, InputField field) {
   return {};
 }
 
-std::string_view PersonsEditText(InputField field, std::string_view text) {
-  if (!IsMoneyField(field)) return text;
-  const std::size_t first = SkipBlanks(text);
-  if (first < text.size() && text[first] == '$') text.remove_prefix(first + 1);
-  return text;
+namespace {
+
+WrittenForm FormOf(InputField field) {
+  switch (field) {
+    case InputField::InitialFunds:
+    case InputField::AnnualExpenses:
+      return kMoneyForm;
+    case InputField::WithdrawalRate:
+    case InputField::MarginPremium:
+      return kPercentForm;
+    case InputField::BondYears:
+      return kPlainForm;
+    case InputField::EarliestYear:
+      break;
+  }
+  return kYearForm;
 }
+
+}  // namespace
+
+std::optional<std::string> PersonsNumber(InputField field, std::string_view text) {
+  return WrittenNumber(text, FormOf(field));
+}
+
+namespace {
+
+// Why a person's text is no number as a whole: nothing at all, no number at
+// its start (past a "$" the field takes), or more than one number.
+FieldRefusal WhyNotWhole(InputField field, std::string_view text) {
+  if (IsBlankText(text)) return FieldRefusal::Empty;
+  if (FormOf(field).dollar) {
+    const std::size_t first = SkipBlanks(text);
+    if (first < text.size() && text[first] == '$') text.remove_prefix(first + 1);
+  }
+  return BeginsWithNumber(text) ? FieldRefusal::NotWholeNumber : FieldRefusal::NotANumber;
+}
+
+}  // namespace
 
 std::string RefusalNote(const CalculatorSettings& settings, InputField field,
                         FieldRefusal refusal) {
@@ -198,26 +228,27 @@ std::string RefusalNote(const CalculatorSettings& settings, InputField field,
 }
 
 bool ShowsValueInUse(const CalculatorSettings& settings, InputField field, std::string_view text) {
-  const std::string_view typed = PersonsEditText(field, text);
+  const std::optional<std::string> typed = PersonsNumber(field, text);
+  if (!typed) return false;
   CalculatorSettings read = settings;
   switch (field) {
     case InputField::InitialFunds:
-      read.m_initialFunds = ReadDecimal(typed);
+      read.m_initialFunds = ReadDecimal(*typed);
       break;
     case InputField::WithdrawalRate:
-      read.m_withdrawalRate = ReadDecimal(typed);
+      read.m_withdrawalRate = ReadDecimal(*typed);
       break;
     case InputField::AnnualExpenses:
-      read.m_annualExpenses = ReadDecimal(typed);
+      read.m_annualExpenses = ReadDecimal(*typed);
       break;
     case InputField::BondYears:
-      read.m_bondYears = ReadDecimal(typed);
+      read.m_bondYears = ReadDecimal(*typed);
       break;
     case InputField::MarginPremium:
-      read.m_marginPremium = ReadDecimal(typed);
+      read.m_marginPremium = ReadDecimal(*typed);
       break;
     case InputField::EarliestYear:
-      read.m_earliestYear = ReadInteger(typed);
+      read.m_earliestYear = ReadInteger(*typed);
       break;
   }
   return FieldText(read, field) == FieldText(settings, field);
@@ -225,9 +256,16 @@ bool ShowsValueInUse(const CalculatorSettings& settings, InputField field, std::
 
 void ApplyFieldChange(CalculatorSettings& settings, FieldChangeHost& host, InputField field,
                       std::string_view text, EditOrigin origin) {
-  const std::string_view read = origin == EditOrigin::Person ? PersonsEditText(field, text) : text;
-  const FieldEditResult result =
-      settings.ApplyFieldText(field, read, host.IsFundsLocked(), host.IsExpensesLocked());
+  std::optional<std::string> typed;
+  if (origin == EditOrigin::Person) {
+    typed = PersonsNumber(field, text);
+    if (!typed) {
+      host.MarkRefused(field, RefusalNote(settings, field, WhyNotWhole(field, text)));
+      return;
+    }
+  }
+  const FieldEditResult result = settings.ApplyFieldText(
+      field, typed ? *typed : text, host.IsFundsLocked(), host.IsExpensesLocked());
   // The calculator's own text is the value in use even where the rules
   // refuse it: its "$" is what ends the chain.
   host.MarkRefused(field, origin == EditOrigin::Person

@@ -26,6 +26,7 @@ enum class FieldRefusal {
   None,
   Empty,            // nothing but blanks
   NotANumber,       // does not begin with a number
+  NotWholeNumber,   // begins with one, but the whole text is not one
   NotAboveZero,     // funds, rate, expenses
   BelowZero,        // bond years, margin premium
   BeforeFirstYear,  // the earliest year
@@ -67,13 +68,14 @@ struct CalculatorSettings {
 // The text the calculator writes into a field for its current value.
 std::string FieldText(const CalculatorSettings& settings, InputField field);
 
-// The text a person's edit of the field is read as. Every money text the
-// calculator writes begins with "$", and the rules read that as 0, which
-// ends each chain of rewrites; but a person who goes on typing in a field
-// the calculator has just rewritten is typing after that "$". So in a
-// person's edit of the funds or the expenses one "$" right after any
-// leading blanks is skipped ("$2000" reads 2000, "$$5" still reads 0).
-std::string_view PersonsEditText(InputField field, std::string_view text);
+// What a person's edit of the field is read as: the whole text as one
+// number in the forms the field takes (the funds and the expenses a "$" in
+// front and digit groups, "$ 1,000,000"; the rate and the margin premium a
+// "%" at the end; the year whole digits), as a plain number for the rules;
+// none when the text is not one as a whole. The calculator's own writes are
+// not read so: its money texts begin with "$" and the rules read them as 0,
+// which ends each chain of rewrites.
+std::optional<std::string> PersonsNumber(InputField field, std::string_view text);
 
 // What the window tells a person about a refused text: why, and which value
 // the results are for ("Not a number: the results are for $1000").
@@ -117,7 +119,8 @@ class FieldChangeHost {
 // One change of a field's text: apply it; when accepted, write the rewrite
 // (which nests its own change) and then recalculate once. A rejected text
 // changes nothing and recalculates nothing. A person's edit is read as
-// PersonsEditText reads it and marks or clears the field's refusal; the
+// PersonsNumber reads it, whole or not at all, and marks or clears the
+// field's refusal; the
 // calculator's own write reads as written and clears any mark, since its
 // text is the value in use.
 void ApplyFieldChange(CalculatorSettings& settings, FieldChangeHost& host, InputField field,

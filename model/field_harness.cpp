@@ -81,6 +81,9 @@ void FieldHarness::CheckOpeningBox(OpeningBox box) {
     case OpeningBox::RepayMargin:
       m_repayBox = true;
       break;
+    case OpeningBox::LockFunds:
+      m_lockFunds = true;
+      break;
   }
 }
 

@@ -26,6 +26,10 @@ void RunOpeningSequence(const CalculatorSettings& settings, OpeningHost& host) {
     }
   }
   host.Recalculate();
+  // Typing the funds and then the expenses, as people do, must keep the
+  // funds and move the rate. Ticked once the fields and the grid stand, so
+  // that the opening cascade and its grid are those of clear boxes.
+  host.CheckOpeningBox(OpeningBox::LockFunds);
 }
 
 }  // namespace kestrum

@@ -12,37 +12,31 @@
 namespace kestrum {
 namespace {
 
-// Reads number, the text given or the part of it that is the number; a
-// refusal quotes the whole text.
-Checked<double> ReadDecimalIn(std::string_view option, std::string_view text,
-                              std::string_view number) {
-  if (!IsPlainDecimal(number)) return RefuseValue(option, text, "is not a number");
-  const std::optional<double> value = ReadPlainDecimal(number);
+// Reads the text as a person writes the value in the calculator's field
+// (WrittenNumber: "1,000,000", "$1,000,000", "4%"); a refusal quotes the
+// text as given.
+Checked<double> ReadDecimalIn(std::string_view option, std::string_view text, WrittenForm form) {
+  const std::optional<std::string> number = WrittenNumber(text, form);
+  if (!number) return RefuseValue(option, text, "is not a number");
+  const std::optional<double> value = ReadPlainDecimal(*number);
   if (!value) return RefuseValue(option, text, "is out of range");
   return *value;
 }
 
-Checked<double> ReadAboveZero(std::string_view option, std::string_view text,
-                              std::string_view number) {
-  Checked<double> value = ReadDecimalIn(option, text, number);
+Checked<double> ReadAboveZero(std::string_view option, std::string_view text, WrittenForm form) {
+  Checked<double> value = ReadDecimalIn(option, text, form);
   if (const double* v = std::get_if<double>(&value); v && !(*v > 0)) {
     return RefuseValue(option, text, "must be above 0");
   }
   return value;
 }
 
-Checked<double> ReadZeroOrMore(std::string_view option, std::string_view text,
-                               std::string_view number) {
-  Checked<double> value = ReadDecimalIn(option, text, number);
+Checked<double> ReadZeroOrMore(std::string_view option, std::string_view text, WrittenForm form) {
+  Checked<double> value = ReadDecimalIn(option, text, form);
   if (const double* v = std::get_if<double>(&value); v && !(*v >= 0)) {
     return RefuseValue(option, text, "must be 0 or more");
   }
   return value;
-}
-
-// A rate as a person writes it, "4%": the number before the sign.
-std::string_view RateNumber(std::string_view text) {
-  return text.ends_with('%') ? text.substr(0, text.size() - 1) : text;
 }
 
 int HexDigit(char c) {
@@ -108,7 +102,10 @@ std::string AsciiLowercase(std::string_view text) {
 }
 
 Checked<double> ReadStrictDecimal(std::string_view option, std::string_view text) {
-  return ReadDecimalIn(option, text, text);
+  if (!IsPlainDecimal(text)) return RefuseValue(option, text, "is not a number");
+  const std::optional<double> value = ReadPlainDecimal(text);
+  if (!value) return RefuseValue(option, text, "is out of range");
+  return *value;
 }
 
 Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_view text) {
@@ -158,7 +155,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
   s.m_earliestYear = s.m_historyFirstYear;
 
   if (request.funds) {
-    const Checked<double> funds = ReadAboveZero("--funds", *request.funds, *request.funds);
+    const Checked<double> funds = ReadAboveZero("--funds", *request.funds, kMoneyForm);
     if (auto* refusal = std::get_if<Refusal>(&funds)) return *refusal;
     s.m_initialFunds = std::get<double>(funds);
   }
@@ -166,8 +163,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     return RefuseValue("--expenses", *request.expenses, "cannot be given together with --rate");
   }
   if (request.expenses) {
-    const Checked<double> expenses =
-        ReadAboveZero("--expenses", *request.expenses, *request.expenses);
+    const Checked<double> expenses = ReadAboveZero("--expenses", *request.expenses, kMoneyForm);
     if (auto* refusal = std::get_if<Refusal>(&expenses)) return *refusal;
     s.m_annualExpenses = std::get<double>(expenses);
     s.m_withdrawalRate = RateFromExpenses(s.m_annualExpenses, s.m_initialFunds);
@@ -176,8 +172,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     }
   } else {
     if (request.rate) {
-      const Checked<double> rate =
-          ReadAboveZero("--rate", *request.rate, RateNumber(*request.rate));
+      const Checked<double> rate = ReadAboveZero("--rate", *request.rate, kPercentForm);
       if (auto* refusal = std::get_if<Refusal>(&rate)) return *refusal;
       s.m_withdrawalRate = std::get<double>(rate);
     }
@@ -190,14 +185,13 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     }
   }
   if (request.bondYears) {
-    const Checked<double> years =
-        ReadZeroOrMore("--bond-years", *request.bondYears, *request.bondYears);
+    const Checked<double> years = ReadZeroOrMore("--bond-years", *request.bondYears, kPlainForm);
     if (auto* refusal = std::get_if<Refusal>(&years)) return *refusal;
     s.m_bondYears = std::get<double>(years);
   }
   if (request.marginPremium) {
-    const Checked<double> premium = ReadZeroOrMore("--margin-premium", *request.marginPremium,
-                                                   RateNumber(*request.marginPremium));
+    const Checked<double> premium =
+        ReadZeroOrMore("--margin-premium", *request.marginPremium, kPercentForm);
     if (auto* refusal = std::get_if<Refusal>(&premium)) return *refusal;
     s.m_marginPremium = std::get<double>(premium);
   }

@@ -1,10 +1,9 @@
 // A plan asked for by named options, as kestrum-cli's command line and the
-// web page's address give it: the strict reading of each value (one finite
-// decimal number and nothing else, so "2,000", "$50" or "1e999" are refused
-// rather than read the way the calculator's fields read them; a rate may
-// end in its percent sign, "4%", and a word may be written in any case,
-// "High"), the plan the options describe, and the options that describe a
-// plan.
+// web page's address give it: each value read whole, in the forms a person
+// may type into the calculator's field for it ("1,000,000" or "$1,000,000"
+// funds, a "4%" rate; "1,00", "1.000.000" or "1e999" are refused, and a
+// word may be written in any case, "High"), the plan the options describe,
+// and the options that describe a plan.
 #pragma once
 
 #include <cstdint>

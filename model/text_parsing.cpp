@@ -75,6 +75,45 @@ bool IsPlainInteger(std::string_view text) {
   return i < text.size() && SkipDigits(text, i) == text.size();
 }
 
+std::optional<std::string> WrittenNumber(std::string_view text, WrittenForm form) {
+  std::size_t begin = SkipBlanks(text);
+  std::size_t end = text.size();
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  std::string_view body = text.substr(begin, end - begin);
+  const auto trimBlanks = [&body] {
+    body.remove_prefix(SkipBlanks(body));
+    while (!body.empty() && IsBlank(body.back())) body.remove_suffix(1);
+  };
+  if (form.percent && body.ends_with('%')) {
+    body.remove_suffix(1);
+    trimBlanks();
+  }
+  if (form.dollar && body.starts_with('$')) {
+    body.remove_prefix(1);
+    trimBlanks();
+  }
+  std::string number;
+  std::size_t i = 0;
+  if (i < body.size() && (body[i] == '+' || body[i] == '-')) number += body[i++];
+  const std::size_t integerStart = i;
+  i = SkipDigits(body, i);
+  number.append(body.substr(integerStart, i - integerStart));
+  // Groups follow a first group of one to three digits, each a comma and
+  // exactly three digits.
+  if (form.groups && i < body.size() && body[i] == ',') {
+    if (i - integerStart < 1 || i - integerStart > 3) return std::nullopt;
+    while (i < body.size() && body[i] == ',') {
+      const std::size_t groupEnd = SkipDigits(body, i + 1);
+      if (groupEnd - (i + 1) != 3) return std::nullopt;
+      number.append(body.substr(i + 1, 3));
+      i = groupEnd;
+    }
+  }
+  number.append(body.substr(i));
+  if (form.wholeOnly ? !IsPlainInteger(number) : !IsPlainDecimal(number)) return std::nullopt;
+  return number;
+}
+
 std::optional<double> ReadPlainDecimal(std::string_view text) {
   if (!IsPlainDecimal(text)) return std::nullopt;
   const std::string_view digits = WithoutPlus(text);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kestrum {
@@ -33,6 +34,26 @@ std::size_t SkipBlanks(std::string_view text);
 bool IsPlainDecimal(std::string_view text);
 // The whole text is [+-] digits.
 bool IsPlainInteger(std::string_view text);
+
+// What a person may write around and inside a number, beyond a sign,
+// digits, a decimal part and an exponent.
+struct WrittenForm {
+  bool dollar = false;     // one "$" in front, blanks allowed after it
+  bool groups = false;     // digit groups of three separated by commas
+  bool percent = false;    // one "%" at the end, blanks allowed before it
+  bool wholeOnly = false;  // a sign and digits only
+};
+inline constexpr WrittenForm kMoneyForm{true, true, false, false};
+inline constexpr WrittenForm kPercentForm{false, false, true, false};
+inline constexpr WrittenForm kPlainForm{};
+inline constexpr WrittenForm kYearForm{false, false, false, true};
+
+// The number a person wrote, when the whole text is one, between any
+// leading and trailing blanks: as a plain decimal (or a plain integer for
+// wholeOnly), the "$", "%", commas and blanks taken away ("$ 1,000" gives
+// "1000"). None for anything else ("1.000.000", "1 000", "1,00", "12abc",
+// "inf", an empty text). Its value may still lie beyond a double's range.
+std::optional<std::string> WrittenNumber(std::string_view text, WrittenForm form);
 
 // The value of a plain decimal, nearest double, whatever the locale; none
 // when the text is not one or its value is not finite as a double.

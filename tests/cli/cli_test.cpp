@@ -433,9 +433,10 @@ TEST(CliPathTest, ThirtyYearsUnlessTheHorizonIsGiven) {
   EXPECT_NE(run.out.find("Path from 1966 over 30 years"), std::string::npos);
 }
 
-// Words in any case and a rate with its percent sign read as the plain
-// values do.
-TEST(CliTest, OptionWordsInAnyCaseAndRatesWithTheirPercentSign) {
+// Words in any case, money in digit groups and with its "$", and a rate
+// with its percent sign read as the plain values do: as the calculator's
+// fields read what a person types.
+TEST(CliTest, OptionWordsInAnyCaseAndValuesInTheFormsOfTheFields) {
   const struct {
     std::vector<std::string> written, plain;
   } cases[] = {
@@ -443,6 +444,12 @@ TEST(CliTest, OptionWordsInAnyCaseAndRatesWithTheirPercentSign) {
       {{"--format", "Json", "--trigger", "High"}, {"--format", "json", "--trigger", "high"}},
       {{"--trigger", "KEEP-PACE", "--no-margin"}, {"--trigger", "keep-pace", "--no-margin"}},
       {{"--rate", "4%"}, {"--rate", "4"}},
+      {{"--rate", "4 %"}, {"--rate", "4"}},
+      {{"--funds", "1,000,000"}, {"--funds", "1000000"}},
+      {{"--funds", "$1,000,000"}, {"--funds", "1000000"}},
+      {{"--funds", "$ 1,000", "--expenses", "$40,000.50"},
+       {"--funds", "1000", "--expenses", "40000.5"}},
+      {{"--funds", " 1000 "}, {"--funds", "1000"}},
       {{"--rate=4.5%", "--margin-premium", "1.5%"}, {"--rate", "4.5", "--margin-premium", "1.5"}},
       {{"path", "--start", "1929", "--rate", "3%", "--format", "Text"},
        {"path", "--start", "1929", "--rate", "3"}},
@@ -518,8 +525,18 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusals[] = {
-    {"Comma", {"--funds", "2,000"}, "kestrum-cli: --funds: \"2,000\" is not a number\n"},
-    {"Dollar", {"--expenses", "$50"}, "kestrum-cli: --expenses: \"$50\" is not a number\n"},
+    // Digit groups are of three, after a first group of one to three.
+    {"ShortGroup", {"--funds", "1,00"}, "kestrum-cli: --funds: \"1,00\" is not a number\n"},
+    {"PointGroups",
+     {"--funds", "1.000.000"},
+     "kestrum-cli: --funds: \"1.000.000\" is not a number\n"},
+    {"BlankGroups",
+     {"--funds", "1 000 000"},
+     "kestrum-cli: --funds: \"1 000 000\" is not a number\n"},
+    {"Suffix", {"--funds", "1000k"}, "kestrum-cli: --funds: \"1000k\" is not a number\n"},
+    {"TwoDollars", {"--expenses", "$$50"}, "kestrum-cli: --expenses: \"$$50\" is not a number\n"},
+    {"DollarInRate", {"--rate", "$4"}, "kestrum-cli: --rate: \"$4\" is not a number\n"},
+    {"GroupsInRate", {"--rate", "1,000"}, "kestrum-cli: --rate: \"1,000\" is not a number\n"},
     // A rate's percent sign is one, after the number; money has none.
     {"Percent", {"--funds", "5%"}, "kestrum-cli: --funds: \"5%\" is not a number\n"},
     {"TwoPercentSigns", {"--rate", "5%%"}, "kestrum-cli: --rate: \"5%%\" is not a number\n"},
@@ -538,7 +555,7 @@ const RefusalCase kRefusals[] = {
      "kestrum-cli: --margin-premium: \"nan\" is not a number\n"},
     {"Infinity", {"--rate", "inf"}, "kestrum-cli: --rate: \"inf\" is not a number\n"},
     {"Empty", {"--funds", ""}, "kestrum-cli: --funds: \"\" is not a number\n"},
-    {"Blank", {"--funds", " 1000"}, "kestrum-cli: --funds: \" 1000\" is not a number\n"},
+    {"Blank", {"--funds", " "}, "kestrum-cli: --funds: \" \" is not a number\n"},
     {"Hex", {"--funds", "0x10"}, "kestrum-cli: --funds: \"0x10\" is not a number\n"},
     {"TrailingWords",
      {"--funds=2000 dollars"},

@@ -46,10 +46,13 @@ TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
         EXPECT_EQ(Text(hDlg, IDC_MARGIN_PREMIUM), "2.0%");
         EXPECT_EQ(Text(hDlg, IDC_EARLIEST_YEAR), "1871");
 
-        for (int id : {IDC_USE_MARGIN, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE}) {
+        // The funds' Lock is ticked too, once the opening writes and the
+        // grid stand.
+        for (int id : {IDC_USE_MARGIN, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE,
+                       IDC_LOCK_FUNDS}) {
           EXPECT_EQ(Check(hDlg, id), wnd::BST_CHECKED) << id;
         }
-        for (int id : {IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES, IDC_PRICE_HIGH}) {
+        for (int id : {IDC_LOCK_RATE, IDC_LOCK_EXPENSES, IDC_PRICE_HIGH}) {
           EXPECT_EQ(Check(hDlg, id), wnd::BST_UNCHECKED) << id;
         }
 
@@ -130,7 +133,10 @@ TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
   std::vector<FieldWrite> expectedWrites;
   for (const fixtures::Rewrite& w : c.writes) expectedWrites.push_back({IdOf(w.field), w.text});
   WhileOpen([&](wnd::HWND hDlg) {
-    if (c.lockFunds) Click(hDlg, IDC_LOCK_FUNDS);
+    // The funds' Lock starts ticked; the case says how each box stands.
+    if ((Check(hDlg, IDC_LOCK_FUNDS) == wnd::BST_CHECKED) != c.lockFunds) {
+      Click(hDlg, IDC_LOCK_FUNDS);
+    }
     if (c.lockExpenses) Click(hDlg, IDC_LOCK_EXPENSES);
     host.Clear();
     Type(hDlg, IdOf(c.edited), c.text);
@@ -268,22 +274,30 @@ TEST_P(RejectTest, ChangesNothingButTheFieldsOwnText) {
 INSTANTIATE_TEST_SUITE_P(Texts, RejectTest, ::testing::ValuesIn(kRejected),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
-TEST_F(CalculatorDialogTest, AcceptedEdgeTextsReadAsTheCLibraryReadsThem) {
+// A person's text is read whole or not at all: digit groups are read, a
+// text with more than a number in it is refused and marked, and takes no
+// part of it.
+TEST_F(CalculatorDialogTest, APersonsTextIsReadWholeOrNotAtAll) {
   WhileOpen([&](wnd::HWND hDlg) {
+    Click(hDlg, IDC_LOCK_FUNDS);  // clear: the funds' edit moves the expenses
     Type(hDlg, IDC_INITIAL_FUNDS, "2,000");
-    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2.0);
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
+    Type(hDlg, IDC_INITIAL_FUNDS, "1.000.000");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
+    EXPECT_EQ(wnd::GetDlgItem(hDlg, IDC_INITIAL_FUNDS)->refusalNote,
+              "Not a number as a whole: the results are for $2000");
     Type(hDlg, IDC_BOND_YEARS, "");
-    EXPECT_EQ(dlg.GetSettings().m_bondYears, 0.0);
-    Type(hDlg, IDC_MARGIN_PREMIUM, "0");
+    EXPECT_EQ(dlg.GetSettings().m_bondYears, 2.0);
+    Type(hDlg, IDC_MARGIN_PREMIUM, "0 %");
     EXPECT_EQ(dlg.GetSettings().m_marginPremium, 0.0);
     Type(hDlg, IDC_EARLIEST_YEAR, "1871.9");
-    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1871);
     Type(hDlg, IDC_EARLIEST_YEAR, "1900abc");
-    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1900);
+    EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1871);
+    EXPECT_FALSE(wnd::GetDlgItem(hDlg, IDC_EARLIEST_YEAR)->refusalNote.empty());
     // Each accepted text recalculated once; none wrote another field
     // except the funds' expenses.
-    EXPECT_EQ(host.recalculations.size(), 5u);
-    EXPECT_EQ(host.fieldWrites, (std::vector<FieldWrite>{{IDC_ANNUAL_EXPENSES, "$0"}}));
+    EXPECT_EQ(host.recalculations.size(), 2u);
+    EXPECT_EQ(host.fieldWrites, (std::vector<FieldWrite>{{IDC_ANNUAL_EXPENSES, "$100"}}));
   });
 }
 
@@ -414,8 +428,9 @@ TEST_F(CalculatorDialogTest, LockBoxesToggleAndRecalculateNothing) {
   WhileOpen([&](wnd::HWND hDlg) {
     const CalculatorSettings before = dlg.GetSettings();
     for (int id : {IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES}) {
+      const int state = Check(hDlg, id);
       Click(hDlg, id);
-      EXPECT_EQ(Check(hDlg, id), wnd::BST_CHECKED) << id;
+      EXPECT_NE(Check(hDlg, id), state) << id;
     }
     EXPECT_TRUE(host.recalculations.empty());
     EXPECT_TRUE(host.fieldWrites.empty());

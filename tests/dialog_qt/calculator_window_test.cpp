@@ -27,6 +27,7 @@
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
+#include "model/plan_request.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "tests/dialog_qt/calculator_window_fixture.h"
@@ -106,7 +107,8 @@ TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
     EXPECT_TRUE(Widget<QCheckBox>(IDC_REPAY_MARGIN)->isChecked());
     EXPECT_TRUE(Widget<QRadioButton>(IDC_KEEP_PACE)->isChecked());
     EXPECT_FALSE(Widget<QRadioButton>(IDC_PRICE_HIGH)->isChecked());
-    EXPECT_FALSE(Widget<QCheckBox>(IDC_LOCK_FUNDS)->isChecked());
+    EXPECT_TRUE(Widget<QCheckBox>(IDC_LOCK_FUNDS)->isChecked());
+    EXPECT_FALSE(Widget<QCheckBox>(IDC_LOCK_EXPENSES)->isChecked());
     EXPECT_EQ(Widget<QLabel>(IDC_SURVIVAL_20)->text().toStdString(), fixtures::kStartingGrid[1][0]);
     EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->text().toStdString(),
               fixtures::kStartingGrid[4][9]);
@@ -163,6 +165,37 @@ TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyWithExpensesLockedEndsAtThatPlan
   });
 }
 
+// The plan of kestrum-cli's options, with its grid.
+Grid CliGrid(const std::vector<std::pair<std::string, std::string>>& options) {
+  PlanRequest request;
+  for (const auto& [name, value] : options) SetPlanOption(request, name, value);
+  const Checked<Plan> plan = ResolvePlan(request);
+  EXPECT_TRUE(std::holds_alternative<Plan>(plan));
+  const Plan& p = std::get<Plan>(plan);
+  return ModelGrid(p.settings, *p.history);
+}
+
+// A new user's first minutes: the funds, then the expenses, typed key by
+// key as people write them, in a fresh window. The funds' Lock, ticked at
+// start, keeps the funds and moves the rate.
+TEST_F(CalculatorWindowTest, FundsThenExpensesTypedInDigitGroupsGiveThatPlan) {
+  Run([&] {
+    EmptyAndFocus(Edit(IDC_INITIAL_FUNDS));
+    QTest::keyClicks(Edit(IDC_INITIAL_FUNDS), "1,000,000");
+    EmptyAndFocus(Edit(IDC_ANNUAL_EXPENSES));
+    QTest::keyClicks(Edit(IDC_ANNUAL_EXPENSES), "40,000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "1,000,000");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "4.00%");
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 1000000.0);
+    EXPECT_EQ(dlg.GetSettings().m_annualExpenses, 40000.0);
+    EXPECT_EQ(ShownGrid(),
+              CliGrid({{"funds", "1000000"}, {"expenses", "40000"}, {"history", "1998"}}));
+    for (const int id : {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPENSES}) {
+      EXPECT_EQ(Edit(id)->toolTip(), QString()) << id;
+    }
+  });
+}
+
 // Whether the widget draws anything red, read from its pixels.
 bool DrawsRedText(QWidget* widget) {
   const QImage image = widget->grab().toImage();
@@ -193,6 +226,17 @@ TEST_F(CalculatorWindowTest, ARefusedTextIsRedAndItsTooltipSaysWhatIsInUse) {
     EXPECT_FALSE(DrawsRedText(funds));
     EXPECT_EQ(funds->toolTip(), QString());
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$45");
+
+    // More than a number in a pasted text: no part of it is taken.
+    QApplication::clipboard()->setText(QStringLiteral("1.000.000"));
+    QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(funds, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "1.000.000");
+    EXPECT_TRUE(DrawsRedText(funds));
+    EXPECT_TRUE(funds->toolTip().startsWith(
+        QStringLiteral("Not a number as a whole: the results are for $900")));
+    EXPECT_EQ(dlg.GetSettings().m_initialFunds, 900.0);
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(900, 5, 45)));
   });
 }
 
@@ -362,9 +406,12 @@ TEST_F(CalculatorWindowTest, AFieldSetThroughAccessibilityIsAUsersEdit) {
     ASSERT_NE(expenses->editableTextInterface(), nullptr);
     expenses->editableTextInterface()->replaceText(0, expenses->textInterface()->characterCount(),
                                                    QStringLiteral("150"));
-    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "150");
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$3000");
-    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(3000, 5, 150)));
+    // The funds' Lock keeps the funds; the rate moves and gives the
+    // expenses back.
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$150");
+    EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "15.00%");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1000");
+    EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 15, 150)));
   });
 }
 

@@ -5,7 +5,9 @@
 // agree with it: the six fields' texts, the boxes and radios, the stored
 // values (funds, rate and expenses still tied), every cell of the grid as
 // the model formats it, every cell's text whole in its box, every field
-// showing the value in use or marked as refused, and the window still open.
+// showing the value in use or marked as refused (a person's text is read
+// whole or not at all, digit groups, "$" and "%" too), and the window still
+// open. Both start as the window does, with the funds' Lock ticked.
 //
 // It runs for KESTRUM_MONKEY_SECONDS seconds (20 unless set), or until it
 // has run KESTRUM_MONKEY_EVENTS events where that is set, from a seed that
@@ -149,9 +151,10 @@ class Monkey {
 
   std::string RandomText() {
     static const char* const kPieces[] = {
-        "0",   "1",    "5",    "9",     "00",          "000000", ".",     ",",     "-",     "+",
-        "e",   "E",    "e308", "e-320", "$",           "%",      " ",     "x",     "0x1p4", "inf",
-        "nan", "1871", "1998", "1999",  "99999999999", "1e15",   "2.675", "0.005", "\t"};
+        "0",     "1",   "5",    "9",     "00",    "000000", ".",           ",",      "-",
+        "+",     "e",   "E",    "e308",  "e-320", "$",      "%",           " ",      "x",
+        "0x1p4", "inf", "nan",  "1871",  "1998",  "1999",   "99999999999", "1e15",   "2.675",
+        "0.005", "\t",  ",000", "1,000", "$ ",    " %",     "1.000.000",   "40,000", "1,00"};
     std::string text;
     for (int n = Pick(6); n >= 0; --n) text += kPieces[Pick(static_cast<int>(std::size(kPieces)))];
     return text;

@@ -48,6 +48,21 @@ bool SameSettings(const CalculatorSettings& a, const CalculatorSettings& b) {
          a.m_earliestYear == b.m_earliestYear && a.m_sellAtHigh == b.m_sellAtHigh;
 }
 
+// The Lock boxes as a person leaves them by clicking. The lock rules'
+// cases start from every box clear, the funds' Lock unticked again.
+void SetLocks(FieldHarness& h, bool funds, bool expenses) {
+  if (h.IsFundsLocked() != funds) h.ClickLockFunds();
+  if (h.IsExpensesLocked() != expenses) h.ClickLockExpenses();
+}
+
+// A started calculator with every Lock clear, as the lock rules' cases
+// begin.
+void StartWithLocksClear(FieldHarness& h) {
+  h.StartUp();
+  SetLocks(h, false, false);
+  h.ClearLog();
+}
+
 TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
   FieldHarness calc;
   calc.StartUp();
@@ -61,7 +76,8 @@ TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
 
   const CalculatorSettings& s = calc.Settings();
   fixtures::ExpectStartingSettings(s);
-  EXPECT_FALSE(calc.IsFundsLocked());
+  // The funds' Lock is ticked last, after the grid: see below.
+  EXPECT_TRUE(calc.IsFundsLocked());
   EXPECT_FALSE(calc.IsRateLocked());
   EXPECT_FALSE(calc.IsExpensesLocked());
   EXPECT_TRUE(calc.IsKeepPaceChecked());
@@ -93,12 +109,12 @@ TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
   EXPECT_TRUE(SameSettings(runs[4].settings, s));
 }
 
-// The calculator just after start-up: F = 1000, R = 5, E = 50.
+// The calculator just after start-up, every Lock clear: F = 1000, R = 5,
+// E = 50.
 class StartedCalculatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    calc.StartUp();
-    calc.ClearLog();
+    StartWithLocksClear(calc);
     before = calc.Settings();
   }
 
@@ -121,10 +137,8 @@ TEST_P(CascadeTest, RewritesAndRecalculatesOnTheFinalValues) {
   for (const bool lockRate : {false, true}) {
     SCOPED_TRACE(lockRate ? "with the rate box" : "without the rate box");
     FieldHarness h;
-    h.StartUp();
-    h.ClearLog();
-    if (c.lockFunds) h.ClickLockFunds();
-    if (c.lockExpenses) h.ClickLockExpenses();
+    StartWithLocksClear(h);
+    SetLocks(h, c.lockFunds, c.lockExpenses);
     if (lockRate) h.ClickLockRate();  // consulted by no rule
     ASSERT_TRUE(h.Recalculations().empty());
 
@@ -213,13 +227,23 @@ const RefusalCase kRefusalCases[] = {
      "Before 1871, where the history starts: the results are for start years from 1871"},
     {"YearWord", InputField::EarliestYear, "x",
      "Not a number: the results are for start years from 1871"},
+    {"FundsPointGroups", InputField::InitialFunds, "1.000.000",
+     "Not a number as a whole: the results are for $1000"},
+    {"FundsDollarShortGroup", InputField::InitialFunds, "$1,00",
+     "Not a number as a whole: the results are for $1000"},
+    {"RateTrailingWord", InputField::WithdrawalRate, "4 percent",
+     "Not a number as a whole: the results are for 5.00%"},
+    {"BondYearsEmpty", InputField::BondYears, "",
+     "Empty: the results are for 2 years of expenses in bonds"},
+    {"YearFraction", InputField::EarliestYear, "1871.9",
+     "Not a number as a whole: the results are for start years from 1871"},
 };
 
 TEST_F(StartedCalculatorTest, ARefusedTextIsMarkedWithWhyAndWhatIsInUse) {
   for (const RefusalCase& c : kRefusalCases) {
     SCOPED_TRACE(c.name);
     FieldHarness h;
-    h.StartUp();
+    StartWithLocksClear(h);
     h.TypeText(c.field, c.text);
     EXPECT_EQ(h.RefusalNote(c.field), c.note);
     for (const InputField other : kAllFields) {
@@ -257,8 +281,11 @@ TEST(ShowsValueInUseTest, ReadsTheTextAsAPersonsEdit) {
   // The shown text of the bug this guards against: $800000 while $8 is used.
   s.m_initialFunds = 8;
   EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$800000"));
-  EXPECT_EQ(PersonsEditText(InputField::WithdrawalRate, "$5"), "$5");
-  EXPECT_EQ(PersonsEditText(InputField::AnnualExpenses, "\t$5"), "5");
+  s.m_initialFunds = 1234567;
+  EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "$1,234,567"));
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$1,234,567 x"));
+  EXPECT_FALSE(PersonsNumber(InputField::WithdrawalRate, "$5"));
+  EXPECT_EQ(PersonsNumber(InputField::AnnualExpenses, "\t$5"), "5");
 }
 
 TEST_F(StartedCalculatorTest, RateReadBackRoundsExactHalvesUp) {
@@ -301,22 +328,43 @@ const RejectedCase kRejectedCases[] = {
     {"FundsInfinite", InputField::InitialFunds, "1e999"},
     {"FundsExpensesOverflow", InputField::InitialFunds, "1e308", true},  // (5 * 1e308) * 0.01
     {"FundsExpensesUnderflow", InputField::InitialFunds, "1e-323"},      // (5 * 1e-323) * 0.01
+    // Not a number as a whole: no part of it is taken.
+    {"FundsPointGroups", InputField::InitialFunds, "1.000.000"},
+    {"FundsBlankGroups", InputField::InitialFunds, "1 000 000"},
+    {"FundsSuffixM", InputField::InitialFunds, "1m"},
+    {"FundsSuffixK", InputField::InitialFunds, "1000k"},
+    {"FundsTrailingLetters", InputField::InitialFunds, "12abc"},
+    {"FundsTrailingWords", InputField::InitialFunds, "2000 dollars"},
+    {"FundsHex", InputField::InitialFunds, "0x10"},
+    {"FundsInfinityWord", InputField::InitialFunds, "inf"},
+    {"FundsShortGroup", InputField::InitialFunds, "1,00"},
+    {"FundsLongFirstGroup", InputField::InitialFunds, "1000,000"},
+    {"FundsDollarAfterNumber", InputField::InitialFunds, "1000$"},
+    {"ExpensesPercent", InputField::AnnualExpenses, "50%"},
     {"RateEmpty", InputField::WithdrawalRate, ""},
     {"RateZero", InputField::WithdrawalRate, "0.00%"},
     {"RateInfinite", InputField::WithdrawalRate, "1e999%"},
     {"RateExpensesOverflow", InputField::WithdrawalRate, "1e308", true},
+    {"RateGroups", InputField::WithdrawalRate, "1,000"},
+    {"RateTwoPercents", InputField::WithdrawalRate, "4%%"},
     {"ExpensesTwoDollars", InputField::AnnualExpenses, "$$50"},
     {"ExpensesEmpty", InputField::AnnualExpenses, ""},
     {"ExpensesInfinite", InputField::AnnualExpenses, "-1e999"},
     {"ExpensesFundsOverflow", InputField::AnnualExpenses, "1e307"},  // (1e307 * 100) / 5
+    {"BondYearsEmpty", InputField::BondYears, ""},
+    {"BondYearsWord", InputField::BondYears, "inf"},
     {"BondYearsNegative", InputField::BondYears, "-1"},
     {"BondYearsInfinite", InputField::BondYears, "1e999"},
+    {"BondYearsPercent", InputField::BondYears, "2%"},
+    {"PremiumEmpty", InputField::MarginPremium, " "},
     {"PremiumNegative", InputField::MarginPremium, "-0.5"},
     {"PremiumInfinite", InputField::MarginPremium, "1e400%"},
     {"YearEmpty", InputField::EarliestYear, ""},
     {"YearBeforeData", InputField::EarliestYear, "1870"},
     {"YearExponent", InputField::EarliestYear, "1e3"},
     {"YearNegative", InputField::EarliestYear, "-1900"},
+    {"YearFraction", InputField::EarliestYear, "1871.9"},
+    {"YearTrailingLetters", InputField::EarliestYear, "1900abc"},
 };
 
 TEST_F(StartedCalculatorTest, RejectedTextsChangeNothing) {
@@ -327,10 +375,8 @@ TEST_F(StartedCalculatorTest, RejectedTextsChangeNothing) {
         SCOPED_TRACE(std::string(c.name) + (lockFunds ? " funds box" : "") +
                      (lockExpenses ? " expenses box" : ""));
         FieldHarness h;
-        h.StartUp();
-        h.ClearLog();
-        if (lockFunds) h.ClickLockFunds();
-        if (lockExpenses) h.ClickLockExpenses();
+        StartWithLocksClear(h);
+        SetLocks(h, lockFunds, lockExpenses);
         const std::string otherText = h.Text(InputField::AnnualExpenses);
         h.TypeText(c.field, c.text);
         EXPECT_TRUE(SameSettings(h.Settings(), before));
@@ -363,26 +409,30 @@ struct AcceptedCase {
   double value;  // the stored value of that field
 };
 
+// A person's text is read whole, in the forms its field takes.
 const AcceptedCase kAcceptedCases[] = {
-    {"FundsCommaEndsNumber", InputField::InitialFunds, "2,000", 2},
-    {"FundsTrailingWords", InputField::InitialFunds, "2000 dollars", 2000},
+    {"FundsDigitGroups", InputField::InitialFunds, "2,000", 2000},
+    {"FundsMillionInGroups", InputField::InitialFunds, "1,000,000", 1000000},
+    {"FundsDollarGroupsDecimals", InputField::InitialFunds, "$40,000.50", 40000.5},
+    {"FundsDollarBlankGroups", InputField::InitialFunds, "$ 1,000", 1000},
     {"FundsLeadingBlanks", InputField::InitialFunds, "  2000", 2000},
+    {"FundsTrailingBlanks", InputField::InitialFunds, "2000 \t", 2000},
+    {"FundsExponent", InputField::InitialFunds, "1e6", 1000000},
     // The "$" the calculator writes, typed or typed after.
     {"FundsDollarText", InputField::InitialFunds, "$2000", 2000},
     {"FundsBlanksThenDollar", InputField::InitialFunds, " $2000", 2000},
     {"FundsDollarThenBlanks", InputField::InitialFunds, "$ 2000", 2000},
     {"ExpensesDollarText", InputField::AnnualExpenses, "$60", 60},
+    {"ExpensesGroups", InputField::AnnualExpenses, "40,000", 40000},
     {"RatePercentText", InputField::WithdrawalRate, "4.50%", 4.5},
-    {"BondYearsCleared", InputField::BondYears, "", 0},
+    {"RateBlankBeforePercent", InputField::WithdrawalRate, "4 %", 4},
+    {"RatePlain", InputField::WithdrawalRate, "4", 4},
     {"BondYearsZero", InputField::BondYears, "0", 0},
     {"BondYearsFraction", InputField::BondYears, "2.5", 2.5},
-    {"BondYearsWordReadsAsZero", InputField::BondYears, "inf", 0},
-    {"PremiumCleared", InputField::MarginPremium, "", 0},
     {"PremiumZero", InputField::MarginPremium, "0", 0},
     {"PremiumPercentText", InputField::MarginPremium, "3.5%", 3.5},
     {"YearFirst", InputField::EarliestYear, "1871", 1871},
-    {"YearFractionCut", InputField::EarliestYear, "1871.9", 1871},
-    {"YearTrailingLetters", InputField::EarliestYear, "1900abc", 1900},
+    {"YearPlusSign", InputField::EarliestYear, "+1900", 1900},
     {"YearBeyondData", InputField::EarliestYear, "2000", 2000},
 };
 
@@ -408,8 +458,7 @@ TEST_F(StartedCalculatorTest, AcceptedTextsStoreAndRecalculateOnce) {
   for (const AcceptedCase& c : kAcceptedCases) {
     SCOPED_TRACE(c.name);
     FieldHarness h;
-    h.StartUp();
-    h.ClearLog();
+    StartWithLocksClear(h);
     h.TypeText(c.field, c.text);
     EXPECT_EQ(StoredValue(h.Settings(), c.field), c.value);
     EXPECT_EQ(h.Recalculations().size(), 1u);
@@ -423,10 +472,21 @@ TEST_F(StartedCalculatorTest, AcceptedTextsStoreAndRecalculateOnce) {
   }
 }
 
-TEST_F(StartedCalculatorTest, CommaInFundsTakesTheFirstDigits) {
-  calc.TypeText(InputField::InitialFunds, "2,000");
-  EXPECT_EQ(calc.Settings().m_annualExpenses, (5.0 * 2) * 0.01);
-  EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$0");
+// The first minutes of a new user: the funds, then the expenses, typed as
+// people write them. The funds' Lock, ticked at start, keeps the funds and
+// moves the rate.
+TEST(FirstMinutesTest, FundsThenExpensesInDigitGroupsKeepTheFundsAndMoveTheRate) {
+  FieldHarness calc;
+  calc.StartUp();
+  calc.TypeText(InputField::InitialFunds, "1,000,000");
+  calc.TypeText(InputField::AnnualExpenses, "40,000");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 1000000.0);
+  EXPECT_EQ(calc.Settings().m_withdrawalRate, 4.0);
+  EXPECT_EQ(calc.Settings().m_annualExpenses, 40000.0);
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "1,000,000");
+  EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "4.00%");
+  for (const InputField field : kAllFields) EXPECT_EQ(calc.RefusalNote(field), "");
+  ExpectFieldsShowThePlan(calc);
 }
 
 TEST_F(StartedCalculatorTest, TypingAYearCharacterByCharacter) {

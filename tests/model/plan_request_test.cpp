@@ -40,9 +40,15 @@ const EditedPlan kEditedPlans[] = {
        c.TypeText(InputField::WithdrawalRate, "3.33");
      },
      true},
+    // The funds' Lock is ticked at start.
     {"expenses typed with the funds locked",
      [](FieldHarness& c) {
        c.TypeText(InputField::InitialFunds, "800000");
+       c.TypeText(InputField::AnnualExpenses, "36001");
+     },
+     true},
+    {"expenses typed with no Lock",
+     [](FieldHarness& c) {
        c.ClickLockFunds();
        c.TypeText(InputField::AnnualExpenses, "36001");
      },
@@ -118,10 +124,54 @@ TEST(PlanRequestTest, TheStartingPlanNeedsNoOptionsAndOthersOnlyTheirOwn) {
   EXPECT_EQ(PlanOptionsOf(plan), fundsAndRate);
 }
 
+// Each value is read whole in the forms a person types into its field.
+struct ValueFormCase {
+  const char* option;
+  const char* value;
+  const char* refusal;  // null: taken
+  double funds;         // the funds, or the rate for --rate
+};
+
+const ValueFormCase kValueForms[] = {
+    {"funds", "1,000,000", nullptr, 1000000},
+    {"funds", "$1,000,000", nullptr, 1000000},
+    {"funds", "$ 40,000.50", nullptr, 40000.5},
+    {"funds", "1000000", nullptr, 1000000},
+    {"funds", "1e6", nullptr, 1000000},
+    {"funds", "1,00", R"(--funds: "1,00" is not a number)", 0},
+    {"funds", "1.000.000", R"(--funds: "1.000.000" is not a number)", 0},
+    {"funds", "1 000 000", R"(--funds: "1 000 000" is not a number)", 0},
+    {"funds", "1m", R"(--funds: "1m" is not a number)", 0},
+    {"funds", "$$5", R"(--funds: "$$5" is not a number)", 0},
+    {"funds", "1e999", R"(--funds: "1e999" is out of range)", 0},
+    {"funds", "$-5", R"(--funds: "$-5" must be above 0)", 0},
+    {"funds", "", R"(--funds: "" is not a number)", 0},
+    {"rate", "4%", nullptr, 4},
+    {"rate", "4 %", nullptr, 4},
+    {"rate", "4.5", nullptr, 4.5},
+    {"rate", "$4", R"(--rate: "$4" is not a number)", 0},
+    {"rate", "4%%", R"(--rate: "4%%" is not a number)", 0},
+};
+
+TEST(PlanRequestTest, ValuesAreReadWholeInTheFormsOfTheirFields) {
+  for (const ValueFormCase& c : kValueForms) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.value);
+    const Checked<Plan> plan = ResolvePlan(RequestOf({{c.option, c.value}}));
+    if (c.refusal) {
+      ASSERT_TRUE(std::holds_alternative<Refusal>(plan));
+      EXPECT_EQ(std::get<Refusal>(plan).message, c.refusal);
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Plan>(plan)) << std::get<Refusal>(plan).message;
+    const CalculatorSettings& s = std::get<Plan>(plan).settings;
+    EXPECT_EQ(std::string(c.option) == "rate" ? s.m_withdrawalRate : s.m_initialFunds, c.funds);
+  }
+}
+
 // The page drops each refused value and keeps the rest of the address.
 TEST(PlanRequestTest, DroppingARefusedOptionKeepsTheOthers) {
   PlanRequest request;
-  request.funds = "2,000";
+  request.funds = "2,00";
   request.expenses = "90";
   request.rate = "4";
   request.earliest = "1800";
@@ -134,7 +184,7 @@ TEST(PlanRequestTest, DroppingARefusedOptionKeepsTheOthers) {
     plan = ResolvePlan(request);
   }
   const std::vector<std::string> expected = {
-      R"(--funds: "2,000" is not a number)",
+      R"(--funds: "2,00" is not a number)",
       R"(--expenses: "90" cannot be given together with --rate)",
       R"(--earliest: "1800" must be 1871 or later)"};
   EXPECT_EQ(refused, expected);
@@ -173,11 +223,11 @@ TEST(PlanRequestTest, AQueryIsReadAsTheCommandLineIsAndItsBadValuesAreLeftOut) {
   EXPECT_TRUE(good.plan.settings.m_sellAtHigh);
 
   // Escapes and "+" as a browser's form writes them; "%zz" stands for itself.
-  const AddressPlan escaped = PlanFromQuery("funds=2%2C000&earliest=+1950&rate=%zz&&fund=3");
+  const AddressPlan escaped = PlanFromQuery("funds=2%2C00&earliest=+1950&rate=%zz&&fund=3");
   EXPECT_EQ(Messages(escaped.ignored),
-            (std::vector<std::string>{
-                "unknown option --fund", R"(--funds: "2,000" is not a number)",
-                R"(--rate: "%zz" is not a number)", R"(--earliest: " 1950" is not a number)"}));
+            (std::vector<std::string>{"unknown option --fund", R"(--funds: "2,00" is not a number)",
+                                      R"(--rate: "%zz" is not a number)",
+                                      R"(--earliest: " 1950" is not a number)"}));
   EXPECT_EQ(escaped.plan.settings.m_initialFunds, 1000);
   EXPECT_EQ(escaped.plan.settings.m_earliestYear, 1871);
   EXPECT_EQ(PlanFromQuery("").plan.settings.m_initialFunds, StartingPlan().settings.m_initialFunds);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace kestrum {
 namespace {
@@ -99,6 +101,76 @@ TEST(TextParsingTest, ReadIntegerReadsLeadingDigits) {
   for (const IntegerCase& c : kIntegerCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ReadInteger(c.text), c.expected);
+  }
+}
+
+// The forms a person may write a number in: whole or not at all.
+struct WrittenCase {
+  const char* name;
+  const char* text;
+  WrittenForm form;
+  const char* number;  // the plain number read, or null: refused
+};
+
+const WrittenCase kWrittenCases[] = {
+    {"Plain", "2000", kMoneyForm, "2000"},
+    {"Groups", "1,000,000", kMoneyForm, "1000000"},
+    {"DollarGroups", "$1,000,000", kMoneyForm, "1000000"},
+    {"DollarGroupsDecimals", "$40,000.50", kMoneyForm, "40000.50"},
+    {"DollarBlankGroups", "$ 1,000", kMoneyForm, "1000"},
+    {"BlanksAround", " \t$1,000 ", kMoneyForm, "1000"},
+    {"OneDigitFirstGroup", "1,234", kMoneyForm, "1234"},
+    {"ThreeDigitFirstGroup", "123,456", kMoneyForm, "123456"},
+    {"SignedGroups", "$-1,732,523", kMoneyForm, "-1732523"},
+    {"Exponent", "1e6", kMoneyForm, "1e6"},
+    {"PointGroups", "1.000.000", kMoneyForm, nullptr},
+    {"BlankGroups", "1 000 000", kMoneyForm, nullptr},
+    {"SuffixM", "1m", kMoneyForm, nullptr},
+    {"SuffixK", "1000k", kMoneyForm, nullptr},
+    {"TrailingLetters", "12abc", kMoneyForm, nullptr},
+    {"Hex", "0x10", kMoneyForm, nullptr},
+    {"InfinityWord", "inf", kMoneyForm, nullptr},
+    {"NanWord", "nan", kMoneyForm, nullptr},
+    {"ShortGroup", "1,00", kMoneyForm, nullptr},
+    {"LongGroup", "1,0000", kMoneyForm, nullptr},
+    {"LongFirstGroup", "1000,000", kMoneyForm, nullptr},
+    {"LeadingComma", ",000", kMoneyForm, nullptr},
+    {"TrailingComma", "1,", kMoneyForm, nullptr},
+    {"GroupsInDecimals", "1.000,5", kMoneyForm, nullptr},
+    {"Empty", "", kMoneyForm, nullptr},
+    {"Blanks", "  ", kMoneyForm, nullptr},
+    {"DollarOnly", "$", kMoneyForm, nullptr},
+    {"TwoDollars", "$$5", kMoneyForm, nullptr},
+    {"DollarAfter", "5$", kMoneyForm, nullptr},
+    {"SignBeforeDollar", "-$5", kMoneyForm, nullptr},
+    {"PercentInMoney", "5%", kMoneyForm, nullptr},
+    {"Percent", "4%", kPercentForm, "4"},
+    {"BlankBeforePercent", "4 %", kPercentForm, "4"},
+    {"PercentDecimals", "4.50%", kPercentForm, "4.50"},
+    {"PercentWithoutSign", "4", kPercentForm, "4"},
+    {"TwoPercents", "4%%", kPercentForm, nullptr},
+    {"PercentInFront", "%4", kPercentForm, nullptr},
+    {"GroupsInPercent", "1,000%", kPercentForm, nullptr},
+    {"DollarInPercent", "$4", kPercentForm, nullptr},
+    {"PlainDecimal", "2.5", kPlainForm, "2.5"},
+    {"PercentInPlain", "2%", kPlainForm, nullptr},
+    {"GroupsInPlain", "1,000", kPlainForm, nullptr},
+    {"Year", "1900", kYearForm, "1900"},
+    {"SignedYear", "+1900", kYearForm, "+1900"},
+    {"YearFraction", "1871.9", kYearForm, nullptr},
+    {"YearExponent", "1e3", kYearForm, nullptr},
+    {"YearGroups", "1,900", kYearForm, nullptr},
+};
+
+TEST(TextParsingTest, WrittenNumberReadsTheWholeTextOrNothing) {
+  for (const WrittenCase& c : kWrittenCases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<std::string> number = WrittenNumber(c.text, c.form);
+    if (c.number) {
+      EXPECT_EQ(number, c.number);
+    } else {
+      EXPECT_FALSE(number) << *number;
+    }
   }
 }
 

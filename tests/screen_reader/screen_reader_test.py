@@ -220,12 +220,15 @@ def inner(kestrum, cli):
         reader.pump(1)
         check("Median, 10 years" in changed, "the cell's change came as a value change")
 
-        # A field set through the accessibility interface is a user's edit.
+        # A field set through the accessibility interface is a user's edit:
+        # with the funds' Lock ticked at start, the rate gives way.
         expenses = by(window, "text", "Annual Expenses")
+        rate = by(window, "text", "Withdrawal rate")
         expenses.queryEditableText().setTextContents("150")
-        reader.pump(5, lambda: text_of(funds) == "$3000")
-        check(text_of(funds) == "$3000",
-              "setting the expenses to 150 over AT-SPI recomputes the funds: %r" % text_of(funds))
+        reader.pump(5, lambda: text_of(rate) == "7.50%")
+        check(text_of(rate) == "7.50%" and text_of(funds) == "2000",
+              "setting the expenses to 150 over AT-SPI recomputes the rate: %r, funds %r"
+              % (text_of(rate), text_of(funds)))
 
         # F1 opens the help window beside the calculator, Esc in it closes it
         # and leaves the calculator running.
