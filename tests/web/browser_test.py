@@ -262,6 +262,30 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(rows, control(IDC_PATH_LIST)), [])
         self.assertEqual(self.focused(), IDC_CHART)
         self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
+    def test_funds_then_expenses_in_digit_groups_give_that_plan(self):
+        # A new user's first minutes: the funds, then the expenses, typed as
+        # people write them. The funds' Lock, ticked at start, keeps the
+        # funds and moves the rate.
+        self.open()
+        self.assertTrue(self.browser.run("return document.querySelector(arguments[0]).checked",
+                                         control(IDC_LOCK_FUNDS)))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "1,000,000")
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_ANNUAL_EXPENSES))
+        self.browser.type(control(IDC_ANNUAL_EXPENSES), "40,000")
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "1,000,000")
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "4.00%")
+        self.assertEqual(self.shown_grid(),
+                         cli_grid("--funds", "1000000", "--expenses", "40000", "--history", "1998"))
+        # More than a number in the text: refused whole, drawn red, and its
+        # tooltip says why. Typed key by key, "1.000" before it was taken.
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "1.000.000")
+        refused = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "return [getComputedStyle(e).color, e.title]", control(IDC_INITIAL_FUNDS))
+        self.assertEqual(refused, ["rgb(192, 0, 0)",
+                                   "Not a number as a whole: the results are for $1"])
+        self.browser.screenshot(os.path.join(SHOTS, "page-first-minutes.png"))
 
     def test_a_click_on_a_grid_column_charts_it(self):
         self.open()
@@ -426,9 +450,9 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.address(), "?rate=4&history=2026")
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
-        self.open("funds=2,000&rate=4&frobnicate=1")
+        self.open("funds=2,00&rate=4&frobnicate=1")
         notes = self.browser.run("return document.getElementById('address-notes').innerText")
-        self.assertIn('funds: "2,000" is not a number', notes)
+        self.assertIn('funds: "2,00" is not a number', notes)
         self.assertIn("unknown option frobnicate", notes)
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
         self.assertEqual(self.address(), "?rate=4")

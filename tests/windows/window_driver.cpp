@@ -179,6 +179,12 @@ class Calculator {
   void Type(const std::string& digits) const {
     for (const char c : digits) Key(static_cast<WORD>(c));
   }
+  // Any printable character, by the key the keyboard layout gives it
+  // ("," is VK_OEM_COMMA, "$" Shift+4).
+  void TypeChar(char c) const {
+    const SHORT key = VkKeyScanA(c);
+    Key(static_cast<WORD>(LOBYTE(key)), (HIBYTE(key) & 1) != 0);
+  }
   // Until the calculator has handled everything sent to it.
   void Settle() const {
     DWORD_PTR ignored = 0;
@@ -349,6 +355,55 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   Check(WaitFor([&] { return !DrawsRed(funds); }, 3000), "an accepted text is not red");
   calc.Key(VK_ESCAPE);
   Check(calc.Ended(), "Esc ends the program");
+}
+
+// Types the text key by key into the focused field, whose whole text is
+// selected, and the same keys into the windowless calculator: each key
+// goes after what the field then shows, a rewrite of the calculator's own
+// included.
+void TypeIntoSelectedField(const Calculator& calc, kestrum::FieldHarness& harness, InputField field,
+                           const std::string& text) {
+  bool selected = true;
+  for (const char c : text) {
+    calc.TypeChar(c);
+    harness.TypeText(field, (selected ? std::string() : harness.Text(field)) + c);
+    selected = false;
+  }
+}
+
+// A new user's first minutes: the funds, then the expenses, typed as
+// people write them, in a fresh window. The funds' Lock, ticked at start,
+// keeps the funds and moves the rate. Then a text that is more than a
+// number is refused whole and drawn red.
+void FundsThenExpensesTypedInDigitGroups(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  Check(calc.Checked(kestrum::IDC_LOCK_FUNDS), "the funds' Lock is ticked at start");
+  Check(calc.FocusId() == kestrum::IDC_INITIAL_FUNDS, "the funds field has the focus");
+  TypeIntoSelectedField(calc, harness, InputField::InitialFunds, "1,000,000");
+  calc.Key(VK_TAB);
+  calc.Key(VK_TAB);
+  Check(calc.FocusId() == kestrum::IDC_ANNUAL_EXPENSES, "two tabs reach the expenses");
+  TypeIntoSelectedField(calc, harness, InputField::AnnualExpenses, "40,000");
+  CheckEqual(calc.Text(InputField::InitialFunds), "1,000,000", "the funds as typed");
+  CheckEqual(calc.Text(InputField::WithdrawalRate), "4.00%", "the rate the expenses give");
+  Check(
+      harness.Settings().m_initialFunds == 1000000 && harness.Settings().m_annualExpenses == 40000,
+      "the plan of funds 1,000,000 and expenses 40,000");
+  CheckShowsHarness(calc, harness, "1,000,000 and 40,000 typed");
+
+  const HWND funds = GetDlgItem(calc.Dialog(), kestrum::IDC_INITIAL_FUNDS);
+  calc.Key(VK_TAB, true);
+  calc.Key(VK_TAB, true);
+  Check(!DrawsRed(funds), "accepted funds are not drawn red");
+  SetClipboardText(calc.Dialog(), "1.000.000");
+  calc.Key('V', false, true);
+  harness.TypeText(InputField::InitialFunds, "1.000.000");
+  CheckEqual(calc.Text(InputField::InitialFunds), "1.000.000", "the refused text stays as typed");
+  Check(WaitFor([&] { return DrawsRed(funds); }, 3000), "\"1.000.000\" is drawn red");
+  CheckShowsHarness(calc, harness, "1.000.000 refused");
 }
 
 // Whether a popup menu shows on the screen, within a few seconds.
@@ -661,6 +716,7 @@ int main(int argc, char** argv) {
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
   TabFollowsTheScreen(exe);
+  FundsThenExpensesTypedInDigitGroups(exe);
   TheKeyboardOpensTheMenus(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);
