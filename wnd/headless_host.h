@@ -51,6 +51,8 @@ class CHeadlessHost : public CWindowHost {
   int IconBackgroundErasures() const { return m_erasures; }
   const std::vector<DrawnIcon>& DrawnIcons() const { return m_drawnIcons; }
   int ModalLoopsRun() const { return m_loops; }
+  // Whether the last modal loop has been asked to end.
+  bool ModalLoopEnded() const { return m_loopEnded; }
 
   SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
   int GetSystemMetrics(int nIndex) override;

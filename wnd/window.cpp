@@ -8,6 +8,7 @@
 #include "res/resource_data.h"
 #include "wnd/accessibility.h"
 #include "wnd/pointer_messages.h"
+#include "wnd/win_app.h"
 #include "wnd/window_host.h"
 #include "wnd/wnd.h"
 
@@ -71,6 +72,17 @@ std::size_t IndexOf(const Children& siblings, HWND hWnd) {
 
 bool IsAutoRadio(const Window& w) {
   return w.kind == WindowKind::Button && w.ButtonType() == BS_AUTORADIOBUTTON;
+}
+
+bool IsPushButton(const Window& w) {
+  return w.kind == WindowKind::Button &&
+         (w.ButtonType() == BS_PUSHBUTTON || w.ButtonType() == BS_DEFPUSHBUTTON);
+}
+
+// The program's main window, whose end ends the program.
+bool IsMainWindow(HWND hDlg) {
+  const CWinApp* app = AfxGetApp();
+  return app && app->m_pMainWnd && app->m_pMainWnd->GetSafeHwnd() == hDlg;
 }
 
 bool IsRadio(const Window& w) {
@@ -707,12 +719,23 @@ bool PressKey(HWND hDlg, UINT vk, bool shift) {
       }
       return true;
     }
-    case VK_RETURN:
-      // No default push button: Enter is IDOK wherever the focus is.
-      SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    case VK_RETURN: {
+      // Enter presses the push button with the focus. Elsewhere it would
+      // end the dialog with IDOK; a person presses it after typing a
+      // number, so the program's main window, whose end ends the program
+      // and loses the plan, takes it as nothing.
+      const HWND focus = FocusIn(hDlg);
+      if (focus && IsPushButton(*focus)) {
+        SendMessage(focus, BM_CLICK);
+      } else if (!IsMainWindow(hDlg)) {
+        SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      }
       return true;
+    }
     case VK_ESCAPE:
-      SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+      // Esc closes a dialog such as the help window, never the main
+      // window: the close box, Alt+F4 or the quit key do that.
+      if (!IsMainWindow(hDlg)) SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return true;
     case VK_F1:
       // Help: the command goes to the dialog, which passes it on to the
@@ -737,6 +760,14 @@ bool PressKey(HWND hDlg, UINT vk, bool shift) {
 }
 
 void Close(HWND hDlg) { SendMessage(hDlg, WM_CLOSE); }
+
+bool Quit() {
+  const CWinApp* app = AfxGetApp();
+  const HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+  if (!main) return false;
+  SendMessage(main, WM_CLOSE);
+  return true;
+}
 
 }  // namespace user
 

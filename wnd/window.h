@@ -145,7 +145,9 @@ void Focus(HWND hWnd);
 // A key the dialog manager answers: Tab and Shift+Tab move the focus
 // between tab stops, the arrow keys between the members of a button's
 // group (a radio button reached is clicked; an edit keeps its arrows),
-// Enter ends with IDOK, Esc with IDCANCEL, F1 sends the help command
+// Enter presses the focused push button and otherwise ends the dialog with
+// IDOK, Esc ends it with IDCANCEL, except that neither ends the program's
+// main window (the application's m_pMainWnd), F1 sends the help command
 // ID_HELP, the menu key and Shift+F10 open the focused control's context
 // menu (WM_CONTEXTMENU at -1, -1; an edit's is its host's own). Moving the focus with a key shows
 // the focus cue and selects the whole text of an edit reached. Returns whether the key was the
@@ -153,6 +155,9 @@ void Focus(HWND hWnd);
 bool PressKey(HWND hDlg, UINT vk, bool shift = false);
 // The close box.
 void Close(HWND hDlg);
+// The platform's quit key (Ctrl+Q on Linux): the close box of the
+// program's main window. False when there is none.
+bool Quit();
 }  // namespace user
 
 }  // namespace kestrum::wnd

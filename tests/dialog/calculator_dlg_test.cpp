@@ -587,47 +587,77 @@ TEST_F(CalculatorDialogTest, TheChartsArrowsMoveFromLineToLineEnterSelectsAndEsc
 
 struct EndCase {
   const char* name;
-  void (*end)(wnd::HWND hDlg);
-  wnd::INT_PTR result;
+  void (*press)(wnd::HWND hDlg);
+  bool ends;
 };
 
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
+// Enter and Esc never end the calculator: a person presses Enter after
+// typing a number, Esc to close a menu that did not open. Enter presses the
+// push button with the focus. The close box and the quit key end it.
 const EndCase kEnds[] = {
-    {"EnterInTheFundsEdit", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_RETURN); }, wnd::IDOK},
+    {"EnterInTheFundsEdit", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_RETURN); }, false},
     {"EnterInALockBox",
      [](wnd::HWND h) {
        wnd::user::Click(wnd::GetDlgItem(h, IDC_LOCK_RATE));
        wnd::user::PressKey(h, wnd::VK_RETURN);
      },
-     wnd::IDOK},
-    {"Escape", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_ESCAPE); }, wnd::IDCANCEL},
-    {"CloseBox", [](wnd::HWND h) { wnd::user::Close(h); }, wnd::IDCANCEL},
+     false},
+    {"EnterOnOpenHistory",
+     [](wnd::HWND h) {
+       wnd::user::Focus(wnd::GetDlgItem(h, IDC_OPEN_HISTORY));
+       wnd::user::PressKey(h, wnd::VK_RETURN);
+     },
+     false},
+    {"EscapeInTheFundsEdit", [](wnd::HWND h) { wnd::user::PressKey(h, wnd::VK_ESCAPE); }, false},
+    {"EscapeOnOpenHistory",
+     [](wnd::HWND h) {
+       wnd::user::Focus(wnd::GetDlgItem(h, IDC_OPEN_HISTORY));
+       wnd::user::PressKey(h, wnd::VK_ESCAPE);
+     },
+     false},
+    {"CloseBox", [](wnd::HWND h) { wnd::user::Close(h); }, true},
+    {"QuitKey", [](wnd::HWND) { EXPECT_TRUE(wnd::user::Quit()); }, true},
 };
 
 class EndTest : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(EndTest, EndsTheDialogAndTheApplication) {
+TEST_P(EndTest, OnlyTheCloseBoxAndTheQuitKeyEndTheProgram) {
   CRecordingHost host;
   CCalculatorApp app;
   wnd::CWnd* mainWhileOpen = nullptr;
+  bool ended = false;
   host.SetModalScript([&](wnd::HWND hDlg) {
     mainWhileOpen = app.m_pMainWnd;
-    GetParam().end(hDlg);
+    GetParam().press(hDlg);
+    ended = host.ModalLoopEnded();
+    if (!ended) wnd::user::Close(hDlg);
   });
-  // The application shows the dialog and ends, whatever the dialog gave.
+  // The application shows the dialog and ends once it is closed.
   EXPECT_EQ(app.InitInstance(), wnd::FALSE);
   EXPECT_NE(mainWhileOpen, nullptr);
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_EQ(host.ModalLoopsRun(), 1);
-
-  // The dialog itself reports how it ended.
-  CCalculatorDlg dlg;
-  EXPECT_EQ(dlg.DoModal(), GetParam().result);
+  EXPECT_EQ(ended, GetParam().ends);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EndTest, ::testing::ValuesIn(kEnds),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// Enter on the focused "Open history..." presses it: the file dialog opens.
+TEST_F(CalculatorDialogTest, EnterOnAFocusedPushButtonPressesIt) {
+  app.m_pMainWnd = &dlg;
+  // The file dialog answers with a file that is not there: its message box
+  // shows that the button was pressed.
+  host.SetOpenFileAnswer("/nonexistent/history.csv");
+  WhileOpen([&](wnd::HWND hDlg) {
+    wnd::user::Focus(wnd::GetDlgItem(hDlg, IDC_OPEN_HISTORY));
+    wnd::user::PressKey(hDlg, wnd::VK_RETURN);
+    EXPECT_EQ(host.MessageBoxTexts().size(), 1u);
+    EXPECT_FALSE(host.ModalLoopEnded());
+  });
+}
 
 struct IconCase {
   int width, height;

@@ -99,7 +99,7 @@ class CalculatorDialogTest : public ::testing::Test {
     host.SetModalScript([&](wnd::HWND hDlg) {
       if (!keepOpening) host.Clear();
       body(hDlg);
-      wnd::user::PressKey(hDlg, wnd::VK_ESCAPE);
+      wnd::user::Close(hDlg);
     });
     ASSERT_EQ(dlg.DoModal(), wnd::IDCANCEL);
   }

@@ -21,14 +21,14 @@ class CalculatorWindowFixture : public ::testing::Test {
     return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
   }
 
-  // Runs body with the window active, then ends the dialog with Esc if the
-  // body has not ended it. Returns DoModal's result.
+  // Runs body with the window active, then ends the dialog with the close
+  // box if the body has not ended it. Returns DoModal's result.
   wnd::INT_PTR Run(const std::function<void()>& body) {
     app.m_pMainWnd = &dlg;  // as the application's InitInstance makes it
     return wnd::qt::testing::RunModal(dlg, host, [&](wnd::HWND, QWidget* window) {
       QApplication::setActiveWindow(window);
       body();
-      if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
+      if (host.ActiveDialog()) window->close();
     });
   }
 

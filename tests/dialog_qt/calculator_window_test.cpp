@@ -570,20 +570,50 @@ TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
   });
 }
 
-TEST_F(CalculatorWindowTest, EnterInAFieldClosesTheWindow) {
-  QPointer<QWidget> window;
-  const wnd::INT_PTR result = RunModal(dlg, host, [&](HWND hDlg, QWidget* w) {
-    window = w;
-    QTest::keyClick(host.WidgetOf(wnd::GetDlgItem(hDlg, IDC_BOND_YEARS)), Qt::Key_Return);
+// Enter and Esc never end the program: a person presses Enter after typing
+// a number, Esc to close a menu that did not open. Enter on a focused push
+// button presses it ("Open history..." opens the file dialog, which a timer
+// here cancels). The close box and Ctrl+Q end it.
+TEST_F(CalculatorWindowTest, EnterAndEscNeverEndTheProgram) {
+  QTimer fileDialogCloser;
+  int fileDialogs = 0;
+  QObject::connect(&fileDialogCloser, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      ++fileDialogs;
+      d->reject();
+    }
   });
-  EXPECT_EQ(result, wnd::IDOK);
-  EXPECT_TRUE(window.isNull());
-}
-
-TEST_F(CalculatorWindowTest, EscapeClosesTheWindow) {
-  const wnd::INT_PTR result =
-      RunModal(dlg, host, [&](HWND, QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
-  EXPECT_EQ(result, wnd::IDCANCEL);
+  fileDialogCloser.start(20);
+  for (const bool closeBox : {true, false}) {
+    SCOPED_TRACE(closeBox ? "then the close box" : "then Ctrl+Q");
+    QPointer<QWidget> window;
+    fileDialogs = 0;
+    const wnd::INT_PTR result = Run([&] {
+      window = host.WidgetOf(host.ActiveDialog());
+      QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+      funds->setFocus();
+      QTest::keyClicks(funds, "2000");
+      QTest::keyClick(funds, Qt::Key_Return);
+      QTest::keyClick(funds, Qt::Key_Enter);
+      QTest::keyClick(funds, Qt::Key_Escape);
+      auto* open = Widget<QPushButton>(IDC_OPEN_HISTORY);
+      open->setFocus();
+      QTest::keyClick(open, Qt::Key_Escape);
+      QTest::keyClick(open, Qt::Key_Return);
+      ASSERT_FALSE(window.isNull());
+      EXPECT_TRUE(window->isVisible());
+      EXPECT_EQ(host.ActiveDialog(), dlg.m_hWnd);
+      EXPECT_EQ(fileDialogs, 1) << "Enter pressed \"Open history...\"";
+      EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "2000") << "the plan is kept";
+      if (closeBox) {
+        window->close();
+      } else {
+        QTest::keyClick(Edit(IDC_BOND_YEARS), Qt::Key_Q, Qt::ControlModifier);
+      }
+    });
+    EXPECT_EQ(result, wnd::IDCANCEL);
+    EXPECT_TRUE(window.isNull());
+  }
 }
 
 // What the dialog manager gives every dialog, on the calculator's window.

@@ -178,7 +178,12 @@ class Monkey {
       static const Qt::Key kArrows[] = {Qt::Key_Up, Qt::Key_Down};
       Key(kArrows[Pick(2)], Qt::NoModifier, "presses an arrow");
     } else if (roll < 63) {
-      Key(Qt::Key_Space, Qt::NoModifier, "presses space");
+      // Space, and Enter and Esc, which must never end the program.
+      static const Qt::Key kKeys[] = {Qt::Key_Space, Qt::Key_Space, Qt::Key_Return, Qt::Key_Escape};
+      static const char* const kWhat[] = {"presses space", "presses space", "presses Enter",
+                                          "presses Esc"};
+      const int k = Pick(4);
+      Key(kKeys[k], Qt::NoModifier, kWhat[k]);
     } else if (roll < 68) {
       static const Qt::Key kShortcuts[] = {Qt::Key_A, Qt::Key_Z, Qt::Key_Y, Qt::Key_X, Qt::Key_C};
       Key(kShortcuts[Pick(5)], Qt::ControlModifier, "a Ctrl shortcut");
@@ -329,6 +334,7 @@ TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
   wnd::qt::CQtWindowHost host;
   CCalculatorApp app;
   CCalculatorDlg dlg;
+  app.m_pMainWnd = &dlg;  // as the application's InitInstance makes it
   long events = 0;
   // "Open history..." opens the desktop's file dialog, modal: the monkey's
   // hand closes it unanswered, and the history stays as it was.
@@ -343,7 +349,7 @@ TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
         QApplication::setActiveWindow(window);
         Monkey monkey(host, dlg, seed);
         events = monkey.Run(hDlg, std::chrono::seconds(seconds), eventLimit);
-        if (host.ActiveDialog()) QTest::keyClick(window, Qt::Key_Escape);
+        if (host.ActiveDialog()) window->close();
       },
       (seconds + 60) * 1000);
   std::printf("monkey: %ld events in the window\n", events);

@@ -30,7 +30,8 @@ EDITS = [
     "Earliest year to use",
 ]
 XK_F1 = 0xFFBE
-ESCAPE_KEYCODE = 9  # in the X server's default keymap
+# In the X server's default keymap.
+ESCAPE_KEYCODE, RETURN_KEYCODE, CONTROL_KEYCODE, Q_KEYCODE = 9, 36, 37, 24
 
 failures = []
 
@@ -253,15 +254,25 @@ def inner(kestrum, cli):
                   window.getState().contains(pyatspi.STATE_SHOWING),
                   "Esc closes the help window and leaves the calculator")
 
-        # Esc ends the calculator; again the press alone, as the program ends.
+        # Enter and Esc in a field leave the calculator running: a person
+        # presses them after typing a number.
         funds.queryComponent().grabFocus()
         reader.pump(1)
-        pyatspi.Registry.generateKeyboardEvent(ESCAPE_KEYCODE, None, pyatspi.KEY_PRESS)
+        for keycode in (RETURN_KEYCODE, ESCAPE_KEYCODE):
+            pyatspi.Registry.generateKeyboardEvent(keycode, None, pyatspi.KEY_PRESSRELEASE)
+            reader.pump(1)
+        check(proc.poll() is None and window.getState().contains(pyatspi.STATE_SHOWING),
+              "Enter and Esc in the funds field leave kestrum running")
+
+        # Ctrl+Q ends it; again the press alone, as the program ends.
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_PRESS)
+        pyatspi.Registry.generateKeyboardEvent(Q_KEYCODE, None, pyatspi.KEY_PRESS)
         try:
             code = proc.wait(timeout=15)
         except subprocess.TimeoutExpired:
             code = None
-        check(code == 0, "Esc ends kestrum with exit status 0: %s" % code)
+        pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
+        check(code == 0, "Ctrl+Q ends kestrum with exit status 0: %s" % code)
     finally:
         if proc.poll() is None:
             proc.kill()

@@ -103,6 +103,55 @@ TEST_P(EndTest, EndsWithItsCode) {
 INSTANTIATE_TEST_SUITE_P(Ways, EndTest, ::testing::ValuesIn(kEndCases),
                          [](const auto& tested) { return std::string(tested.param.name); });
 
+// The program's main window: Enter and Esc end it in no control, as a person
+// presses them after typing a number or to close what is not open; the
+// close box and the quit key do.
+struct MainWindowKey {
+  const char* name;
+  void (*press)(HWND hDlg);
+  bool ends;
+};
+
+const MainWindowKey kMainWindowKeys[] = {
+    {"EnterInAnEdit", [](HWND h) { user::PressKey(h, VK_RETURN); }, false},
+    {"EnterInACheckBox",
+     [](HWND h) {
+       user::Focus(GetDlgItem(h, kIdCheck));
+       user::PressKey(h, VK_RETURN);
+     },
+     false},
+    {"EscapeInAnEdit", [](HWND h) { user::PressKey(h, VK_ESCAPE); }, false},
+    {"EscapeOnARadio",
+     [](HWND h) {
+       user::Focus(GetDlgItem(h, kIdRadio1));
+       user::PressKey(h, VK_ESCAPE);
+     },
+     false},
+    {"CloseBox", [](HWND h) { user::Close(h); }, true},
+    {"QuitKey", [](HWND) { EXPECT_TRUE(user::Quit()); }, true},
+};
+
+TEST(MainWindow, OnlyTheCloseBoxAndTheQuitKeyEndIt) {
+  for (const MainWindowKey& key : kMainWindowKeys) {
+    SCOPED_TRACE(key.name);
+    CHeadlessHost host;
+    CWinApp app;
+    CTestDlg dlg;
+    app.m_pMainWnd = &dlg;
+    bool ended = false;
+    host.SetModalScript([&](HWND hDlg) {
+      key.press(hDlg);
+      ended = host.ModalLoopEnded();
+      if (!ended) user::Close(hDlg);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(ended, key.ends);
+    EXPECT_EQ(dlg.exchanges, 1) << "no OnOK";
+  }
+  // Without a main window the quit key has nothing to close.
+  EXPECT_FALSE(user::Quit());
+}
+
 TEST(DoModal, RunsAgainAfterEnding) {
   CHeadlessHost host;
   CTestDlg dlg;
@@ -318,7 +367,7 @@ TEST_P(HelpTest, F1OpensTheHelpWindowBesideTheDialogAndItClosesAlone) {
     EXPECT_TRUE(h->IsVisible());
     user::PressKey(h, VK_F1);
     EXPECT_TRUE(hHelp->IsVisible()) << "shown again";
-    user::PressKey(h, VK_ESCAPE);
+    user::Close(h);
   });
   EXPECT_EQ(dlg.DoModal(), IDCANCEL);
   ASSERT_NE(app.GetHelpWindow(), nullptr);

@@ -49,7 +49,9 @@ TEST(SvgDC, TextsAndTagsAreEscapedAndATagMarksOneShape) {
   dc.LineTo(2, 2);
   dc.SetTextAlign(TA_RIGHT | TA_TOP);
   dc.TextOut(50, 10, "<a & b>\x01 caf\xE9");
-  dc.TextOut(50, 30, "1871\xE2\x80\x93" "1998");  // UTF-8 stays as it is
+  dc.TextOut(50, 30,
+             "1871\xE2\x80\x93"
+             "1998");  // UTF-8 stays as it is
   const std::string svg = dc.GetSvgText();
   EXPECT_NE(svg.find("<polyline class=\"path &quot;failed&quot;\" data-start-year=\"1966\" "
                      "points=\"0,0 1,1\""),
@@ -58,7 +60,9 @@ TEST(SvgDC, TextsAndTagsAreEscapedAndATagMarksOneShape) {
   EXPECT_EQ(svg.find("bad name"), std::string::npos);
   EXPECT_NE(svg.find("text-anchor=\"end\""), std::string::npos);
   EXPECT_NE(svg.find(">&lt;a &amp; b&gt; caf\xC3\xA9</text>"), std::string::npos);
-  EXPECT_NE(svg.find(">1871\xE2\x80\x93" "1998</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">1871\xE2\x80\x93"
+                     "1998</text>"),
+            std::string::npos);
 }
 
 TEST(SvgDC, TextExtentGrowsWithTheText) {

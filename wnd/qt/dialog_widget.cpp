@@ -44,6 +44,8 @@ bool CDialogWidget::eventFilter(QObject* watched, QEvent* event) {
 bool CDialogWidget::HandleKey(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers =
       event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  // Ctrl+Q, the desktop's quit key, wherever the focus is.
+  if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Q) return user::Quit();
   if (modifiers != Qt::NoModifier) return false;
   switch (event->key()) {
     case Qt::Key_Tab:
