@@ -8,7 +8,7 @@ grid prints for the same options, and the chart's lines are kestrum-cli
 chart's; keys typed into the fields recompute the grid as the desktop's
 dialog does (a Lock's cascade typed key by key, a refused text drawn red
 with what is in use, Tab's order, Enter and Esc
-doing nothing, F1's help); a click on a grid column charts it; the address
+ending nothing, Enter pressing a focused button, F1's help); a click on a grid column charts it; the address
 follows every edit and reloads to the same plan; a bad value in it is left
 out with a line under the grid. It saves screenshots to look at.
 
@@ -215,9 +215,20 @@ class PageTest(unittest.TestCase):
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_EARLIEST_YEAR))
         self.browser.type(control(IDC_EARLIEST_YEAR), "abc")
         self.assertEqual(self.shown_grid(), before)
-        # Enter and Esc, which end the desktop's calculator, leave the page be.
+        # Enter and Esc in a field leave the calculator and its plan be.
         self.browser.keys(KEY_ENTER)
         self.browser.keys(KEY_ESCAPE)
+        self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
+        self.assertEqual(self.shown_grid(), before)
+        # Esc on "Open history..." does nothing; Enter presses it, and Esc
+        # then closes the picker's prompt.
+        self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_OPEN_HISTORY))
+        self.browser.keys(KEY_ESCAPE)
+        self.assertIsNone(self.browser.run("return document.getElementById('kestrum-open-file')"))
+        self.browser.keys(KEY_ENTER)
+        self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
+        self.browser.keys(KEY_ESCAPE)
+        self.browser.wait("return document.getElementById('kestrum-open-file') === null")
         self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
         self.assertEqual(self.shown_grid(), before)
         self.browser.screenshot(os.path.join(SHOTS, "page-typed.png"))

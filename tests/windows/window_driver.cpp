@@ -30,6 +30,11 @@ using kestrum::InputField;
 constexpr DWORD kPatienceMs = 20000;
 int g_failures = 0;
 
+// "Open history...", which the calculator adds beside the template's
+// controls (IDC_OPEN_HISTORY in dialog/calculator_dlg.h, a library this
+// program, which drives another process, does not link).
+constexpr int kOpenHistoryId = 1123;
+
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
   if (!ok) ++g_failures;
@@ -133,7 +138,7 @@ class Calculator {
   }
 
   // Real key strokes, one at a time, each handled before the next.
-  void Key(WORD vk, bool shift = false, bool control = false) const {
+  void Key(WORD vk, bool shift = false, bool control = false, bool alt = false) const {
     std::vector<INPUT> inputs;
     auto add = [&](WORD key, bool up) {
       INPUT input = {};
@@ -143,12 +148,14 @@ class Calculator {
       input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
       inputs.push_back(input);
     };
+    if (alt) add(VK_MENU, false);
     if (control) add(VK_CONTROL, false);
     if (shift) add(VK_SHIFT, false);
     add(vk, false);
     add(vk, true);
     if (shift) add(VK_SHIFT, true);
     if (control) add(VK_CONTROL, true);
+    if (alt) add(VK_MENU, true);
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     Settle();
   }
@@ -176,6 +183,8 @@ class Calculator {
   bool Checked(int id) const {
     return SendMessageA(GetDlgItem(m_dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
   }
+  // Alt+F4, the system's close, which a person uses to end the program.
+  void CloseWithAltF4() const { Key(VK_F4, false, false, true); }
   void Type(const std::string& digits) const {
     for (const char c : digits) Key(static_cast<WORD>(c));
   }
@@ -260,8 +269,31 @@ void TypingIntoTheEmptiedFundsField(const std::string& exe) {
   CheckEqual(calc.Text(InputField::InitialFunds), "2000", "typed funds");
   CheckEqual(calc.Text(InputField::AnnualExpenses), "$100", "expenses for funds of 2000");
   CheckShowsHarness(calc, harness, "funds 2000");
+  // Enter after typing a number, and Esc, leave the program and its plan;
+  // Enter on a focused push button presses it.
   calc.Key(VK_RETURN);
-  Check(calc.Ended(), "Enter in the funds field ends the program");
+  calc.Key(VK_ESCAPE);
+  Check(!calc.Ended(500), "Enter and Esc in the funds field leave the program running");
+  CheckShowsHarness(calc, harness, "Enter and Esc after funds of 2000");
+  for (int tabs = 0; tabs < 30 && calc.FocusId() != kOpenHistoryId; ++tabs) {
+    calc.Key(VK_TAB);
+  }
+  Check(calc.FocusId() == kOpenHistoryId, "Tab reaches \"Open history...\"");
+  calc.Key(VK_ESCAPE);
+  Check(!calc.Ended(500), "Esc on \"Open history...\" leaves the program running");
+  calc.Key(VK_RETURN);
+  HWND picker = nullptr;
+  Check(WaitFor([&] {
+          picker = GetLastActivePopup(calc.Dialog());
+          return picker && picker != calc.Dialog() && IsWindowVisible(picker);
+        }),
+        "Enter on \"Open history...\" opens the file dialog");
+  if (picker && picker != calc.Dialog()) PostMessageA(picker, WM_CLOSE, 0, 0);
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "the file dialog closes unanswered");
+  Check(!calc.Ended(500), "the program runs on after the file dialog");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
@@ -294,8 +326,8 @@ void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   CheckEqual(calc.Text(InputField::InitialFunds), "$2994", "funds from the rounded rate");
   CheckEqual(calc.Text(InputField::WithdrawalRate), "1.67%", "rate from the pasted funds");
   CheckShowsHarness(calc, harness, "expenses locked, 3000 pasted");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // Whether the control's pixels on the screen hold red, as a refused text
@@ -353,8 +385,8 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   Check(WaitFor([&] { return DrawsRed(funds); }, 3000), "a refused text is drawn red");
   calc.Type("9");
   Check(WaitFor([&] { return !DrawsRed(funds); }, 3000), "an accepted text is not red");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // Types the text key by key into the focused field, whose whole text is
@@ -458,8 +490,8 @@ void TheKeyboardOpensTheMenus(const std::string& exe) {
   calc.Key(VK_RETURN);
   Check(WaitFor([] { return IsClipboardFormatAvailable(CF_BITMAP) != FALSE; }, 3000),
         "its first item copies the chart's picture");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // Tab follows the screen, the template's order: each field, then its
@@ -501,8 +533,8 @@ void TabFollowsTheScreen(const std::string& exe) {
   }
   Check(round && !revisited, "Tab comes round to the funds, past no template control again");
   Check(chart, "Tab stops at the chart");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // The two radio buttons are one group: Tab reaches it, then the arrow
@@ -527,8 +559,8 @@ void ArrowKeysWithinTheRadioGroup(const std::string& exe) {
             !calc.Checked(kestrum::IDC_PRICE_HIGH),
         "Down moves back to the keep-pace radio and selects it");
   CheckShowsHarness(calc, harness, "funds keep pace again");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // It opens in the middle of the screen's work area, not in its corner.
@@ -547,8 +579,8 @@ void TheCalculatorOpensCentredOnItsScreen(const std::string& exe) {
         "the calculator opens centred on its screen (" + std::to_string(window.left) + "," +
             std::to_string(window.top) + " in " + std::to_string(work.right - work.left) + "x" +
             std::to_string(work.bottom - work.top) + ")");
-  calc.Key(VK_ESCAPE);
-  Check(calc.Ended(), "Esc ends the program");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // One start of kestrum.exe that ends without a window: what it wrote to
@@ -696,7 +728,7 @@ int Screenshot(const std::string& exe, const std::wstring& path) {
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
-  calc.Key(VK_ESCAPE);
+  calc.CloseWithAltF4();
   return result;
 }
 

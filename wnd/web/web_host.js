@@ -56,10 +56,9 @@ export class WebHost {
     if (event.target.closest?.(".menu, .save")) return;  // the page's own prompts
     const vk = VK[event.key];
     if (vk === undefined) return;
+    // Enter and Esc are the layer's too: it ends no main window with them,
+    // and in the chart they are the chart's, which the layer asks it.
     const target = this.windowOfElement(event.target);
-    // Enter and Esc end the desktop's calculator; a page is not ended. In
-    // the chart they are the chart's, which the layer asks it.
-    if (w.main && (vk === VK.Enter || vk === VK.Escape) && target?.kind !== "custom") return;
     if (target?.kind === "edit" && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
     const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
     if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();

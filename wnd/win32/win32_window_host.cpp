@@ -288,8 +288,8 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       const int id = static_cast<short>(LOWORD(wParam));
       const auto control = reinterpret_cast<::HWND>(lParam);
       if (!control) {
-        // The dialog manager's commands: Enter (IDOK), Esc and the close
-        // box (IDCANCEL).
+        // The system's commands: the close box and Alt+F4 (IDCANCEL). Enter
+        // and Esc are the layer's keys and come here no more.
         if (id == IDOK || id == IDCANCEL) {
           wnd::SendMessage(layerDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
           return TRUE;
@@ -866,8 +866,11 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
     if (root && root != native && m_state->LayerOf(root)) keysOf = root;
     // The menu key and Shift+F10 are the layer's dialog manager's: it opens
     // the menu of the control with the focus (an edit keeps its own).
+    // So are Enter and Esc, which the system's would turn into IDOK and
+    // IDCANCEL wherever the focus is, ending the program.
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (((msg.message == WM_KEYDOWN && msg.wParam == VK_APPS) ||
+    if (((msg.message == WM_KEYDOWN &&
+          (msg.wParam == VK_APPS || msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) ||
          (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && shift))) {
       SyncFocus(*m_state);
       if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
