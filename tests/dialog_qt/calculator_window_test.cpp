@@ -639,8 +639,12 @@ TEST_F(CalculatorWindowTest, OpensWithTheFundsTextSelectedSoTypingReplacesIt) {
 
 TEST_F(CalculatorWindowTest, TabAndShiftTabIntoAFieldSelectItsWholeText) {
   Run([&] {
-    // Past the funds' Lock to the expenses below them.
+    // Past the funds' Lock, which Space unticks on the way, so that the
+    // expenses move the funds, to the expenses below them.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Widget<QCheckBox>(IDC_LOCK_FUNDS));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_FALSE(Widget<QCheckBox>(IDC_LOCK_FUNDS)->isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QLineEdit* expenses = Edit(IDC_ANNUAL_EXPENSES);
     ASSERT_EQ(QApplication::focusWidget(), expenses);
