@@ -91,6 +91,17 @@ std::string ChartTitle(const ChartPaths& paths) {
          (paths.realDollars ? ", in start-year dollars" : "");
 }
 
+std::string SurvivalSentence(const ChartPaths& paths) {
+  const std::string horizon =
+      std::to_string(paths.horizon) + (paths.horizon == 1 ? " year: " : " years: ");
+  if (paths.PathCount() == 0) {
+    return horizon + "no start year from " + std::to_string(paths.nominal.firstStartYear);
+  }
+  return horizon + std::to_string(paths.SurvivalPercent()) + "% of " +
+         std::to_string(paths.PathCount()) +
+         (paths.PathCount() == 1 ? " start year lasted" : " start years lasted");
+}
+
 std::string ChartDescription(const ChartPaths& paths) {
   std::string description = ChartTitle(paths) + ".";
   if (paths.PathCount() == 0) return description;

@@ -79,5 +79,9 @@ std::string ChartTitle(const ChartPaths& paths);
 // money: 1906, 1907 and 1965 to 1969."), and the dollars when they are not
 // the grid's.
 std::string ChartDescription(const ChartPaths& paths);
+// The charted horizon's survival in one short sentence, for a status line
+// that a screen reader reads out after a change: "30 years: 96% of 125
+// start years lasted".
+std::string SurvivalSentence(const ChartPaths& paths);
 
 }  // namespace kestrum::chart

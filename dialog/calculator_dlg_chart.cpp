@@ -4,6 +4,7 @@
 #include "chart/path_list.h"
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
+#include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/list_ctrl.h"
 #include "wnd/pointer_messages.h"
@@ -82,6 +83,8 @@ void CCalculatorDlg::CreateChartPane() {
                                   pixels(left, kControlsTop, left + 22, kControlsTop + 10), this,
                                   IDC_CHART_HORIZON_10 + k);
   }
+  // "Years:" beside them is short for what the group chooses.
+  wnd::SetAccessibleGroupName(m_radioChartHorizon[0].m_hWnd, "Years charted");
   m_checkRealDollars.Create(
       "Button", "In start-year dollars",
       wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,

@@ -126,8 +126,10 @@ void CChartPane::ShowNewPaths() {
   m_hoverText.clear();
   if (m_selectedYear != 0 && PathOfStartYear(m_selectedYear) < 0) m_selectedYear = 0;
   Invalidate();
-  // What a screen reader is told the chart shows.
+  // What a screen reader is told the chart shows, and the status line it
+  // reads out after a change.
   wnd::SetAccessibleDescription(m_hWnd, chart::ChartDescription(m_paths));
+  wnd::AnnounceStatus(m_hWnd, chart::SurvivalSentence(m_paths));
   // Whether or not the year stays, its figures changed.
   NotifySelectionChanged();
 }

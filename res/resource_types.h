@@ -23,7 +23,8 @@ struct DialogItemTemplate {
   const char* idName;
   std::int16_t x, y, cx, cy;  // dialog units
   const char* text;
-  const char* tip = nullptr;  // the tooltip, where the template gives one
+  const char* tip = nullptr;   // the tooltip, where the template gives one
+  const char* name = nullptr;  // what screen readers call it, where its text does not say
 };
 
 struct DialogFontTemplate {

@@ -166,6 +166,7 @@ AccessibleRole GetAccessibleRole(HWND hWnd) {
 
 std::string GetAccessibleName(HWND hWnd) {
   if (!hWnd) return {};
+  if (hWnd->name && *hWnd->name) return hWnd->name;
   if (IsReadout(*hWnd)) {
     std::string name = StripMnemonic(RowHeading(*hWnd)->text);
     if (const Window* column = ColumnHeading(*hWnd)) name += ", " + StripMnemonic(column->text);
@@ -190,6 +191,34 @@ std::string GetAccessibleName(HWND hWnd) {
   return hWnd->text;
 }
 
+std::string GetAccessibleGroupName(HWND hWnd) {
+  if (!hWnd || !hWnd->parent || GetAccessibleRole(hWnd) != AccessibleRole::RadioButton) return {};
+  const auto& siblings = hWnd->parent->children;
+  auto first = std::find_if(siblings.begin(), siblings.end(),
+                            [&](const auto& w) { return w.get() == hWnd; });
+  while (first != siblings.begin() && ((*first)->style & WS_GROUP) == 0) --first;
+  if (!(*first)->groupName.empty()) return (*first)->groupName;
+  // The label just before the group's first button, without its colon.
+  if (first == siblings.begin() || !IsLabel(**(first - 1))) return {};
+  std::string name = StripMnemonic((*(first - 1))->text);
+  while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+  return name;
+}
+
+void SetAccessibleGroupName(HWND hFirstRadio, const std::string& name) {
+  if (!hFirstRadio || hFirstRadio->groupName == name) return;
+  hFirstRadio->groupName = name;
+  if (!hFirstRadio->parent) return;
+  // Every button of the group is told of it, up to the next group.
+  const auto& siblings = hFirstRadio->parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const auto& w) { return w.get() == hFirstRadio; });
+  for (; it != siblings.end(); ++it) {
+    if (it->get() != hFirstRadio && ((*it)->style & WS_GROUP) != 0) break;
+    AfxGetWindowHost().OnWindowChanged(it->get(), WindowChange::Description);
+  }
+}
+
 void SetAccessibleDescription(HWND hWnd, const std::string& description) {
   if (!hWnd || hWnd->accessibleDescription == description) return;
   hWnd->accessibleDescription = description;
@@ -200,6 +229,10 @@ void SetToolTipText(HWND hWnd, const char* tip) {
   if (!hWnd || hWnd->tip == tip) return;
   hWnd->tip = tip;
   AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Description);
+}
+
+void AnnounceStatus(HWND hWnd, const std::string& text) {
+  if (hWnd) AfxGetWindowHost().AnnounceStatus(hWnd, text);
 }
 
 std::string GetAccessibleDescription(HWND hWnd) {

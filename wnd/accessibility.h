@@ -28,6 +28,7 @@ enum class AccessibleRole {
 
 AccessibleRole GetAccessibleRole(HWND hWnd);
 
+// A name the template gives the control (a name line) comes first.
 // Edits: the text of the label just before them in template order, if that
 // control is a label. Buttons: their own text; a button with none takes the
 // label that starts at its right edge on the same line, as the template
@@ -35,6 +36,13 @@ AccessibleRole GetAccessibleRole(HWND hWnd);
 // headings. Labels and dialogs: their text. Mnemonic ampersands are taken
 // out as Windows does.
 std::string GetAccessibleName(HWND hWnd);
+
+// A radio button's group, as a screen reader names it: the name the program
+// gave the group's first button, or else the label just before that button
+// in template order, without its colon ("History:" names "History"). Empty
+// for any other control.
+std::string GetAccessibleGroupName(HWND hWnd);
+void SetAccessibleGroupName(HWND hFirstRadio, const std::string& name);
 
 // The label whose text names the control (above): for an edit, the label
 // before it; for a button without a text of its own, the label beside it.
@@ -64,6 +72,11 @@ std::optional<double> NumberShownIn(const std::string& text);
 // screen readers; it sets it again whenever that changes. The host is told.
 void SetAccessibleDescription(HWND hWnd, const std::string& description);
 std::string GetAccessibleDescription(HWND hWnd);
+
+// A line for the window's status, which a screen reader reads out politely
+// (once it has finished what it is reading) whenever it changes. A host
+// without a status line of its own leaves it to the controls' own events.
+void AnnounceStatus(HWND hWnd, const std::string& text);
 
 // "&Funds" reads "Funds", "&&" reads "&".
 std::string StripMnemonic(const std::string& text);

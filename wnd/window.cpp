@@ -351,6 +351,7 @@ std::unique_ptr<Window> MakeControl(const res::DialogItemTemplate& item, HWND hD
   control->text = item.text;
   control->family = item.family;
   control->tip = item.tip;
+  control->name = item.name;
   control->dialogUnits = {item.x, item.y, item.x + item.cx, item.y + item.cy};
   control->rect = control->dialogUnits;
   MapDialogRect(baseUnits, &control->rect);

@@ -54,6 +54,8 @@ class Window {
   bool iconic = false;
   const char* family = "";              // the template's name for the kind of control
   const char* tip = nullptr;            // the template's tooltip, or none
+  const char* name = nullptr;           // the template's name for screen readers, or none
+  std::string groupName;                // a radio group's first button: the group's name
   std::string accessibleDescription;    // set by the control, for screen readers
   std::string refusalNote;              // edits: why the text is refused, and what is used
   RECT dialogUnits;                     // as the template gives it

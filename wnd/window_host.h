@@ -99,6 +99,9 @@ class CWindowHost {
   }
   virtual int MessageBox(HWND, const std::string&, const std::string&, UINT) { return IDOK; }
 
+  // A status line for screen readers (AnnounceStatus); none by default.
+  virtual void AnnounceStatus(HWND, const std::string&) {}
+
   // Sees every message sent, before it is delivered.
   virtual void OnMessageSent(const MSG& msg) = 0;
 

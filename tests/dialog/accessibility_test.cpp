@@ -47,9 +47,10 @@ TEST_F(CalculatorAccessibility, EditsAreNamedAfterTheirLabelsAndButtonsAfterThei
       {IDC_BOND_YEARS, AccessibleRole::Edit, "Number of years of expenses to keep in bonds"},
       {IDC_MARGIN_PREMIUM, AccessibleRole::Edit, "Cost of margin over treasury bonds"},
       {IDC_EARLIEST_YEAR, AccessibleRole::Edit, "Earliest year to use"},
-      {IDC_LOCK_FUNDS, AccessibleRole::CheckBox, "Lock"},
-      {IDC_LOCK_RATE, AccessibleRole::CheckBox, "Lock"},
-      {IDC_LOCK_EXPENSES, AccessibleRole::CheckBox, "Lock"},
+      // Three boxes read "Lock": their names say what each locks.
+      {IDC_LOCK_FUNDS, AccessibleRole::CheckBox, "Lock initial funds"},
+      {IDC_LOCK_RATE, AccessibleRole::CheckBox, "Lock withdrawal rate"},
+      {IDC_LOCK_EXPENSES, AccessibleRole::CheckBox, "Lock annual expenses"},
       // The two buttons without text of their own read the label beside them.
       {IDC_USE_MARGIN, AccessibleRole::CheckBox,
        "Use margin to pay expenses when bonds are exhausted"},
@@ -66,6 +67,21 @@ TEST_F(CalculatorAccessibility, EditsAreNamedAfterTheirLabelsAndButtonsAfterThei
     EXPECT_EQ(wnd::GetAccessibleName(hWnd), c.name);
   }
   EXPECT_EQ(wnd::GetAccessibleName(m_hDlg), "Varnholt calculator");
+}
+
+// The sell signal's two choices are one group, named by the label before
+// it without its colon; no other control is in a group a reader names.
+TEST_F(CalculatorAccessibility, TheSellSignalsGroupIsNamedByTheLabelBeforeIt) {
+  for (const int id : {IDC_PRICE_HIGH, IDC_KEEP_PACE}) {
+    EXPECT_EQ(wnd::GetAccessibleGroupName(Control(id)),
+              "Sells stocks to buy bonds or reduce margin when")
+        << id;
+  }
+  for (const int id : {IDC_INITIAL_FUNDS, IDC_LOCK_FUNDS, IDC_USE_MARGIN, IDC_SURVIVAL_10}) {
+    EXPECT_EQ(wnd::GetAccessibleGroupName(Control(id)), "") << id;
+  }
+  wnd::SetAccessibleGroupName(Control(IDC_PRICE_HIGH), "Sell signal");
+  EXPECT_EQ(wnd::GetAccessibleGroupName(Control(IDC_KEEP_PACE)), "Sell signal");
 }
 
 TEST_F(CalculatorAccessibility, EveryCellIsNamedByItsRowAndHorizonUnderItsHeadings) {
@@ -101,7 +117,7 @@ TEST_F(CalculatorAccessibility, WhatIsNotObviousExplainsItselfOnTheControlAndIts
     int id;
     const char* label;  // the label that names it, or null
   } explained[] = {
-      // Three boxes all named "Lock": each says what it keeps.
+      // Three boxes that read "Lock": each says what it keeps.
       {IDC_LOCK_FUNDS, nullptr},
       {IDC_LOCK_RATE, nullptr},
       {IDC_LOCK_EXPENSES, nullptr},

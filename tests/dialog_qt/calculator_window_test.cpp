@@ -289,6 +289,54 @@ TEST_F(CalculatorWindowTest, ScreenReadersGetNamesRolesTooltipsAndTheCellsTexts)
   });
 }
 
+// Every control a screen reader meets has a name, its label's and never
+// its tooltip's; the three Lock boxes say what they lock, each radio
+// group's name leads its buttons' descriptions, and the history file's
+// choice is out of the tree until it holds a file.
+TEST_F(CalculatorWindowTest, EveryControlInTheTreeIsNamedByItsLabel) {
+  Run([&] {
+    const auto accessible = [&](int id) {
+      return QAccessible::queryAccessibleInterface(
+          host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));
+    };
+    const std::pair<int, const char*> locks[] = {{IDC_LOCK_FUNDS, "Lock initial funds"},
+                                                 {IDC_LOCK_EXPENSES, "Lock annual expenses"},
+                                                 {IDC_LOCK_RATE, "Lock withdrawal rate"}};
+    for (const auto& [id, name] : locks) {
+      EXPECT_EQ(accessible(id)->text(QAccessible::Name).toStdString(), name);
+      EXPECT_EQ(Widget<QCheckBox>(id)->text(), QStringLiteral("Lock")) << "as the screen shows";
+    }
+    const std::pair<int, const char*> groups[] = {
+        {IDC_PRICE_HIGH, "Sells stocks to buy bonds or reduce margin when"},
+        {IDC_KEEP_PACE, "Sells stocks to buy bonds or reduce margin when"},
+        {IDC_HISTORY_2026, "History"},
+        {IDC_CHART_HORIZON_10 + 4, "Years charted"}};
+    for (const auto& [id, group] : groups) {
+      SCOPED_TRACE(group);
+      EXPECT_EQ(accessible(id)->text(QAccessible::Description).split('\n').front().toStdString(),
+                group);
+    }
+    QAccessibleInterface* window =
+        QAccessible::queryAccessibleInterface(host.WidgetOf(host.ActiveDialog()));
+    ASSERT_NE(window, nullptr);
+    const auto nameless = [&] {
+      std::vector<std::string> found;
+      for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        const QString name = child->text(QAccessible::Name);
+        const QString tip = child->text(QAccessible::Description);
+        if (name.isEmpty()) found.push_back("nameless " + std::to_string(child->role()));
+        if (!tip.isEmpty() && name == tip)
+          found.push_back("named by its tooltip: " + tip.toStdString());
+      }
+      return found;
+    };
+    EXPECT_EQ(nameless(), std::vector<std::string>{});
+    QAccessibleInterface* file = accessible(IDC_HISTORY_FILE);
+    EXPECT_EQ(window->indexOfChild(file), -1);
+  });
+}
+
 // The README's section "Reading the results", as its Markdown source has it.
 std::string ReadmeSection(const std::string& heading) {
   std::ifstream readme(KESTRUM_README);

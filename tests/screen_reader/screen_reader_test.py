@@ -169,17 +169,20 @@ def inner(kestrum, cli):
         bonds = by(window, "text", "Number of years of expenses to keep in bonds")
         check(bonds is not None and len(bonds.description) > 40,
               "the bond years edit explains itself (its tooltip is its description)")
-        # The history file's choice stays hidden until a file is open.
-        radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button"
-                        and c.getState().contains(pyatspi.STATE_SHOWING))
+        # The history file's choice is out of the tree until a file is open.
+        radios = sorted(c.name for c in controls(window) if c.getRoleName() == "radio button")
         check(radios == sorted(["Funds keep pace with spending", "Price is at 5 year high"] +
                                CHART_HORIZONS + HISTORIES),
               "the two sell signals, the histories and the chart's horizons are radio buttons "
               "with their texts: %s" % radios)
         boxes = [c.name for c in controls(window) if c.getRoleName() == "check box"]
         check("Use margin to pay expenses when bonds are exhausted" in boxes and
-              "Replenish bonds" in boxes and "Repay margin" in boxes and boxes.count("Lock") == 3,
-              "the check boxes are named by their texts: %s" % boxes)
+              "Replenish bonds" in boxes and "Repay margin" in boxes and
+              {"Lock initial funds", "Lock annual expenses", "Lock withdrawal rate"} <= set(boxes),
+              "the check boxes are named by their texts, each Lock by what it locks: %s" % boxes)
+        nameless = [c.getRoleName() for c in controls(window)
+                    if not c.name and c.getRoleName() not in ("filler", "panel")]
+        check(nameless == [], "no control in the tree is nameless: %s" % nameless)
 
         # Every result cell is named "<row>, <horizon>", under its headings.
         expected = grid_of(cli)

@@ -298,6 +298,50 @@ class PageTest(unittest.TestCase):
                                    "Not a number as a whole: the results are for $1"])
         self.browser.screenshot(os.path.join(SHOTS, "page-first-minutes.png"))
 
+    def test_every_control_is_named_by_its_label_and_one_status_line_speaks(self):
+        self.open("history=2026")
+        # Every control's name, none its tooltip's; the three Lock boxes say
+        # what they lock.
+        ids = self.browser.run(
+            "return [...document.querySelectorAll('section.dialog [data-control-id]')]"
+            ".filter(e => !e.closest('[hidden]') && e.matches('input, button, canvas, output'))"
+            ".map(e => e.id)")
+        self.assertGreater(len(ids), 70)
+        names = {}
+        for element_id in ids:
+            name = self.browser.accessible_name(f"#{element_id}")
+            title = self.browser.run("const e = document.getElementById(arguments[0]);"
+                                     "return (e.closest('label.button') ?? e).title", element_id)
+            self.assertTrue(name, element_id)
+            self.assertNotEqual(name, title, element_id)
+            names[self.browser.run("return document.getElementById(arguments[0]).dataset.controlId",
+                                   element_id)] = name
+        self.assertEqual([names[str(i)] for i in (IDC_LOCK_FUNDS, IDC_LOCK_EXPENSES, IDC_LOCK_RATE)],
+                         ["Lock initial funds", "Lock annual expenses", "Lock withdrawal rate"])
+        self.assertEqual(names[str(IDC_KEEP_PACE)], "Funds keep pace with spending")
+        # The radio groups are named, each owning its buttons.
+        groups = self.browser.run(
+            "return [...document.querySelectorAll('[role=radiogroup]')].map(g => [g.getAttribute('aria-label'),"
+            " g.getAttribute('aria-owns').split(' ').map(id => document.getElementById(id).dataset.controlId)])")
+        self.assertEqual(sorted(groups), sorted([
+            ["Sells stocks to buy bonds or reduce margin when", [str(IDC_PRICE_HIGH), str(IDC_KEEP_PACE)]],
+            ["History", [str(IDC_HISTORY_1998), str(IDC_HISTORY_2026), str(IDC_HISTORY_FILE)]],
+            ["Years charted", [str(IDC_CHART_HORIZON_50 - k) for k in range(4, -1, -1)]]]))
+        # The cells are quiet; one polite status line tells the charted
+        # horizon's survival, and follows a change.
+        self.assertEqual(self.browser.run(
+            "return [...document.querySelectorAll('output')].filter(o => o.getAttribute('aria-live') !== 'off').length"), 0)
+        # (The address's notes under the grid, empty here, are a status too.)
+        status = "return [...document.querySelectorAll('[role=status], [aria-live=polite]')]" \
+                 ".filter(e => e.getAttribute('aria-live') !== 'off' && e.id !== 'address-notes')" \
+                 ".map(e => e.textContent)"
+        survival = cli_grid("--history", "2026")[2][0]
+        self.assertEqual(self.browser.run(status), [f"30 years: {survival} of 125 start years lasted"])
+        self.browser.type(control(IDC_INITIAL_FUNDS), "2000")
+        self.browser.click(control(IDC_CHART_HORIZON_50))
+        survival = cli_grid("--history", "2026", "--funds", "2000")[4][0]
+        self.assertEqual(self.browser.run(status), [f"50 years: {survival} of 105 start years lasted"])
+
     def test_a_click_on_a_grid_column_charts_it(self):
         self.open()
         self.browser.click(control(CELL_IDS[4][5]))

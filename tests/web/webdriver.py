@@ -85,6 +85,10 @@ class WebDriver:
     def type(self, css, text):
         self.command("POST", f"/element/{self.find(css)}/value", {"text": text})
 
+    def accessible_name(self, css):
+        """The name the browser's accessibility tree gives the element."""
+        return self.command("GET", f"/element/{self.find(css)}/computedlabel")
+
     def click(self, css):
         self.command("POST", f"/element/{self.find(css)}/click", {})
 

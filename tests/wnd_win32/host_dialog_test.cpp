@@ -1129,12 +1129,15 @@ TEST(Win32HostDialog, AClickOnABoxsSeparateTextClicksTheBox) {
 // A screen reader asks the system for a control's accessible object: the
 // two boxes without a text of their own are named by the label beside
 // them, the others as the system names them, by their text.
+// The boxes whose text is a separate label are heard by it, and the three
+// boxes that read "Lock" by what each locks.
 TEST(Win32HostDialog, ScreenReadersHearTheBoxesByTheirSeparateText) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
   std::map<int, std::wstring> names;
   WhileShown(host, dlg, [&](::HWND native) {
-    for (const int id : {IDC_USE_MARGIN, IDC_KEEP_PACE, IDC_REPAY_MARGIN}) {
+    for (const int id : {IDC_USE_MARGIN, IDC_KEEP_PACE, IDC_REPAY_MARGIN, IDC_LOCK_FUNDS,
+                         IDC_LOCK_EXPENSES, IDC_LOCK_RATE}) {
       IAccessible* accessible = nullptr;
       if (FAILED(::AccessibleObjectFromWindow(Control(native, id), OBJID_CLIENT,
                                               __uuidof(IAccessible),
@@ -1154,6 +1157,9 @@ TEST(Win32HostDialog, ScreenReadersHearTheBoxesByTheirSeparateText) {
   EXPECT_EQ(names[IDC_USE_MARGIN], L"Use margin to pay expenses when bonds are exhausted");
   EXPECT_EQ(names[IDC_KEEP_PACE], L"Funds keep pace with spending");
   EXPECT_EQ(names[IDC_REPAY_MARGIN], L"Repay margin");
+  EXPECT_EQ(names[IDC_LOCK_FUNDS], L"Lock initial funds");
+  EXPECT_EQ(names[IDC_LOCK_EXPENSES], L"Lock annual expenses");
+  EXPECT_EQ(names[IDC_LOCK_RATE], L"Lock withdrawal rate");
 }
 
 // The dialog's own drawing of its icon (minimized) shows the 16-colour

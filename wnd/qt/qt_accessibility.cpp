@@ -105,12 +105,39 @@ class CRadioAccessible final : public QAccessibleWidget {
   QRadioButton* Radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// A dialog: its shown controls are its children, so that a hidden one (a
+// choice not yet offered) is out of the screen reader's tree until it shows.
+class CDialogAccessible final : public QAccessibleWidget {
+ public:
+  explicit CDialogAccessible(QWidget* dialog) : QAccessibleWidget(dialog, QAccessible::Dialog) {}
+
+  int childCount() const override { return static_cast<int>(Shown().size()); }
+  QAccessibleInterface* child(int index) const override {
+    const QList<QWidget*> shown = Shown();
+    return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
+                                              : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? static_cast<int>(Shown().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+  }
+
+ private:
+  QList<QWidget*> Shown() const {
+    QList<QWidget*> shown;
+    for (QObject* o : widget()->children()) {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && !w->isWindow() && !w->isHidden()) shown.push_back(w);
+    }
+    return shown;
+  }
+};
+
 QAccessibleInterface* LayerAccessibleFactory(const QString&, QObject* object) {
   if (auto* radio = qobject_cast<QRadioButton*>(object)) return new CRadioAccessible(radio);
   // A dialog is a dialog to screen readers, which then read it out when it
   // opens; a custom control is a picture that its description tells.
   if (auto* dialog = dynamic_cast<CDialogWidget*>(object)) {
-    return new QAccessibleWidget(dialog, QAccessible::Dialog);
+    return new CDialogAccessible(dialog);
   }
   if (auto* custom = dynamic_cast<CCustomControlWidget*>(object)) {
     return new QAccessibleWidget(custom, QAccessible::Graphic);
@@ -141,8 +168,14 @@ void InstallAccessibleFactory() {
 
 void ShowAccessibility(HWND hWnd, QWidget* widget) {
   widget->setAccessibleName(ToQString(GetAccessibleName(hWnd)));
-  // A description of the control's own goes before its tooltip.
-  const std::string description = GetAccessibleDescription(hWnd);
+  // A description of the control's own goes before its tooltip; a radio
+  // button's group has no widget of its own, and its name leads the
+  // button's description, before the tooltip it would otherwise be.
+  std::string description = GetAccessibleDescription(hWnd);
+  if (const std::string group = GetAccessibleGroupName(hWnd); !group.empty()) {
+    const std::string tip = GetToolTipText(hWnd);
+    description = tip.empty() ? group : group + "\n" + tip;
+  }
   if (!description.empty()) widget->setAccessibleDescription(ToQString(description));
   // Qt also gives the tooltip to screen readers as the description.
   SetOwnToolTip(*widget, ToQString(GetToolTipText(hWnd)));

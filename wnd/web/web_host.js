@@ -125,7 +125,36 @@ export class WebHost {
       set_geometry: (h, x, y, width, height) => this.setGeometry(h, x, y, width, height),
       set_description: (h, text, length) => {
         const w = this.windows.get(h);
-        if (w) w.element.setAttribute("aria-label", this.utf8(text, length));
+        const description = this.utf8(text, length);
+        // A control without a description of its own keeps its name.
+        if (w && (description || w.kind === "custom")) w.element.setAttribute("aria-label", description);
+      },
+      set_group: (h, first, text, length) => {
+        // A radio group has no element of its own on the page: one that
+        // owns the buttons names them for screen readers.
+        const w = this.windows.get(h);
+        const f = this.windows.get(first);
+        if (!w || !f) return;
+        if (!f.group) {
+          f.group = document.createElement("div");
+          f.group.className = "radiogroup";
+          f.group.setAttribute("role", "radiogroup");
+          f.box.parentElement?.append(f.group);
+        }
+        f.group.setAttribute("aria-label", this.utf8(text, length));
+        const owned = (f.group.getAttribute("aria-owns") ?? "").split(" ").filter(Boolean);
+        if (!owned.includes(w.element.id)) f.group.setAttribute("aria-owns", [...owned, w.element.id].join(" "));
+      },
+      announce_status: (text, length) => {
+        if (!this.status) {
+          this.status = document.createElement("p");
+          this.status.className = "status-line";
+          this.status.setAttribute("role", "status");
+          this.status.setAttribute("aria-live", "polite");
+          document.body.append(this.status);
+        }
+        const line = this.utf8(text, length);
+        if (this.status.textContent !== line) this.status.textContent = line;
       },
       frame_rect: (h, out) => {
         const w = this.windows.get(h);
@@ -279,6 +308,9 @@ export class WebHost {
         const caption = document.createElement("span");
         caption.textContent = d.text;
         box.append(input, caption);
+        // Named as the layer names it ("Lock initial funds"), never by
+        // its tooltip.
+        if (d.name) input.setAttribute("aria-label", d.name);
         w.caption = caption;
         w.box = box;
         w.element = w.input = input;
@@ -315,7 +347,6 @@ export class WebHost {
         this.hookPointer(w, d.handle, canvas);
         // A custom control that is a tab stop (the chart) takes the keys
         // its WM_GETDLGCODE keeps.
-        if (d.style & WS_TABSTOP) canvas.tabIndex = 0;
         canvas.addEventListener("focus", () => { if (!this.inCall) this.act("wnd_focus", d.handle); });
         break;
       }
@@ -324,7 +355,13 @@ export class WebHost {
         const element = document.createElement(readout ? "output" : "label");
         element.className = `static align-${["left", "center", "right"][d.style & SS_TYPEMASK] ?? "left"}` +
           (d.style & SS_CENTERIMAGE ? " middle" : "");
-        if (readout) element.setAttribute("aria-label", d.name);
+        if (readout) {
+          element.setAttribute("aria-label", d.name);
+          // An output is a live region by default; fifty of them would
+          // each be read out on every keystroke. The status line says
+          // what changed.
+          element.setAttribute("aria-live", "off");
+        }
         if (d.role === "rowheader" || d.role === "columnheader") element.dataset.role = d.role;
         element.textContent = d.text;
         w.element = w.box = element;

@@ -28,6 +28,11 @@ KESTRUM_WEB_IMPORT("set_selection") void SetSelection(Handle window, int start, 
 KESTRUM_WEB_IMPORT("set_focus_cue") void SetFocusCue(Handle dialog, int shown);
 KESTRUM_WEB_IMPORT("set_geometry") void SetGeometry(Handle window, int x, int y, int w, int h);
 KESTRUM_WEB_IMPORT("set_description") void SetDescription(Handle window, Text text, int length);
+// A radio button's group as screen readers name it: the group's first
+// button, and the name.
+KESTRUM_WEB_IMPORT("set_group") void SetGroup(Handle window, Handle first, Text name, int length);
+// The page's one status line, read out politely when it changes.
+KESTRUM_WEB_IMPORT("announce_status") void AnnounceStatus(Text text, int length);
 // A list view's columns, rows and empty text, as a JSON object.
 KESTRUM_WEB_IMPORT("set_items") void SetItems(Handle window, Text json, int length);
 // A dialog's box on the page (left, top, right, bottom in the page's

@@ -1,5 +1,6 @@
 #include "wnd/web/web_window_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,6 +21,17 @@ js::Handle HandleOf(HWND hWnd) { return reinterpret_cast<js::Handle>(hWnd); }
 
 void Send(void (*call)(js::Handle, js::Text, int), HWND hWnd, const std::string& text) {
   call(HandleOf(hWnd), text.data(), static_cast<int>(text.size()));
+}
+
+// A radio button's group, by its first button, and the group's name.
+void SendGroup(HWND hWnd) {
+  const std::string name = GetAccessibleGroupName(hWnd);
+  if (name.empty() || !hWnd->parent) return;
+  const auto& siblings = hWnd->parent->children;
+  auto first = std::find_if(siblings.begin(), siblings.end(),
+                            [&](const auto& w) { return w.get() == hWnd; });
+  while (first != siblings.begin() && ((*first)->style & WS_GROUP) == 0) --first;
+  js::SetGroup(HandleOf(hWnd), HandleOf(first->get()), name.data(), static_cast<int>(name.size()));
 }
 
 // A JSON string of a window's text for the script, which reads the JSON as
@@ -165,6 +177,7 @@ void CWebWindowHost::CreateElement(HWND hWnd) {
   }
   json += "}";
   js::CreateWindow(json.data(), static_cast<int>(json.size()));
+  SendGroup(hWnd);
 }
 
 void CWebWindowHost::OnDialogCreated(HWND hDlg) {
@@ -188,6 +201,10 @@ void CWebWindowHost::PlaceBesideOwner(HWND hDlg) {
       PlaceBeside({owner[0], owner[1], owner[2], owner[3]}, {own[2] - own[0], own[3] - own[1]},
                   {area[0], area[1], area[2], area[3]});
   js::MoveDialog(HandleOf(hDlg), place.left, place.top);
+}
+
+void CWebWindowHost::AnnounceStatus(HWND, const std::string& text) {
+  js::AnnounceStatus(text.data(), static_cast<int>(text.size()));
 }
 
 void CWebWindowHost::OnChildCreated(HWND hWnd) {
@@ -267,6 +284,7 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Description:
       Send(js::SetDescription, hWnd, hWnd->accessibleDescription);
+      SendGroup(hWnd);
       break;
     case WindowChange::Items:
       ShowItems(hWnd);

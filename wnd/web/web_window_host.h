@@ -47,6 +47,7 @@ class CWebWindowHost final : public CWindowHost {
   void OnChildCreated(HWND hWnd) override;
   void InvalidateWindow(HWND hWnd) override;
   void OnMessageSent(const MSG&) override {}
+  void AnnounceStatus(HWND hWnd, const std::string& text) override;
 
   int TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items, int x, int y) override;
   bool SetClipboardText(std::string_view text) override;
