@@ -1,6 +1,7 @@
 #include "model/withdrawal_solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -9,10 +10,18 @@
 #include "engine/start_year_sweep.h"
 
 namespace kestrum {
+namespace {
 
-SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings& settings,
-                         bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
-                         std::int32_t lastStep) {
+// The funds and expenses that one step of a scan plays.
+struct StepPlay {
+  double initialFunds;
+  double annualExpenses;
+};
+
+template <typename PlayOfStep>
+SafeRates ScanSteps(const MarketHistory& history, const CalculatorSettings& settings,
+                    bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                    std::int32_t lastStep, PlayOfStep playOfStep) {
   KESTRUM_PRECONDITION(targetPercent >= 1 && targetPercent <= 100);
   KESTRUM_PRECONDITION(lastStep >= 1 && lastStep <= kRateSteps);
   KESTRUM_PRECONDITION(settings.m_earliestYear >= history.FirstYear());
@@ -44,9 +53,9 @@ SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings&
     }
     if (count == 0) break;
 
-    const double annualExpenses = ExpensesFromRate(settings.m_initialFunds, RateOfStep(step));
+    const StepPlay play = playOfStep(step);
     SimulateConsecutivePaths(
-        history, settings.m_initialFunds, annualExpenses, plan, earliestIndex, pathCount,
+        history, play.initialFunds, play.annualExpenses, plan, earliestIndex, pathCount,
         std::span<const int>(checkpoints, count),
         std::span<double>(netWorths.data(), static_cast<std::size_t>(count) * pathCount));
 
@@ -68,6 +77,29 @@ SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings&
     }
   }
   return rates;
+}
+
+}  // namespace
+
+SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings& settings,
+                         bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                         std::int32_t lastStep) {
+  const double funds = settings.m_initialFunds;
+  return ScanSteps(history, settings, replenishBonds, repayMargin, targetPercent, lastStep,
+                   [funds](int step) {
+                     return StepPlay{funds, ExpensesFromRate(funds, RateOfStep(step))};
+                   });
+}
+
+SafeRates SolveFundsNeeded(const MarketHistory& history, const CalculatorSettings& settings,
+                           bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                           std::int32_t lastStep) {
+  const double expenses = settings.m_annualExpenses;
+  KESTRUM_PRECONDITION(std::isfinite(FundsOfStep(expenses, 1)));
+  return ScanSteps(history, settings, replenishBonds, repayMargin, targetPercent, lastStep,
+                   [expenses](int step) {
+                     return StepPlay{FundsOfStep(expenses, step), expenses};
+                   });
 }
 
 }  // namespace kestrum

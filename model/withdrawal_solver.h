@@ -1,8 +1,11 @@
-// The highest withdrawal rate a plan survives: for each horizon, a scan of
-// the rate grid in steps of 0.01% (the rates a person types, k.kk) from the
-// lowest step up to the first rate whose survival falls short of a target.
-// The funds stay fixed and each rate gives its expenses by the calculator's
-// rate rule; every other setting is the plan's own.
+// The planner's two questions, for each horizon: the highest withdrawal
+// rate a plan's funds survive, and the smallest funds its expenses need.
+// Both scan the rate grid in steps of 0.01% (the rates a person types,
+// k.kk) from the lowest step up to the first whose survival falls short of
+// a target; the rate's scan keeps the funds and gives each step its
+// expenses by the calculator's rate rule, the funds' scan keeps the
+// expenses and gives each step the funds of which they are that rate.
+// Every other setting is the plan's own.
 #pragma once
 
 #include <array>
@@ -20,6 +23,13 @@ inline constexpr int kRateSteps = 10000;
 // value the rate field reads from the text "k.kk". The division is exact
 // and rounds once, so it gives that double; k * 0.01 would not always.
 constexpr double RateOfStep(int step) { return step / 100.0; }
+
+// Step k read from the expenses' side: the funds of which the expenses
+// are k.kk percent. Written as (expenses x 100) / (k / 100.0) so that the
+// funds of a step are the same double wherever they are worked out.
+constexpr double FundsOfStep(double annualExpenses, int step) {
+  return (annualExpenses * 100) / RateOfStep(step);
+}
 
 // One horizon's answer, in grid steps.
 struct SafeRate {
@@ -47,5 +57,16 @@ using SafeRates = std::array<SafeRate, kHorizonCount>;
 SafeRates SolveSafeRates(const MarketHistory& history, const CalculatorSettings& settings,
                          bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
                          std::int32_t lastStep = kRateSteps);
+
+// The smallest funds that last: the same scan with the plan's expenses
+// fixed and step k's funds FundsOfStep(expenses, k), from the largest
+// funds (k = 1) down, so that safeStep is the step of the funds needed and
+// nextStep that of the first smaller funds that fall short. Without other
+// income or spending a plan's survival depends on the expenses' share of
+// the funds alone, and this is the step SolveSafeRates finds. The same
+// preconditions, and the funds of the first step finite.
+SafeRates SolveFundsNeeded(const MarketHistory& history, const CalculatorSettings& settings,
+                           bool replenishBonds, bool repayMargin, std::int32_t targetPercent,
+                           std::int32_t lastStep = kRateSteps);
 
 }  // namespace kestrum

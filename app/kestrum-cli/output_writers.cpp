@@ -103,13 +103,25 @@ std::string TextTable(const std::vector<std::vector<std::string>>& rows) {
 }
 
 std::string PlanSummary(const Plan& plan, PlanSpending spending) {
-  return PlanLine(plan, spending == PlanSpending::kShown) + "\n";
+  if (spending != PlanSpending::kExpensesOnly) {
+    return PlanLine(plan, spending == PlanSpending::kShown) + "\n";
+  }
+  // The line without its spending opens with the funds, which give way here.
+  const std::string fundsPart =
+      "Plan: funds " + FieldText(plan.settings, InputField::InitialFunds) + ", ";
+  const std::string line = PlanLine(plan, false);
+  return "Plan: expenses " + FieldText(plan.settings, InputField::AnnualExpenses) + ", " +
+         line.substr(line.starts_with(fundsPart) ? fundsPart.size() : 0) + "\n";
 }
 
 std::string PlanJson(const Plan& plan, PlanSpending spending) {
   const CalculatorSettings& s = plan.settings;
   JsonObject json;
-  json.Number("initialFunds", s.m_initialFunds);
+  if (spending == PlanSpending::kExpensesOnly) {
+    json.Number("annualExpenses", s.m_annualExpenses);
+  } else {
+    json.Number("initialFunds", s.m_initialFunds);
+  }
   if (spending == PlanSpending::kShown) {
     json.Number("withdrawalRate", s.m_withdrawalRate).Number("annualExpenses", s.m_annualExpenses);
   }

@@ -58,8 +58,9 @@ std::string CsvLine(const std::vector<std::string>& fields);
 std::string TextTable(const std::vector<std::vector<std::string>>& rows);
 
 // Whether a command's output states the plan's spending (expenses and
-// rate), or leaves it out because the command sets it itself.
-enum class PlanSpending { kShown, kOmitted };
+// rate), leaves it out because the command sets it itself, or states the
+// expenses alone because the command sets the funds (and so the rate).
+enum class PlanSpending { kShown, kOmitted, kExpensesOnly };
 
 // The plan as one line of text, with the calculator's own texts for the
 // values it shows in its fields.

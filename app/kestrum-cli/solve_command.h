@@ -1,6 +1,8 @@
 // kestrum-cli solve: for each horizon, the highest withdrawal rate on the
 // grid of 0.01% steps whose survival, and that of every lower rate, is at
 // least a target; the funds stay fixed and each rate gives its expenses.
+// With --for funds, the same steps read from the expenses' side: the
+// smallest funds that last, the expenses fixed.
 #pragma once
 
 #include <string>
@@ -20,6 +22,7 @@ class SolveCommand : public Command {
   CLI::App* m_app;
   CLI::App* m_subcommand;
   std::string m_target = "100";
+  std::string m_question = "rate";
 };
 
 }  // namespace kestrum::cli

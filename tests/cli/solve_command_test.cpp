@@ -11,6 +11,7 @@
 
 #include "cli_runner.h"
 #include "model/calculator_settings.h"
+#include "model/format_text.h"
 #include "model/result_column.h"
 #include "model/withdrawal_solver.h"
 #include "tests/fixtures/settings.h"
@@ -173,6 +174,114 @@ TEST(CliSolveTest, HorizonsWithoutStartYears) {
       << text.out;
 }
 
+// The survival the results grid shows for a horizon when the expenses are
+// kept and the funds typed in are the printed ones.
+int GridSurvivalAtFunds(CalculatorSettings settings, bool replenish, bool repay, int years,
+                        double funds) {
+  settings.m_initialFunds = funds;
+  settings.m_withdrawalRate = RateFromExpenses(settings.m_annualExpenses, funds);
+  return std::stoi(FormatResultColumn(History1871To1998(), settings, years, replenish, repay)[0]);
+}
+
+CalculatorSettings WithExpenses(CalculatorSettings settings, double expenses) {
+  settings.m_annualExpenses = expenses;
+  return settings;
+}
+
+const SolveCase kFundsCases[] = {
+    {"40000 a year, target 100",
+     {"solve", "--for", "funds", "--expenses", "40000", "--history", "1998", "--format", "json"},
+     WithExpenses(Settings(1000, 2, true, 2, 1871, false), 40000),
+     true,
+     true,
+     100},
+    {"options before the command, target 90",
+     {"--expenses", "12345.67", "--trigger", "high", "--no-repay", "--bond-years", "4", "--history",
+      "1998", "--format", "json", "solve", "--for", "FUNDS", "--target", "90"},
+     WithExpenses(Settings(1000, 4, true, 2, 1871, true), 12345.67),
+     true,
+     false,
+     90},
+};
+
+// Every horizon's funds are the funds solver's, the same steps as the rate
+// solver's, and typed into the window with the expenses kept they give the
+// printed survival: at least the target there, less at the next funds.
+TEST(CliSolveTest, FundsNeededJsonIsTheSolversAndTheGridsSurvival) {
+  for (const SolveCase& c : kFundsCases) {
+    SCOPED_TRACE(c.name);
+    const CliRun run = RunCli(c.args);
+    ExpectSuccess(run);
+    EXPECT_EQ(JsonValues(run.out, "for"), std::vector<std::string>{"\"funds\""});
+    EXPECT_EQ(JsonValues(run.out, "annualExpenses"),
+              std::vector<std::string>{ShortestDecimal(c.settings.m_annualExpenses)});
+    EXPECT_TRUE(JsonValues(run.out, "initialFunds").empty()) << "the funds are the answer";
+    const SafeRates expected =
+        SolveFundsNeeded(History1871To1998(), c.settings, c.replenish, c.repay, c.target);
+    const SafeRates rates =
+        SolveSafeRates(History1871To1998(), c.settings, c.replenish, c.repay, c.target);
+    const std::vector<std::string> needed = JsonValues(run.out, "fundsNeeded");
+    const std::vector<std::string> rate = JsonValues(run.out, "withdrawalRate");
+    const std::vector<std::string> survival = JsonValues(run.out, "survivalPercent");
+    const std::vector<std::string> next = JsonValues(run.out, "nextFunds");
+    const std::vector<std::string> nextSurvival = JsonValues(run.out, "nextSurvivalPercent");
+    ASSERT_EQ(needed.size(), 5u);
+    ASSERT_EQ(rate.size(), 5u);
+    ASSERT_EQ(survival.size(), 5u);
+    ASSERT_EQ(next.size(), 5u);
+    ASSERT_EQ(nextSurvival.size(), 5u);
+    for (int h = 0; h < kHorizonCount; ++h) {
+      const SafeRate& r = expected[h];
+      SCOPED_TRACE(r.years);
+      ASSERT_GT(r.safeStep, 0);
+      ASSERT_GT(r.nextStep, 0);
+      EXPECT_EQ(r.safeStep, rates[h].safeStep);
+      const double expenses = c.settings.m_annualExpenses;
+      EXPECT_EQ(ParseNumber(needed[h]), (expenses * 100) / (r.safeStep / 100.0));
+      EXPECT_EQ(ParseNumber(rate[h]), RateOfStep(r.safeStep));
+      EXPECT_EQ(ParseNumber(next[h]), (expenses * 100) / (r.nextStep / 100.0));
+      const int atNeeded =
+          GridSurvivalAtFunds(c.settings, c.replenish, c.repay, r.years, ParseNumber(needed[h]));
+      const int atNext =
+          GridSurvivalAtFunds(c.settings, c.replenish, c.repay, r.years, ParseNumber(next[h]));
+      EXPECT_EQ(survival[h], std::to_string(atNeeded));
+      EXPECT_EQ(nextSurvival[h], std::to_string(atNext));
+      EXPECT_GE(atNeeded, c.target);
+      EXPECT_LT(atNext, c.target);
+    }
+  }
+}
+
+TEST(CliSolveTest, FundsNeededAsTextAndCsv) {
+  const CliRun text =
+      RunCli({"solve", "--for", "funds", "--expenses", "40000", "--history", "1998"});
+  ExpectSuccess(text);
+  EXPECT_EQ(text.out,
+            "Funds needed: the smallest funds of which the expenses are a rate in steps of 0.01%, "
+            "with survival of at least 100% at those funds and at every larger step\n"
+            "Plan: expenses $40000, 2 years of expenses in bonds, margin at 2% over the one-year "
+            "rate, replenish bonds, repay margin, sell signal \"Funds keep pace with spending\", "
+            "start years from 1871, history 1871\u20131998\n"
+            "\n"
+            "          start years  funds needed   rate  survival  next funds  survival\n"
+            "10 years          117       $561798  7.12%      100%     $561010       99%\n"
+            "20 years          107      $1044386  3.83%      100%    $1041667       99%\n"
+            "30 years           97      $1179941  3.39%      100%    $1176471       98%\n"
+            "40 years           87      $1033592  3.87%      100%    $1030928       98%\n"
+            "50 years           77      $1033592  3.87%      100%    $1030928       98%\n");
+
+  const CliRun csv = RunCli({"solve", "--for", "funds", "--expenses", "40000", "--history", "1998",
+                             "--earliest", "1960", "--format", "csv"});
+  ExpectSuccess(csv);
+  EXPECT_EQ(csv.out,
+            "years,startYears,fundsNeeded,withdrawalRate,survivalPercent,nextFunds,"
+            "nextSurvivalPercent\n"
+            "10,28,561797.7528089888,7.12,100,561009.8176718092,96\n"
+            "20,18,1044386.4229765013,3.83,100,1041666.6666666667,94\n"
+            "30,8,1179941.0029498525,3.39,100,1176470.5882352942,87\n"
+            "40,0,,,,,\n50,0,,,,,\n");
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<std::string> args;
@@ -205,6 +314,22 @@ const RefusalCase kRefusals[] = {
     {"ExpensesGiven",
      {"--expenses", "40", "solve"},
      "kestrum-cli: --expenses: \"40\" cannot be given to solve, which finds the rate itself\n"},
+    {"FundsGivenForFunds",
+     {"solve", "--for", "funds", "--expenses", "40000", "--funds", "1000000"},
+     "kestrum-cli: --funds: \"1000000\" cannot be given to solve --for funds, which finds the "
+     "funds\n"},
+    {"RateGivenForFunds",
+     {"--rate", "4", "solve", "--for", "funds"},
+     "kestrum-cli: --rate: \"4\" cannot be given to solve --for funds, which finds the funds\n"},
+    {"NoExpensesForFunds",
+     {"solve", "--for", "funds"},
+     "kestrum-cli: --expenses: solve --for funds needs the expenses whose funds it finds\n"},
+    {"ExpensesTooLargeForFunds",
+     {"solve", "--for", "funds", "--expenses", "1e305"},
+     "kestrum-cli: --expenses: \"1e305\" gives funds out of range\n"},
+    {"UnknownQuestion",
+     {"solve", "--for", "income"},
+     "kestrum-cli: --for: \"income\" is neither rate nor funds\n"},
     {"BadPlanOption",
      {"solve", "--funds", "2,00"},
      "kestrum-cli: --funds: \"2,00\" is not a number\n"},

@@ -43,17 +43,29 @@ const SolverPlan kPlans[] = {
      true},
 };
 
-// The plain answer: the window's own survival text, rate after rate, for
+// How a plain scan plays step k: the funds kept and the expenses of the
+// rate k.kk, as the rate field gives them, or the expenses kept and the
+// funds of which they are that rate, as a person would type them in.
+void PlayRateStep(CalculatorSettings& s, int step) {
+  s.m_withdrawalRate = RateOfStep(step);
+  s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
+}
+void PlayFundsStep(CalculatorSettings& s, int step) {
+  s.m_withdrawalRate = RateOfStep(step);
+  s.m_initialFunds = (s.m_annualExpenses * 100) / (step / 100.0);
+}
+
+// The plain answer: the window's own survival text, step after step, for
 // one horizon, until it falls short of the target.
-SafeRate ScanResultColumn(const SolverPlan& plan, int years, int target) {
+SafeRate ScanResultColumn(const MarketHistory& history, const SolverPlan& plan, int years,
+                          int target, void (*playStep)(CalculatorSettings&, int) = PlayRateStep) {
   SafeRate rate;
   rate.years = years;
   CalculatorSettings s = plan.settings;
   for (int step = 1; step <= kRateSteps; ++step) {
-    s.m_withdrawalRate = RateOfStep(step);
-    s.m_annualExpenses = ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate);
+    playStep(s, step);
     const ResultColumn column =
-        FormatResultColumn(History1871To1998(), s, years, plan.replenishBonds, plan.repayMargin);
+        FormatResultColumn(history, s, years, plan.replenishBonds, plan.repayMargin);
     if (column[0].empty()) return rate;  // no start year
     const int survival = std::stoi(column[0]);
     if (survival < target) {
@@ -76,7 +88,7 @@ TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
       for (int h = 0; h < kHorizonCount; ++h) {
         const int years = kFirstHorizon + kHorizonStep * h;
         SCOPED_TRACE(years);
-        const SafeRate expected = ScanResultColumn(plan, years, target);
+        const SafeRate expected = ScanResultColumn(History1871To1998(), plan, years, target);
         EXPECT_EQ(rates[h].years, years);
         EXPECT_EQ(rates[h].safeStep, expected.safeStep);
         EXPECT_EQ(rates[h].safeSurvival, expected.safeSurvival);
@@ -87,6 +99,51 @@ TEST(SolveSafeRates, AgreesWithAPlainScanOfTheResultsGrid) {
         }
       }
     }
+  }
+}
+
+// The expenses a funds scan keeps, beside each plan's own settings.
+const double kExpenses[] = {50, 40000, 12345.67};
+
+TEST(SolveFundsNeeded, AgreesWithAPlainScanOnBothHistoriesAndIsTheRatesStep) {
+  for (const MarketHistory* history : {&History1871To1998(), &History1871To2026()}) {
+    for (const SolverPlan& solverPlan : kPlans) {
+      for (const double expenses : kExpenses) {
+        for (const int target : {100, 90}) {
+          SCOPED_TRACE(std::string(solverPlan.name) + ", expenses " + std::to_string(expenses) +
+                       ", target " + std::to_string(target) + ", to " +
+                       std::to_string(history->LastYear()));
+          SolverPlan plan = solverPlan;
+          plan.settings.m_annualExpenses = expenses;
+          const SafeRates funds = SolveFundsNeeded(*history, plan.settings, plan.replenishBonds,
+                                                   plan.repayMargin, target);
+          const SafeRates rates = SolveSafeRates(*history, plan.settings, plan.replenishBonds,
+                                                 plan.repayMargin, target);
+          for (int h = 0; h < kHorizonCount; ++h) {
+            SCOPED_TRACE(funds[h].years);
+            const SafeRate expected =
+                ScanResultColumn(*history, plan, funds[h].years, target, PlayFundsStep);
+            EXPECT_EQ(funds[h].safeStep, expected.safeStep);
+            EXPECT_EQ(funds[h].safeSurvival, expected.safeSurvival);
+            EXPECT_EQ(funds[h].nextStep, expected.nextStep);
+            EXPECT_EQ(funds[h].nextSurvival, expected.nextSurvival);
+            // Survival depends on the expenses' share of the funds alone.
+            EXPECT_EQ(funds[h].safeStep, rates[h].safeStep);
+            EXPECT_EQ(funds[h].nextStep, rates[h].nextStep);
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(FundsOfStep, IsTheFundsOfWhichTheExpensesAreTheRate) {
+  EXPECT_EQ(FundsOfStep(40000, 400), 1000000.0);
+  EXPECT_EQ(FundsOfStep(50, kRateSteps), 50.0);
+  EXPECT_EQ(FundsOfStep(40000, 1), 400000000.0);
+  // The rate the funds' field then shows is the step's own.
+  for (const int step : {1, 35, 339, 712, 9999}) {
+    EXPECT_EQ(RateFromExpenses(12345.67, FundsOfStep(12345.67, step)), RateOfStep(step)) << step;
   }
 }
 
@@ -173,6 +230,9 @@ TEST(SolveSafeRatesDeathTest, AnEarliestYearBeforeTheHistoryOrABadTargetStops) {
                             "targetPercent");
   EXPECT_DEATH_IF_SUPPORTED(
       SolveSafeRates(History1871To1998(), settings, true, true, 100, kRateSteps + 1), "lastStep");
+  settings.m_annualExpenses = 1e305;  // the first step's funds are past the largest double
+  EXPECT_DEATH_IF_SUPPORTED(SolveFundsNeeded(History1871To1998(), settings, true, true, 100),
+                            "isfinite");
 }
 
 }  // namespace
