@@ -1,11 +1,15 @@
-# The web build's dependencies, from what Debian ships for Linux: Highway's
-# headers, through a folder of links to them alone, so that glibc's headers
-# stay out of the WASI compiler's path. The stand-in in cmake/web/ answers
-# find_package(hwy) with them.
+# The web build's dependencies, from what Debian ships for Linux: the
+# headers of Highway and of nlohmann's JSON, through a folder of links to
+# them alone, so that glibc's headers stay out of the WASI compiler's path.
+# The stand-ins in cmake/web/ answer find_package(hwy) and
+# find_package(nlohmann_json) with them.
 set(KESTRUM_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${KESTRUM_WEB_INCLUDE})
-if(NOT EXISTS /usr/include/hwy)
-  message(FATAL_ERROR "web: /usr/include/hwy is missing (tools/dev installs it)")
-endif()
-file(CREATE_LINK /usr/include/hwy ${KESTRUM_WEB_INCLUDE}/hwy SYMBOLIC)
+foreach(dir hwy nlohmann)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "web: /usr/include/${dir} is missing (tools/dev installs it)")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${KESTRUM_WEB_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
 set(hwy_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE PATH "" FORCE)
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/web CACHE PATH "" FORCE)

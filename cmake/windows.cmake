@@ -6,7 +6,7 @@ set(KESTRUM_WINDOWS_INCLUDE ${CMAKE_BINARY_DIR}/windows-include)
 # Debian's headers live among the Linux system headers; a folder of links
 # to them alone keeps glibc's headers out of the cross compiler's path.
 file(MAKE_DIRECTORY ${KESTRUM_WINDOWS_INCLUDE})
-foreach(dir hwy CLI)
+foreach(dir hwy CLI nlohmann)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "windows: /usr/include/${dir} is missing (tools/dev installs it)")
   endif()
@@ -16,6 +16,7 @@ endforeach()
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
 set(hwy_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
+set(nlohmann_json_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
 
 # Wine's prefix is made once here, so that no test's first run pays for it
 # (gtest_discover_tests runs every test program under a short timeout).

@@ -1,21 +1,14 @@
 #include "model/history_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "model/bounded_file.h"
 #include "model/text_parsing.h"
-
-#ifdef _WIN32
-#include <filesystem>
-#endif
 
 namespace kestrum {
 namespace {
@@ -229,31 +222,11 @@ HistoryRead ParseHistoryCsv(std::string_view text, std::string_view fileName) {
 }
 
 HistoryRead ReadHistoryFile(const std::string& path) {
-  const Refuser refuse(path);
-  errno = 0;
-#ifdef _WIN32
-  // The name is UTF-8; only the wide-character call opens every such name.
-  const std::filesystem::path name(
-      std::u8string(reinterpret_cast<const char8_t*>(path.data()), path.size()));
-  std::FILE* opened = _wfopen(name.c_str(), L"rb");
-#else
-  std::FILE* opened = std::fopen(path.c_str(), "rb");
-#endif
-  if (opened == nullptr) return refuse.File(std::strerror(errno));
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
-
-  // One byte past the limit tells a file that is too large, whatever it
-  // is (a device that never ends included), without reading the rest.
-  std::string text(kMaxHistoryFileBytes + 1, '\0');
-  std::size_t size = 0;
-  while (size < text.size()) {
-    const std::size_t got = std::fread(text.data() + size, 1, text.size() - size, file.get());
-    if (got == 0) break;
-    size += got;
+  std::variant<std::string, ReadFailure> read = ReadFileWithin(path, kMaxHistoryFileBytes);
+  if (const auto* failure = std::get_if<ReadFailure>(&read)) {
+    return Refuser(path).File(failure->reason);
   }
-  if (std::ferror(file.get())) return refuse.File(std::strerror(errno));
-  text.resize(size);
-  return ParseHistoryCsv(text, path);
+  return ParseHistoryCsv(std::get<std::string>(read), path);
 }
 
 std::string HistoryFileDisplayName(std::string_view path) {

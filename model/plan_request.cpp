@@ -7,6 +7,7 @@
 #include "model/field_harness.h"
 #include "model/format_text.h"
 #include "model/history_file.h"
+#include "model/plan_file.h"
 #include "model/text_parsing.h"
 
 namespace kestrum {
@@ -118,7 +119,8 @@ Checked<std::int32_t> ReadStrictInteger(std::string_view option, std::string_vie
   return *value;
 }
 
-Checked<NamedHistory> ResolveHistory(const PlanRequest& request) {
+// The history the request asks for, if it asks for one.
+Checked<std::optional<NamedHistory>> ResolveHistory(const PlanRequest& request) {
   if (request.history && request.historyFile) {
     return RefuseValue("--history", *request.history,
                        "cannot be given together with --history-file");
@@ -128,10 +130,12 @@ Checked<NamedHistory> ResolveHistory(const PlanRequest& request) {
     if (auto* refusal = std::get_if<HistoryRefusal>(&read)) {
       return Refusal{refusal->message, "--history-file"};
     }
-    return FromFile(std::move(std::get<MarketHistory>(read)), *request.historyFile);
+    return std::optional<NamedHistory>(
+        FromFile(std::move(std::get<MarketHistory>(read)), *request.historyFile));
   }
-  if (!request.history || *request.history == "1998") return BuiltIn(BuiltInHistory::To1998);
-  if (*request.history == "2026") return BuiltIn(BuiltInHistory::To2026);
+  if (!request.history) return std::optional<NamedHistory>();
+  if (*request.history == "1998") return std::optional(BuiltIn(BuiltInHistory::To1998));
+  if (*request.history == "2026") return std::optional(BuiltIn(BuiltInHistory::To2026));
   return RefuseValue("--history", *request.history, "is neither 1998 nor 2026");
 }
 
@@ -145,14 +149,25 @@ Plan StartingPlan() {
 }
 
 Checked<Plan> ResolvePlan(const PlanRequest& request) {
-  Plan plan = StartingPlan();
+  if (!request.planFile) return ResolvePlanOver(StartingPlan(), request);
+  Checked<PlanFile> file = ReadPlanFile(*request.planFile);
+  if (auto* refusal = std::get_if<Refusal>(&file)) return *refusal;
+  return ResolvePlanOver(std::move(std::get<PlanFile>(file).plan), request);
+}
+
+Checked<Plan> ResolvePlanOver(Plan plan, const PlanRequest& request) {
   CalculatorSettings& s = plan.settings;
 
-  Checked<NamedHistory> history = ResolveHistory(request);
+  Checked<std::optional<NamedHistory>> history = ResolveHistory(request);
   if (auto* refusal = std::get_if<Refusal>(&history)) return *refusal;
-  plan.history = std::move(std::get<NamedHistory>(history));
-  s.m_historyFirstYear = plan.history->FirstYear();
-  s.m_earliestYear = s.m_historyFirstYear;
+  if (auto& chosen = std::get<std::optional<NamedHistory>>(history)) {
+    const std::int32_t firstYear = (*chosen)->FirstYear();
+    if (s.m_earliestYear == s.m_historyFirstYear || s.m_earliestYear < firstYear) {
+      s.m_earliestYear = firstYear;
+    }
+    s.m_historyFirstYear = firstYear;
+    plan.history = std::move(*chosen);
+  }
 
   if (request.funds) {
     const Checked<double> funds = ReadAboveZero("--funds", *request.funds, kMoneyForm);
@@ -170,7 +185,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     if (!std::isfinite(s.m_withdrawalRate) || !(s.m_withdrawalRate > 0)) {
       return RefuseValue("--expenses", *request.expenses, "gives a withdrawal rate out of range");
     }
-  } else {
+  } else if (request.rate || request.funds) {
     if (request.rate) {
       const Checked<double> rate = ReadAboveZero("--rate", *request.rate, kPercentForm);
       if (auto* refusal = std::get_if<Refusal>(&rate)) return *refusal;
@@ -180,8 +195,7 @@ Checked<Plan> ResolvePlan(const PlanRequest& request) {
     if (!std::isfinite(s.m_annualExpenses) || !(s.m_annualExpenses > 0)) {
       return request.rate
                  ? RefuseValue("--rate", *request.rate, "gives annual expenses out of range")
-                 : RefuseValue("--funds", request.funds.value_or(""),
-                               "gives annual expenses out of range");
+                 : RefuseValue("--funds", *request.funds, "gives annual expenses out of range");
     }
   }
   if (request.bondYears) {
@@ -271,9 +285,13 @@ bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
       return true;
     }
   }
-  // Not a name an address gives, but a request may hold it.
+  // Not names an address gives, but a request may hold them.
   if (refusal.option == "--history-file" && request.historyFile) {
     request.historyFile.reset();
+    return true;
+  }
+  if (refusal.option == "--plan" && request.planFile) {
+    request.planFile.reset();
     return true;
   }
   return false;

@@ -69,6 +69,7 @@ struct PlanRequest {
   std::optional<std::string> earliest;
   std::optional<std::string> history;      // "1998" or "2026"
   std::optional<std::string> historyFile;  // a path; not from an address
+  std::optional<std::string> planFile;     // a plan file's path; not from an address
   bool noMargin = false;
   bool noReplenish = false;
   bool noRepay = false;
@@ -80,11 +81,21 @@ struct PlanRequest {
 std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name,
                                      std::string_view value);
 
-// The starting plan with the request applied, or the refusal of the first
-// bad value: the history first (the earliest year's default and lowest
+// The starting plan, or the plan file's (model/plan_file.h), with the rest
+// of the request applied, or the refusal of the first bad value: the plan
+// file first, then the history (the earliest year's default and lowest
 // value are its first year), then in the order of the fields above
 // (--funds, --expenses, ...).
 Checked<Plan> ResolvePlan(const PlanRequest& request);
+
+// The request applied over a plan, as ResolvePlan applies it over the
+// starting plan or a plan file's. What the request does not give stays as
+// it is; a history given moves an earliest year that stood at the plan's
+// history's first year, or lies before the new one's, to the new first
+// year. Funds or a rate given make the expenses follow (rate x funds) x
+// 0.01; expenses given make the rate follow. The request's planFile is not
+// read here.
+Checked<Plan> ResolvePlanOver(Plan plan, const PlanRequest& request);
 
 // Drops the option a refusal of ResolvePlan names from the request; false
 // when it names none of the request's options.

@@ -4,6 +4,12 @@ namespace kestrum::cli {
 
 PlanOptions::PlanOptions(CLI::App& app) {
   const std::string group = "Plan options (defaults: the calculator's plan at start-up)";
+  m_planFileOption =
+      app.add_option("--plan", m_planFile,
+                     "Start from a plan file (JSON, as the window's \"Save plan...\" writes it, "
+                     "or a kestrum-cli JSON result); the other plan options override its values")
+          ->option_text("FILE")
+          ->group(group);
   m_fundsOption = app.add_option("--funds", m_funds, "Initial funds (default 1000)")
                       ->option_text("DOLLARS")
                       ->group(group);
@@ -65,6 +71,7 @@ Checked<Plan> PlanOptions::Resolve() const {
   request.earliest = given(m_earliestOption, m_earliest);
   request.history = given(m_historyOption, m_history);
   request.historyFile = given(m_historyFileOption, m_historyFile);
+  request.planFile = given(m_planFileOption, m_planFile);
   request.noMargin = m_noMargin;
   request.noReplenish = m_noReplenish;
   request.noRepay = m_noRepay;

@@ -33,6 +33,7 @@ class PlanOptions {
   std::string m_earliest;
   std::string m_history;
   std::string m_historyFile;
+  std::string m_planFile;
   bool m_noMargin = false;
   bool m_noReplenish = false;
   bool m_noRepay = false;
@@ -45,6 +46,7 @@ class PlanOptions {
   CLI::Option* m_earliestOption;
   CLI::Option* m_historyOption;
   CLI::Option* m_historyFileOption;
+  CLI::Option* m_planFileOption;
 };
 
 }  // namespace kestrum::cli

@@ -271,5 +271,48 @@ TEST(PlanRequestTest, TheHistoryReadsFromAndBackIntoTheQuery) {
   EXPECT_EQ(bad.plan.settings.m_initialFunds, 2000);
 }
 
+// Over a plan that is not the starting one, what the request leaves out
+// stays as it was, to the bit.
+TEST(PlanRequestTest, OverAPlanOnlyWhatIsGivenChanges) {
+  Plan base = StartingPlan();
+  base.settings.m_initialFunds = 3000;
+  base.settings.m_annualExpenses = 50;
+  base.settings.m_withdrawalRate = RateFromExpenses(50, 3000);
+  base.settings.m_earliestYear = 1900;
+  base.settings.m_useMargin = false;
+
+  const Plan kept = std::get<Plan>(ResolvePlanOver(base, RequestOf({{"bond-years", "4"}})));
+  EXPECT_EQ(Bits(kept.settings.m_annualExpenses), Bits(50));
+  EXPECT_EQ(Bits(kept.settings.m_withdrawalRate), Bits(RateFromExpenses(50, 3000)));
+  EXPECT_EQ(kept.settings.m_bondYears, 4);
+  EXPECT_FALSE(kept.settings.m_useMargin);
+  EXPECT_EQ(kept.settings.m_earliestYear, 1900);
+
+  const Plan funds = std::get<Plan>(ResolvePlanOver(base, RequestOf({{"funds", "6000"}})));
+  EXPECT_EQ(funds.settings.m_withdrawalRate, base.settings.m_withdrawalRate);
+  EXPECT_EQ(funds.settings.m_annualExpenses,
+            ExpensesFromRate(6000, base.settings.m_withdrawalRate));
+}
+
+#if !defined(__wasi__)
+
+// A history given moves an earliest year that stood at the plan's first
+// year, or lies before the new one's, to the new first year, as the
+// window's history choice does.
+TEST(PlanRequestTest, AHistoryOverAPlanMovesItsEarliestYearAsTheWindowDoes) {
+  PlanRequest request;
+  request.historyFile = KESTRUM_RECENT_HISTORY_CSV;  // from 1998
+  for (const auto& [earliest, moved] : {std::pair{1871, 1998}, {1900, 1998}, {2005, 2005}}) {
+    Plan base = StartingPlan();
+    base.settings.m_earliestYear = earliest;
+    const Checked<Plan> plan = ResolvePlanOver(base, request);
+    ASSERT_TRUE(std::holds_alternative<Plan>(plan)) << std::get<Refusal>(plan).message;
+    EXPECT_EQ(std::get<Plan>(plan).settings.m_earliestYear, moved) << earliest;
+    EXPECT_EQ(std::get<Plan>(plan).settings.m_historyFirstYear, 1998);
+  }
+}
+
+#endif  // !defined(__wasi__)
+
 }  // namespace
 }  // namespace kestrum
