@@ -38,8 +38,12 @@ PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& 
   const std::vector<TracedYear> trace = TracePath(
       history, settings.m_initialFunds, settings.m_annualExpenses, plan, start, start + horizon);
   // The chart's own conversion, point for point: row i is after i + 1 years.
-  auto shown = [&](double value, std::int32_t years) {
-    return Money(realDollars ? InStartYearDollars(history, value, start, years) : value);
+  auto value = [&](double dollars, std::int32_t years) {
+    return realDollars ? InStartYearDollars(history, dollars, start, years) : dollars;
+  };
+  auto shown = [&](double dollars, std::int32_t years) { return Money(value(dollars, years)); };
+  auto plain = [&](double dollars, std::int32_t years) {
+    return ShortestDecimal(value(dollars, years));
   };
 
   PathTable table;
@@ -52,6 +56,10 @@ PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& 
                           shown(y.after.stocks, years), shown(y.after.bonds, years),
                           shown(y.after.marginDebt, years), shown(y.after.expenses, years),
                           shown(NetWorth(y.after), years)});
+    table.plainRows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off",
+                               plain(y.after.stocks, years), plain(y.after.bonds, years),
+                               plain(y.after.marginDebt, years), plain(y.after.expenses, years),
+                               plain(NetWorth(y.after), years)});
   }
   const double finalValue = trace.empty() ? settings.m_initialFunds : NetWorth(trace.back().after);
   table.caption = "Start " + std::to_string(startYear) + " with " + Money(settings.m_initialFunds) +
@@ -59,6 +67,21 @@ PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& 
                   ": final " + shown(finalValue, horizon) + " " + WhenAfter(startYear, horizon) +
                   (realDollars ? ", in " + Dollars(startYear) : "");
   return table;
+}
+
+std::string PathTableText(const PathTable& table) {
+  if (table.plainRows.empty()) return {};
+  std::string text;
+  const auto line = [&](const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (c > 0) text += '\t';
+      text += cells[c];
+    }
+    text += '\n';
+  };
+  line(table.headings);
+  for (const auto& row : table.plainRows) line(row);
+  return text;
 }
 
 std::string PointText(const ChartPaths& paths, std::int32_t path, std::int32_t years) {

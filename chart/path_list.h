@@ -27,7 +27,15 @@ struct PathTable {
   std::vector<std::string> headings;
   // One row per year simulated: its balances at the year's end.
   std::vector<std::vector<std::string>> rows;
+  // The same figures as plain numbers, for a spreadsheet: the shortest
+  // decimal that reads back as the same double, no "$".
+  std::vector<std::vector<std::string>> plainRows;
 };
+
+// The table as "Copy path" puts it on the clipboard: the headings, then a
+// row a year of plain numbers, tab-separated, each line ending in "\n".
+// Empty for a table without rows.
+std::string PathTableText(const PathTable& table);
 
 // Whether a column of the table holds figures (right-aligned) or words.
 constexpr bool IsFigureColumn(int column) { return column >= 2; }

@@ -42,6 +42,7 @@ ON_BN_CLICKED(IDC_HISTORY_FILE, &CCalculatorDlg::OnHistoryChoice)
 ON_BN_CLICKED(IDC_OPEN_HISTORY, &CCalculatorDlg::OnOpenHistory)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
 ON_MESSAGE(wnd::WM_CONTEXTMENU, &CCalculatorDlg::OnContextMenu)
+ON_MESSAGE(wnd::WM_COPY, &CCalculatorDlg::OnCopy)
 END_MESSAGE_MAP()
 
 CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)

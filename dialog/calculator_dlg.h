@@ -56,6 +56,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // first row of an empty cell and the five headings, then the ten rows
   // with their labels, each text as the grid shows it.
   std::string GetResultsText() const;
+  // The listed path as "Copy path" and Ctrl+C in the list put it on the
+  // clipboard (chart::PathTableText); empty while no path is listed.
+  const std::string& GetPathText() const { return m_pathText; }
 
  protected:
   void DoDataExchange(wnd::CDataExchange* pDX) override;
@@ -83,6 +86,11 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnOpenHistory();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  // Ctrl+C in the path list.
+  wnd::LRESULT OnCopy(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  // The path list's menu, at (x, y) of the dialog.
+  void TrackPathMenu(int x, int y);
+  void CopyPath();
 
   // Fills all fifty cells from the settings and the two rebalancing boxes.
   void RecalculateResults();
@@ -143,6 +151,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_checkRealDollars;
   wnd::CStatic m_labelPathList;
   wnd::CListCtrl m_listPath;
+  std::string m_pathText;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText
   wnd::CStatic m_labelHistory;

@@ -48,6 +48,9 @@ constexpr int kStartHorizon = 30;
 constexpr int kGridLeft = 20;
 
 constexpr int ID_COPY_RESULTS = 0x8001;
+constexpr int ID_COPY_PATH = 0x8002;
+// Where a menu opened from the keyboard stands, inside the control's corner.
+constexpr int kKeyboardMenuInset = 8;
 
 // The path list's label names it; it says which path once one is chosen.
 constexpr char kPathListName[] = "Path of the selected start year";
@@ -150,8 +153,19 @@ wnd::LRESULT CCalculatorDlg::OnLeftButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
 
 void CCalculatorDlg::OnChartSelChange() { ShowPathList(); }
 
-wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM, wnd::LPARAM lParam) {
+wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam) {
   int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
+  // The path list's own: from the list itself, or a click inside it.
+  const wnd::RECT& list = m_listPath.m_hWnd->rect;
+  if (reinterpret_cast<wnd::HWND>(wParam) == m_listPath.m_hWnd ||
+      (x >= list.left && x < list.right && y >= list.top && y < list.bottom)) {
+    if (x == -1 && y == -1) {
+      x = list.left + kKeyboardMenuInset;
+      y = list.top + kKeyboardMenuInset;
+    }
+    TrackPathMenu(x, y);
+    return 0;
+  }
   wnd::RECT grid{kGridLeft, kGridTop, 0, 0};
   wnd::MapDialogRect(m_hWnd, &grid);
   const wnd::RECT last = GridColumnRect(kHorizonCount - 1);
@@ -159,7 +173,7 @@ wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM, wnd::LPARAM lParam) {
     // From the keyboard (the menu key, Shift+F10): in the chart's own
     // controls, the chart's menu; anywhere else, the grid's.
     const int focus = wnd::GetDlgCtrlID(wnd::GetFocus());
-    if (focus >= IDC_CHART && focus <= IDC_OPEN_HISTORY) {
+    if (focus >= IDC_CHART && focus <= IDC_OPEN_HISTORY && focus != IDC_PATH_LIST) {
       return m_chartPane.SendMessage(wnd::WM_CONTEXTMENU,
                                      reinterpret_cast<wnd::WPARAM>(m_chartPane.m_hWnd), lParam);
     }
@@ -176,6 +190,30 @@ wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM, wnd::LPARAM lParam) {
                     wnd::MB_OK | wnd::MB_ICONWARNING);
   }
   return 0;
+}
+
+void CCalculatorDlg::TrackPathMenu(int x, int y) {
+  wnd::CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(wnd::MF_STRING, ID_COPY_PATH, "Copy path");
+  if (menu.TrackPopupMenu(wnd::TPM_RETURNCMD | wnd::TPM_NONOTIFY, x, y, this) == ID_COPY_PATH) {
+    CopyPath();
+  }
+}
+
+wnd::LRESULT CCalculatorDlg::OnCopy(wnd::WPARAM wParam, wnd::LPARAM) {
+  if (reinterpret_cast<wnd::HWND>(wParam) == m_listPath.m_hWnd) CopyPath();
+  return 0;
+}
+
+void CCalculatorDlg::CopyPath() {
+  if (m_pathText.empty()) {
+    wnd::MessageBox(m_hWnd, "No path is listed: click a line in the chart to list its years.",
+                    "Copy path", wnd::MB_OK | wnd::MB_ICONWARNING);
+  } else if (!wnd::SetClipboardText(m_pathText)) {
+    wnd::MessageBox(m_hWnd, "The path could not be copied.", "Copy path",
+                    wnd::MB_OK | wnd::MB_ICONWARNING);
+  }
 }
 
 std::string CCalculatorDlg::GetResultsText() const {
@@ -230,6 +268,7 @@ void CCalculatorDlg::ShowPathList() {
     }
   }
   m_listPath.SetRedraw(wnd::TRUE);
+  m_pathText = chart::PathTableText(table);
   wnd::CString caption;
   m_labelPathList.GetWindowText(caption);
   if (caption.str() != table.caption) m_labelPathList.SetWindowText(table.caption.c_str());

@@ -77,9 +77,9 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
 }
 
 void CCalculatorDlg::CheckHistoryChoice() {
-  const int checked = !IsBuiltIn(m_history)                   ? IDC_HISTORY_FILE
+  const int checked = !IsBuiltIn(m_history)                 ? IDC_HISTORY_FILE
                       : &*m_history == &History1871To2026() ? IDC_HISTORY_2026
-                                                             : IDC_HISTORY_1998;
+                                                            : IDC_HISTORY_1998;
   for (wnd::CButton* radio : {&m_radioHistory1998, &m_radioHistory2026, &m_radioHistoryFile}) {
     const int state = radio->GetDlgCtrlID() == checked ? wnd::BST_CHECKED : wnd::BST_UNCHECKED;
     if (radio->GetCheck() != state) radio->SetCheck(state);

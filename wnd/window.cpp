@@ -309,7 +309,10 @@ LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CONTEXTMENU:
-      return SendMessage(hWnd->parent, message, wParam, lParam);
+    case WM_COPY:
+      // What its rows mean, and so what a copy of them holds, is the
+      // parent's; wParam says which list.
+      return SendMessage(hWnd->parent, message, reinterpret_cast<WPARAM>(hWnd), lParam);
     default:
       return TextProc(hWnd, message, wParam, lParam);
   }
@@ -685,8 +688,15 @@ void Focus(HWND hWnd) {
   if (hWnd && TakesFocus(*hWnd)) SetFocus(hWnd);
 }
 
-bool PressKey(HWND hDlg, UINT vk, bool shift) {
+bool PressKey(HWND hDlg, UINT vk, bool shift, bool ctrl) {
   if (!hDlg) return false;
+  if (ctrl) {
+    // Ctrl+C in a list copies it; in an edit it is the edit's own.
+    const HWND focus = FocusIn(hDlg);
+    if (vk != 'C' || shift || !focus || focus->kind != WindowKind::ListView) return false;
+    SendMessage(focus, WM_COPY);
+    return true;
+  }
   // Tab, help and the menus stay the dialog manager's in every control.
   if (vk != VK_TAB && vk != VK_F1 && vk != VK_APPS && vk != VK_F10) {
     if (const HWND focus = FocusIn(hDlg); ControlKeepsKey(focus, vk)) {

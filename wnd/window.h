@@ -153,8 +153,9 @@ void Focus(HWND hWnd);
 // ID_HELP, the menu key and Shift+F10 open the focused control's context
 // menu (WM_CONTEXTMENU at -1, -1; an edit's is its host's own). Moving the focus with a key shows
 // the focus cue and selects the whole text of an edit reached. Returns whether the key was the
-// dialog manager's.
-bool PressKey(HWND hDlg, UINT vk, bool shift = false);
+// dialog manager's. With ctrl, only Ctrl+C in a list view is the layer's: it
+// sends the list WM_COPY, which goes to its parent.
+bool PressKey(HWND hDlg, UINT vk, bool shift = false, bool ctrl = false);
 // The close box.
 void Close(HWND hDlg);
 // The platform's quit key (Ctrl+Q on Linux): the close box of the

@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "chart/path_list.h"
 #include "engine/market_series.h"
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
@@ -222,6 +225,41 @@ TEST(ChartPaths, TheGridAndTheChartFromOneRunAreTheirOwnSweeps) {
           }
         }
       }
+    }
+  }
+}
+
+// "Copy path": the list's headings, then a row a year of plain numbers
+// that read back as the very doubles the chart shows, for a spreadsheet;
+// nothing while no path is listed. Over 1871-1998, nominal and in
+// start-year dollars.
+TEST(PathTableText, TheHeadingsThenPlainNumbersThatReadBackAsTheChartsFigures) {
+  const MarketHistory& history = History1871To1998();
+  CalculatorSettings plan;
+  plan.m_annualExpenses = 50;
+  EXPECT_EQ(PathTableText(PathTable{}), "");
+  for (const bool real : {false, true}) {
+    SCOPED_TRACE(real ? "start-year dollars" : "nominal");
+    const ChartPaths paths = ComputeChartPaths(history, plan, true, true, 30, real);
+    const int path = 1966 - paths.StartYear(0);
+    const PathTable table = PathListTable(history, plan, true, true, 1966, 30, real);
+    std::istringstream text(PathTableText(table));
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(text, line);) {
+      std::vector<std::string> cells;
+      std::istringstream row(line);
+      for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+      lines.push_back(cells);
+    }
+    ASSERT_EQ(lines.size(), 31u);
+    EXPECT_EQ(lines[0], table.headings);
+    for (int k = 1; k <= 30; ++k) {
+      const std::vector<std::string>& row = lines[static_cast<std::size_t>(k)];
+      ASSERT_EQ(row.size(), 7u);
+      EXPECT_EQ(row[0], std::to_string(1965 + k));
+      EXPECT_TRUE(row[1] == "on" || row[1] == "off") << row[1];
+      EXPECT_EQ(row[6].find_first_not_of("-0123456789.e+"), std::string::npos) << row[6];
+      EXPECT_EQ(Bits(std::strtod(row[6].c_str(), nullptr)), Bits(paths.Shown(path, k))) << k;
     }
   }
 }

@@ -324,6 +324,53 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
   });
 }
 
+// "Copy path" from the list's menu, by a right click or the keyboard's
+// menu keys, and Ctrl+C in the list: the listed path on the clipboard as
+// tab-separated plain numbers under the list's headings.
+TEST_F(ChartPaneTest, ThePathListCopiesItsPathByItsMenuOrCtrlC) {
+  Run([&] {
+    int path = 0;
+    const QPoint end = LoneLineEnd(path);
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, end);
+    ASSERT_TRUE(Pane().GetSelectedStartYear());
+    const chart::ChartPaths& paths = Pane().GetPaths();
+    const auto copied = [] { return QApplication::clipboard()->text().toStdString(); };
+    const auto expectThePath = [&](const std::string& how) {
+      SCOPED_TRACE(how);
+      const std::string text = copied();
+      std::istringstream lines(text);
+      std::string line;
+      std::getline(lines, line);
+      EXPECT_EQ(line, "Year\tSignal\tStocks\tBonds\tMargin debt\tNext expenses\tNet worth");
+      int rows = 0;
+      std::string last;
+      while (std::getline(lines, line)) {
+        ++rows;
+        last = line;
+      }
+      EXPECT_EQ(rows, 30);
+      const std::string netWorth = last.substr(last.rfind('\t') + 1);
+      EXPECT_EQ(netWorth.find('$'), std::string::npos) << netWorth;
+      EXPECT_EQ(std::strtod(netWorth.c_str(), nullptr), paths.FinalValue(path)) << netWorth;
+      QApplication::clipboard()->clear();
+    };
+    QApplication::clipboard()->clear();
+    const QPoint inside = PathList()->geometry().center() - PathList()->geometry().topLeft();
+    EXPECT_EQ(ChooseFromContextMenu(PathList()->viewport(), inside, QStringLiteral("Copy path")),
+              (std::vector<std::string>{"Copy path"}));
+    expectThePath("a right click");
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+      EXPECT_EQ(ChooseFromKeyboardMenu(PathList(), key, modifiers, QStringLiteral("Copy path")),
+                (std::vector<std::string>{"Copy path"}));
+      expectThePath("the keyboard's menu");
+    }
+    PathList()->setFocus();
+    QTest::keyClick(PathList(), Qt::Key_C, Qt::ControlModifier);
+    expectThePath("Ctrl+C");
+  });
+}
+
 // The list of a path as a person reads it at 96 dpi, and at 150% when
 // the suite runs with QT_FONT_DPI=144 on a display (Qt then draws each
 // pixel of the layout as 1.5 of the screen's): every column whole without
@@ -675,7 +722,7 @@ TEST_F(ChartPaneTest, AChartWithoutAStartYearSaysSoAndDrawsNoAxis) {
 // menu from the dialog's own controls and the chart's from the chart's
 // controls; in an edit the key is left to the edit, for its own editing
 // menu.
-TEST_F(ChartPaneTest, TheMenuKeyAndShiftF10OpenTheGridsOrTheChartsMenu) {
+TEST_F(ChartPaneTest, TheMenuKeyAndShiftF10OpenTheGridsTheChartsOrThePathListsMenu) {
   Run([&] {
     QApplication::clipboard()->clear();
     EXPECT_EQ(ChooseFromKeyboardMenu(Widget<QCheckBox>(IDC_LOCK_RATE), Qt::Key_Menu, Qt::NoModifier,
@@ -690,8 +737,10 @@ TEST_F(ChartPaneTest, TheMenuKeyAndShiftF10OpenTheGridsOrTheChartsMenu) {
                                      Qt::ShiftModifier, QStringLiteral("Copy image")),
               (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
     ExpectThePicture(QApplication::clipboard()->image());
-    EXPECT_EQ(ChooseFromKeyboardMenu(PathList(), Qt::Key_Menu, Qt::NoModifier, QString()),
+    EXPECT_EQ(ChooseFromKeyboardMenu(PaneWidget(), Qt::Key_Menu, Qt::NoModifier, QString()),
               (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
+    EXPECT_EQ(ChooseFromKeyboardMenu(PathList(), Qt::Key_Menu, Qt::NoModifier, QString()),
+              (std::vector<std::string>{"Copy path"}));
     QLineEdit* funds = qobject_cast<QLineEdit*>(
         host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_INITIAL_FUNDS)));
     const std::vector<std::string> edit =

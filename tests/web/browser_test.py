@@ -400,6 +400,21 @@ class PageTest(unittest.TestCase):
             path_list)
         self.assertEqual(layout[:4], [True, True, True, "right"])
         self.assertGreaterEqual(layout[4], 8)
+        # Ctrl+C in the list, and "Copy path" from its menu: the headings,
+        # then kestrum-cli path's CSV figures, tab-separated.
+        csv = cli("--rate", "4.5", "path", "--start", str(year), "--horizon", "30", "--format", "csv")
+        expected = ["\t".join(shown[0])] + [line.replace(",", "\t") for line in csv.splitlines()[1:]]
+        self.browser.run("document.querySelector(arguments[0]).focus()", path_list)
+        self.browser.run("kestrum.host.lastClipboardText = ''")
+        self.browser.keys(KEY_CONTROL, "c")
+        self.assertEqual(self.browser.run("return kestrum.host.lastClipboardText").splitlines(), expected)
+        self.browser.run("kestrum.host.lastClipboardText = ''")
+        self.browser.right_click(path_list)
+        self.browser.wait("return document.querySelector('.menu') !== null")
+        self.assertEqual(self.browser.run(
+            "return [...document.querySelectorAll('.menu button')].map(b => b.innerText)"), ["Copy path"])
+        self.browser.click(".menu button")
+        self.assertEqual(self.browser.run("return kestrum.host.lastClipboardText").splitlines(), expected)
 
     def test_the_menus_copy_the_results_and_save_the_chart_as_a_download(self):
         self.open("rate=4")

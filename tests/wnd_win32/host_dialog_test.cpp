@@ -1426,5 +1426,52 @@ TEST(Win32HostDialog, TheChartKeepsItsArrowsEnterAndEscFromTheDialogManager) {
   EXPECT_FALSE(ended);
 }
 
+// Ctrl+C in the path list, pressed on the system's keyboard, puts the
+// listed path on the clipboard: the list's headings, then a row a year.
+TEST(Win32HostDialog, CtrlCInThePathListCopiesThePath) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::wstring copied;
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              auto& pane =
+                  *static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached);
+              const std::vector<chart::Point> line = pane.Layout().Line(0);
+              ::SendMessageA(Control(native, IDC_CHART), WM_LBUTTONDOWN, MK_LBUTTON,
+                             MAKELPARAM(static_cast<int>(line.back().x) - 1,
+                                        static_cast<int>(std::lround(line.back().y))));
+              if (::OpenClipboard(native)) {
+                ::EmptyClipboard();
+                ::CloseClipboard();
+              }
+              ::SetFocus(Control(native, IDC_PATH_LIST));
+              return pane.GetSelectedStartYear().has_value();
+            },
+            [&](::HWND native) { return ::GetFocus() == Control(native, IDC_PATH_LIST); },
+            [&](::HWND) {
+              std::vector<INPUT> keys;
+              for (const auto& [vk, up] : {std::pair<int, bool>{VK_CONTROL, false},
+                                           {'C', false},
+                                           {'C', true},
+                                           {VK_CONTROL, true}}) {
+                INPUT input = {};
+                input.type = INPUT_KEYBOARD;
+                input.ki.wVk = static_cast<WORD>(vk);
+                input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+                keys.push_back(input);
+              }
+              ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+              return true;
+            },
+            [&](::HWND) {
+              copied = ClipboardText();
+              return !copied.empty();
+            }});
+  EXPECT_EQ(copied.rfind(L"Year\tSignal\tStocks\tBonds\tMargin debt\tNext expenses\tNet worth", 0),
+            0u);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), L'\n'), 31);
+  EXPECT_EQ(copied.find(L'$'), std::wstring::npos);
+}
+
 }  // namespace
 }  // namespace kestrum

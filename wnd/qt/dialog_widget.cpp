@@ -46,6 +46,9 @@ bool CDialogWidget::HandleKey(QKeyEvent* event) {
       event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   // Ctrl+Q, the desktop's quit key, wherever the focus is.
   if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Q) return user::Quit();
+  if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
+    return user::PressKey(m_hDlg, 'C', (event->modifiers() & Qt::ShiftModifier) != 0, true);
+  }
   if (modifiers != Qt::NoModifier) return false;
   switch (event->key()) {
     case Qt::Key_Tab:

@@ -46,8 +46,8 @@ KESTRUM_WEB_EXPORT("wnd_focus") void WndFocus(std::uintptr_t window) {
 }
 
 // A key of the dialog manager's; whether it was one.
-KESTRUM_WEB_EXPORT("wnd_key") int WndKey(std::uintptr_t dialog, unsigned vk, int shift) {
-  return user::PressKey(WindowOf(dialog), vk, shift != 0) ? 1 : 0;
+KESTRUM_WEB_EXPORT("wnd_key") int WndKey(std::uintptr_t dialog, unsigned vk, int shift, int ctrl) {
+  return user::PressKey(WindowOf(dialog), vk, shift != 0, ctrl != 0) ? 1 : 0;
 }
 
 KESTRUM_WEB_EXPORT("wnd_close") void WndClose(std::uintptr_t dialog) {

@@ -52,15 +52,20 @@ export class WebHost {
     const shown = [...this.dialogs].reverse().find((d) => !this.windows.get(d).box.hidden);
     const handle = this.windowOfElement(event.target)?.dialog ?? shown;
     const w = this.windows.get(handle);
-    if (!w || event.ctrlKey || event.altKey || event.metaKey || this.inCall) return;
-    if (event.target.closest?.(".menu, .save")) return;  // the page's own prompts
+    if (!w || this.inCall || event.target.closest?.(".menu, .save")) return;  // the page's own prompts
+    if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "c") {
+      // Ctrl+C in the path list copies it; anywhere else it is the browser's.
+      if (this.act("wnd_key", handle, 0x43, event.shiftKey ? 1 : 0, 1)) event.preventDefault();
+      return;
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
     const vk = VK[event.key];
     if (vk === undefined) return;
     // Enter and Esc are the layer's too: it ends no main window with them,
     // and in the chart they are the chart's, which the layer asks it.
     const target = this.windowOfElement(event.target);
     if (target?.kind === "edit" && vk >= VK.ArrowLeft && vk <= VK.ArrowDown) return;  // the caret's
-    const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0);
+    const handled = this.act("wnd_key", handle, vk, event.shiftKey ? 1 : 0, 0);
     if (handled || vk === VK.Tab || vk === VK.F1) event.preventDefault();
   }
 

@@ -875,6 +875,13 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       SyncFocus(*m_state);
       if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
     }
+    // Ctrl+C in a list copies it (the layer's rule); elsewhere it is the
+    // control's own.
+    if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) &&
+        !(::GetKeyState(VK_MENU) & 0x8000)) {
+      SyncFocus(*m_state);
+      if (user::PressKey(m_state->LayerOf(keysOf), 'C', shift, true)) continue;
+    }
     if (!::IsDialogMessageW(keysOf, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
