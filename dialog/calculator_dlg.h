@@ -13,6 +13,7 @@
 #include "model/calculator_settings.h"
 #include "model/named_history.h"
 #include "model/opening_sequence.h"
+#include "model/plan_file.h"
 #include "model/plan_request.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
@@ -29,6 +30,8 @@ inline constexpr int IDC_HISTORY_1998 = 1120;
 inline constexpr int IDC_HISTORY_2026 = 1121;
 inline constexpr int IDC_HISTORY_FILE = 1122;  // shown once a file is open
 inline constexpr int IDC_OPEN_HISTORY = 1123;
+inline constexpr int IDC_OPEN_PLAN = 1130;
+inline constexpr int IDC_SAVE_PLAN = 1131;
 
 class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
  public:
@@ -43,6 +46,18 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // trigger their state, and the grid is recalculated once. The writes
   // change no value: the handlers do not read them.
   void LoadPlan(const Plan& plan);
+  // The plan with the Lock boxes, as "Save plan…" keeps it.
+  PlanFile GetPlanFile() const;
+  // Shows a plan file's plan and Locks at once: every field, box, Lock and
+  // the history choice, recalculated once.
+  void LoadPlanFile(const PlanFile& file);
+  // Reads the plan file and, unless it is refused, shows its plan
+  // (LoadPlanFile). A refusal is shown in a message box and changes
+  // nothing. Returns whether the file was taken.
+  bool OpenPlanFile(const std::string& path);
+  // Saves the plan as a plan file through the safe writer: whole, or the
+  // file stays as it was and reason says why.
+  bool SavePlanFile(const std::string& path, std::string* reason = nullptr) const;
   // The market history the grid and the chart are computed over.
   const NamedHistory& GetHistory() const { return m_history; }
   // The history to start with, before the dialog is created; the earliest
@@ -84,6 +99,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnChartSelChange();
   void OnHistoryChoice();
   void OnOpenHistory();
+  void OnOpenPlan();
+  void OnSavePlan();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // Ctrl+C in the path list.
@@ -122,6 +139,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void ShowChartHorizon(std::int32_t horizon);
   wnd::RECT GridColumnRect(int column) const;
   void ShowPathList();
+  // The plan's buttons on the path list's label row, right of its label.
+  void CreatePlanButtons(int top);
   // The history row above the chart's own controls.
   void CreateHistoryChoice(int top);
   // Computes everything over the history from now on. An earliest year
@@ -159,6 +178,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_radioHistory2026;
   wnd::CButton m_radioHistoryFile;
   wnd::CButton m_buttonOpenHistory;
+  wnd::CButton m_buttonOpenPlan;
+  wnd::CButton m_buttonSavePlan;
   NamedHistory m_history = BuiltIn(BuiltInHistory::To1998);
   std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
   bool m_chartReplenishBonds = true;

@@ -27,6 +27,8 @@ constexpr int kChartTop = 33;
 constexpr int kChartBottom = 218;
 constexpr int kListLeft = 7;
 constexpr int kListLabelTop = 226;
+constexpr int kListLabelRight = 404;  // the plan's buttons stand right of it
+constexpr int kPlanButtonsTop = 222;
 constexpr int kListTop = 236;
 constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
 constexpr int kDialogHeight = kListBottom + 7;
@@ -93,9 +95,10 @@ void CCalculatorDlg::CreateChartPane() {
       wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,
       pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
+  CreatePlanButtons(kPlanButtonsTop);
   // The label names the list, as the label before an edit does.
   m_labelPathList.Create("Static", kPathListName, wnd::WS_VISIBLE | wnd::WS_GROUP,
-                         pixels(kListLeft, kListLabelTop, kPaneRight, kListLabelTop + 8), this,
+                         pixels(kListLeft, kListLabelTop, kListLabelRight, kListLabelTop + 8), this,
                          wnd::IDC_STATIC);
   m_listPath.Create(wnd::WC_LISTVIEW, "",
                     wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::LVS_REPORT |
