@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/field_harness.h"
+#include "model/plan_file.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
@@ -34,6 +35,9 @@ int g_failures = 0;
 // controls (IDC_OPEN_HISTORY in dialog/calculator_dlg.h, a library this
 // program, which drives another process, does not link).
 constexpr int kOpenHistoryId = 1123;
+// "Open plan..." and "Save plan..." beside the path list's label.
+constexpr int kOpenPlanId = 1130;
+constexpr int kSavePlanId = 1131;
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -734,6 +738,106 @@ int Screenshot(const std::string& exe, const std::wstring& path) {
 
 }  // namespace
 
+// The file dialog or message box the calculator shows above itself, once
+// it shows; none when none does.
+HWND ShownPopup(const Calculator& calc) {
+  HWND popup = nullptr;
+  WaitFor([&] {
+    popup = GetLastActivePopup(calc.Dialog());
+    return popup && popup != calc.Dialog() && IsWindowVisible(popup);
+  });
+  return popup != calc.Dialog() ? popup : nullptr;
+}
+
+// Clicks the button and, in the system's file dialog it opens, types the
+// name over the one offered and presses Enter; false when no dialog shows.
+bool NameInTheFileDialog(const Calculator& calc, int button, const std::string& name) {
+  calc.Click(button);
+  if (!ShownPopup(calc)) return false;
+  calc.Key(VK_END);
+  calc.Key(VK_HOME, true);
+  for (const char c : name) calc.TypeChar(c);
+  calc.Key(VK_RETURN);
+  return true;
+}
+
+std::string FileText(const std::string& path) {
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+      text.append(buffer, n);
+    std::fclose(file);
+  }
+  return text;
+}
+
+// "Save plan..." keeps the plan in the file named in the system's save
+// dialog; "Open plan..." brings it back whole, and a refused file shows its
+// line in a message box and changes nothing.
+void SavePlanAndOpenItAgain(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  calc.Click(kestrum::IDC_BOND_YEARS);
+  calc.Key(VK_END);
+  calc.Key(VK_HOME, true);
+  TypeIntoSelectedField(calc, harness, InputField::BondYears, "3");
+  calc.Click(kestrum::IDC_USE_MARGIN);
+  harness.ClickUseMargin();
+  CheckShowsHarness(calc, harness, "the plan to keep");
+  const kestrum::FieldHarness kept = harness;
+
+  char folder[MAX_PATH] = "";
+  GetTempPathA(MAX_PATH, folder);
+  const std::string stem =
+      std::string(folder) + "kestrum-plan-" + std::to_string(GetCurrentProcessId());
+  Check(NameInTheFileDialog(calc, kSavePlanId, stem), "\"Save plan...\" opens the save dialog");
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "the save dialog closes");
+  const std::string saved = FileText(stem + ".json");
+  const kestrum::Checked<kestrum::PlanFile> read = kestrum::ParsePlanFile(saved, "saved");
+  Check(std::holds_alternative<kestrum::PlanFile>(read),
+        "the name without an ending is saved as a plan file (.json)");
+  if (const auto* file = std::get_if<kestrum::PlanFile>(&read)) {
+    Check(file->plan.settings.m_bondYears == 3 && !file->plan.settings.m_useMargin &&
+              file->locks.initialFunds == calc.Checked(kestrum::IDC_LOCK_FUNDS),
+          "the file holds the plan and its Locks as the window showed them");
+  }
+
+  // Moved on, then opened: the kept plan again, whole.
+  calc.Click(kestrum::IDC_USE_MARGIN);
+  harness.ClickUseMargin();
+  CheckShowsHarness(calc, harness, "the plan moved on");
+  Check(NameInTheFileDialog(calc, kOpenPlanId, stem + ".json"),
+        "\"Open plan...\" opens the open dialog");
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "the open dialog closes");
+  Check(!calc.Checked(kestrum::IDC_USE_MARGIN), "the kept plan's margin box");
+  CheckShowsHarness(calc, kept, "the kept plan opened");
+
+  // A refused file: its line in a message box, and nothing changed.
+  const std::string bad = stem + "-bad.json";
+  if (std::FILE* file = std::fopen(bad.c_str(), "wb")) {
+    std::fputs("{\"plan\": {\"bondYears\": -1}}", file);
+    std::fclose(file);
+  }
+  Check(NameInTheFileDialog(calc, kOpenPlanId, bad), "\"Open plan...\" again");
+  const HWND box = ShownPopup(calc);
+  char text[512] = "";
+  if (box) GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+  CheckEqual(text, bad + ":1:24: bondYears: below zero", "the refused file's line");
+  if (box) calc.Key(VK_RETURN);
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "the message box closes");
+  CheckShowsHarness(calc, kept, "after the refused file");
+  DeleteFileA((stem + ".json").c_str());
+  DeleteFileA(bad.c_str());
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: window_driver KESTRUM_EXE [--screenshot PNG]\n");
@@ -753,6 +857,7 @@ int main(int argc, char** argv) {
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);
   StartsThatEndWithoutAWindow(exe);
+  SavePlanAndOpenItAgain(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
