@@ -9,9 +9,17 @@ const root = document.getElementById("calculator");
 const notes = document.getElementById("address-notes");
 const downloads = [];
 
+// The type of a file the program saves, by its name's ending.
+function typeOf(name) {
+  if (/\.svg$/i.test(name)) return "image/svg+xml";
+  if (/\.json$/i.test(name)) return "application/json";
+  return "image/png";
+}
+
 function download(name, bytes) {
-  downloads.push({ name, size: bytes.length });
-  const type = /\.svg$/i.test(name) ? "image/svg+xml" : "image/png";
+  downloads.push({ name, size: bytes.length, text: typeOf(name) === "application/json"
+    ? new TextDecoder("utf-8").decode(bytes) : undefined });
+  const type = typeOf(name);
   const link = document.createElement("a");
   link.href = URL.createObjectURL(new Blob([bytes], { type }));
   link.download = name.replace(/^.*\//, "");

@@ -15,10 +15,14 @@ out with a line under the grid. It saves screenshots to look at.
     browser_test.py PAGE_DIR KESTRUM_CLI SCREENSHOT_DIR
 """
 
+import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
 import urllib.parse
 
@@ -98,7 +102,11 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.session.close()
 
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="kestrum-page-")
+
     def tearDown(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
         # Whatever a test did, the page wrote no error to its console.
         severe = [e for e in self.browser.console() if e.get("level") == "SEVERE"]
         self.assertEqual(severe, [])
@@ -519,6 +527,76 @@ class PageTest(unittest.TestCase):
         self.browser.click(control(IDC_HISTORY_2026))
         self.assertEqual(self.browser.run(note), "")
         self.assertEqual(self.address(), "?rate=4&history=2026")
+
+    def test_save_plan_downloads_the_plan_and_open_plan_reads_one_from_the_picker(self):
+        options = ["--funds", "800000", "--expenses", "36000", "--bond-years", "3",
+                   "--no-margin", "--history", "2026", "--earliest", "1900"]
+        self.open(query_of(options))
+        # "Save plan..." asks for a name in the page; a name without an
+        # ending takes .json, and the plan is handed over as a download.
+        self.browser.click(control(IDC_SAVE_PLAN))
+        self.browser.wait("return document.querySelector('form.save') !== null")
+        self.assertEqual(self.browser.run("return document.querySelector('form.save input').value"),
+                         "plan.json")
+        self.assertIn("kestrum plan (*.json)",
+                      self.browser.run("return document.querySelector('form.save').textContent"))
+        self.browser.run("document.querySelector('form.save input').value = 'mine'")
+        self.browser.screenshot(os.path.join(SHOTS, "page-save-plan.png"))
+        self.browser.click("form.save button[type=submit]")
+        self.browser.wait("return kestrum.downloads.length === 1")
+        download = self.browser.run("return kestrum.downloads[0]")
+        self.assertEqual(download["name"], "mine.json")
+        # Its plan is kestrum-cli's for the same options, with the Locks and
+        # the history's name beside it.
+        saved = json.loads(download["text"])
+        result = json.loads(cli(*options, "--format", "json"))
+        plan = saved["plan"]
+        self.assertEqual(plan.pop("history"), result["history"]["name"])
+        self.assertEqual(set(plan.pop("locks")), {"initialFunds", "withdrawalRate",
+                                                  "annualExpenses"})
+        self.assertEqual(plan, result["plan"])
+        kept = os.path.join(self.folder, "mine.json")
+        with open(kept, "w", encoding="utf-8") as file:
+            file.write(download["text"])
+        grid = self.shown_grid()
+        self.assertEqual(grid, cli_grid("--plan", kept))
+
+        # "Open plan..." in a page of the starting plan: the file picked
+        # gives every field, box and the history at once.
+        self.open()
+        self.assertNotEqual(self.shown_grid(), grid)
+        self.browser.click(control(IDC_OPEN_PLAN))
+        self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
+        self.assertEqual(self.browser.run(
+            "return document.getElementById('kestrum-open-file').accept"), ".json")
+        self.browser.type("#kestrum-open-file", kept)
+        self.browser.wait("return document.querySelector(arguments[0]).value === '3'",
+                          control(IDC_BOND_YEARS))
+        self.assertEqual(self.shown_grid(), grid)
+        checked = "return document.querySelector(arguments[0]).checked"
+        self.assertTrue(self.browser.run(checked, control(IDC_HISTORY_2026)))
+        self.assertFalse(self.browser.run(checked, control(IDC_USE_MARGIN)))
+        self.assertEqual(self.value(IDC_EARLIEST_YEAR), "1900")
+
+        # A refused file: its line in the browser's message box, and the
+        # page as it was.
+        bad = os.path.join(self.folder, "bad.json")
+        with open(bad, "w", encoding="utf-8") as file:
+            file.write('{"plan": {"bondYears": -1}}')
+        self.browser.click(control(IDC_OPEN_PLAN))
+        self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
+        self.browser.type("#kestrum-open-file", bad)
+        end = time.time() + 20
+        message = None
+        while message is None and time.time() < end:
+            try:
+                message = self.browser.command("GET", "/alert/text")
+            except AssertionError:
+                time.sleep(0.05)
+        self.assertEqual(message, "Open plan\n\nbad.json:1:24: bondYears: below zero")
+        self.browser.command("POST", "/alert/accept", {})
+        self.assertEqual(self.shown_grid(), grid)
+        self.assertEqual(self.value(IDC_BOND_YEARS), "3")
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,00&rate=4&frobnicate=1")

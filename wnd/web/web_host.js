@@ -22,6 +22,17 @@ const FONT_FAMILY = '"DejaVu Sans", Verdana, "Segoe UI", Tahoma, sans-serif';
 
 const utf8 = new TextDecoder("utf-8");
 
+// A text of the program's within the page's own markup.
+function escapeHtml(text) {
+  return text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+}
+
+// The endings a file dialog's filters ("kestrum plan (*.json)") offer, as
+// a file picker's accept list takes them; "All files (*.*)" offers none.
+function filterEndings(filters) {
+  return filters.flatMap((f) => [...f.matchAll(/\*(\.[A-Za-z0-9]+)/g)].map((m) => m[1]));
+}
+
 function colour(c) {
   return `rgb(${c & 255},${(c >>> 8) & 255},${(c >>> 16) & 255})`;
 }
@@ -208,15 +219,19 @@ export class WebHost {
       },
       track_popup_menu: m.suspending((h, json, length, x, y) =>
         this.popupMenu(h, JSON.parse(this.utf8(json, length)), x, y)),
-      get_save_file_name: m.suspending((name, length, chosen, capacity) =>
-        this.askFileName(this.utf8(name, length)).then((answer) => {
+      get_save_file_name: m.suspending((title, titleLength, name, length, filters, filtersLength,
+        chosen, capacity) =>
+        this.askFileName(this.utf8(title, titleLength), this.utf8(name, length),
+                         this.utf8(filters, filtersLength).split("\n")).then((answer) => {
           if (answer === null) return -1;
           const bytes = new TextEncoder().encode(answer).slice(0, capacity);
           new Uint8Array(m.memory.buffer, chosen, bytes.length).set(bytes);
           return bytes.length;
         })),
-      get_open_file_name: m.suspending((chosen, capacity) =>
-        this.pickFile().then(async (file) => {
+      get_open_file_name: m.suspending((title, titleLength, filters, filtersLength, chosen,
+        capacity) =>
+        this.pickFile(this.utf8(title, titleLength),
+                      this.utf8(filters, filtersLength).split("\n")).then(async (file) => {
           if (!file) return -1;
           const name = file.name.replace(/[\\/]/g, "_");
           m.files.write(name, new Uint8Array(await file.arrayBuffer()));
@@ -858,12 +873,14 @@ export class WebHost {
   // page's own that stays until a file is picked or the person cancels it:
   // whether a browser tells of its picker's cancel, and when, differs. The
   // file the person picks, or null.
-  pickFile() {
+  pickFile(title, filters) {
     return new Promise((resolve) => {
       const form = this.promptForm(
-        "Open history",
-        'Open history <input type="file" id="kestrum-open-file" accept=".csv,text/csv">',
-        "A CSV file of yearly market history", '<button type="button">Cancel</button>');
+        title,
+        `${escapeHtml(title)} <input type="file" id="kestrum-open-file" accept="${
+          escapeHtml(filterEndings(filters).join(","))}">`,
+        escapeHtml(filters.filter((f) => filterEndings([f]).length > 0).join(", ")),
+        '<button type="button">Cancel</button>');
       const input = form.querySelector("input");
       const done = this.openPrompt(form, document.body, resolve);
       input.addEventListener("change", () => { if (input.files[0]) done(input.files[0]); });
@@ -875,12 +892,12 @@ export class WebHost {
     });
   }
 
-  // The name to save the chart's picture as, or null.
-  askFileName(name) {
+  // The name to save as, or null; the name's ending says the file's type.
+  askFileName(title, name, filters) {
     return new Promise((resolve) => {
       const form = this.promptForm(
-        "Save image", 'Save image as <input name="file" spellcheck="false">',
-        "PNG, or SVG for a name ending in .svg",
+        title, `${escapeHtml(title)} as <input name="file" spellcheck="false">`,
+        escapeHtml(filters.filter((f) => filterEndings([f]).length > 0).join(", ")),
         '<button type="submit">Save</button> <button type="button">Cancel</button>');
       const input = form.elements.file;
       input.value = name;

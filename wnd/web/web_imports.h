@@ -60,14 +60,20 @@ KESTRUM_WEB_IMPORT("set_tip") void SetTip(Handle window, Text text, int length);
 KESTRUM_WEB_IMPORT("run_modal_loop") void RunModalLoop(Handle dialog);
 KESTRUM_WEB_IMPORT("track_popup_menu")
 int TrackPopupMenu(Handle window, Text itemsJson, int length, int x, int y);
-// Writes the chosen name (at most capacity bytes) and returns its length;
-// -1 when the person cancelled.
+// Asks for a name in the page's own prompt, titled and listing the
+// filters (each "Description (*.ext)", one a line); writes the chosen name
+// (at most capacity bytes) and returns its length; -1 when the person
+// cancelled.
 KESTRUM_WEB_IMPORT("get_save_file_name")
-int GetSaveFileName(Text defaultName, int length, char* chosen, int capacity);
-// The browser's file picker: puts the picked file among the page's files
+int GetSaveFileName(Text title, int titleLength, Text defaultName, int length, Text filters,
+                    int filtersLength, char* chosen, int capacity);
+// The browser's file picker, in the page's own prompt, titled and offering
+// the filters' endings: puts the picked file among the page's files
 // (kestrum_module.js), writes its name there as UTF-8 and returns the
 // name's length; -1 when the person cancelled.
-KESTRUM_WEB_IMPORT("get_open_file_name") int GetOpenFileName(char* chosen, int capacity);
+KESTRUM_WEB_IMPORT("get_open_file_name")
+int GetOpenFileName(Text title, int titleLength, Text filters, int filtersLength, char* chosen,
+                    int capacity);
 KESTRUM_WEB_IMPORT("end_modal_loop") void EndModalLoop(Handle dialog);
 KESTRUM_WEB_IMPORT("set_clipboard_text") int SetClipboardText(Text text, int length);
 KESTRUM_WEB_IMPORT("copy_window_image") int CopyWindowImage(Handle window);

@@ -405,22 +405,43 @@ bool CWebWindowHost::GetImagePng(HDC hDC, std::string& png) {
 
 void CWebWindowHost::EndImage(HDC hDC) { m_pictures.erase(hDC); }
 
-bool CWebWindowHost::GetSaveFileName(HWND, const std::string&, const std::string& defaultName,
-                                     const std::vector<std::string>&, SaveFileChoice& choice) {
+namespace {
+
+// The filters as the page's prompt takes them: one a line.
+std::string FilterLines(const std::vector<std::string>& filters) {
+  std::string lines;
+  for (const std::string& filter : filters) {
+    if (!lines.empty()) lines += '\n';
+    lines += filter;
+  }
+  return lines;
+}
+
+}  // namespace
+
+bool CWebWindowHost::GetSaveFileName(HWND, const std::string& title, const std::string& defaultName,
+                                     const std::vector<std::string>& filters,
+                                     SaveFileChoice& choice) {
   // The page asks for a name only; its type is the first filter's.
+  const std::string lines = FilterLines(filters);
   char chosen[1024];
-  const int length = js::GetSaveFileName(defaultName.data(), static_cast<int>(defaultName.size()),
-                                         chosen, static_cast<int>(sizeof chosen));
+  const int length =
+      js::GetSaveFileName(title.data(), static_cast<int>(title.size()), defaultName.data(),
+                          static_cast<int>(defaultName.size()), lines.data(),
+                          static_cast<int>(lines.size()), chosen, static_cast<int>(sizeof chosen));
   if (length < 0) return false;
   choice.path.assign(chosen, static_cast<std::size_t>(length));
   choice.filter = 0;
   return true;
 }
 
-bool CWebWindowHost::GetOpenFileName(HWND, const std::string&, const std::vector<std::string>&,
-                                     std::string& path) {
+bool CWebWindowHost::GetOpenFileName(HWND, const std::string& title,
+                                     const std::vector<std::string>& filters, std::string& path) {
+  const std::string lines = FilterLines(filters);
   char chosen[1024];
-  const int length = js::GetOpenFileName(chosen, static_cast<int>(sizeof chosen));
+  const int length =
+      js::GetOpenFileName(title.data(), static_cast<int>(title.size()), lines.data(),
+                          static_cast<int>(lines.size()), chosen, static_cast<int>(sizeof chosen));
   if (length < 0) return false;
   path.assign(chosen, static_cast<std::size_t>(length));
   return true;
