@@ -6,7 +6,7 @@
 namespace kestrum::chart {
 namespace {
 
-std::string Money(double value) { return FormatText("$%.0f", value); }
+std::string Money(double value) { return MoneyText(value); }
 
 std::string Dollars(std::int32_t startYear) { return std::to_string(startYear) + " dollars"; }
 

@@ -180,7 +180,8 @@ void CCalculatorDlg::RecalculateResults() {
       shownRepayMargin = repayMargin;
     }
     const int column = (horizon - kFirstHorizon) / kHorizonStep;
-    const ResultColumn texts = FormatResultFigures(shown->grid[static_cast<std::size_t>(column)]);
+    const ResultColumn texts =
+        FormatResultFigures(shown->grid[static_cast<std::size_t>(column)], MoneyStyle::Grouped);
     for (int row = 0; row < kResultRowCount; ++row) {
       SetResultText(kResultCellIds[column * kResultRowCount + row],
                     texts[static_cast<std::size_t>(row)]);
@@ -189,7 +190,9 @@ void CCalculatorDlg::RecalculateResults() {
   // The chart from the same settings and the boxes as the grid read them.
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
-  m_chartPane.SetPlanLine(PlanLine({m_settings, replenishBonds, repayMargin, m_history}));
+  m_gridFigures = shown->grid;
+  m_chartPane.SetPlanLine(
+      PlanLine({m_settings, replenishBonds, repayMargin, m_history}, true, MoneyStyle::Grouped));
   m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin,
                       std::move(shown->chart));
   OnResultsRecalculated();

@@ -15,6 +15,7 @@
 #include "model/opening_sequence.h"
 #include "model/plan_file.h"
 #include "model/plan_request.h"
+#include "model/result_column.h"
 #include "wnd/controls.h"
 #include "wnd/dialog.h"
 #include "wnd/list_ctrl.h"
@@ -67,9 +68,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // choice and the history in use. A refusal is shown in a message box
   // and changes nothing. Returns whether the file was taken.
   bool OpenHistoryFile(const std::string& path);
-  // The grid as "Copy results" puts it on the clipboard: tab-separated, a
-  // first row of an empty cell and the five headings, then the ten rows
-  // with their labels, each text as the grid shows it.
+  // The grid as "Copy results" puts it on the clipboard for a spreadsheet:
+  // the plan line, then the grid tab-separated in plain numbers
+  // (ResultsTable), the figures the grid shows.
   std::string GetResultsText() const;
   // The listed path as "Copy path" and Ctrl+C in the list put it on the
   // clipboard (chart::PathTableText); empty while no path is listed.
@@ -184,6 +185,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;
+  GridFigures m_gridFigures{};  // what the grid shows, for Copy results
   wnd::HICON m_hIcon;
   CalculatorSettings m_settings;
 };

@@ -219,28 +219,11 @@ void CCalculatorDlg::CopyPath() {
   }
 }
 
+// Plain numbers for a spreadsheet to compute with, under the plan they are
+// for, in kestrum-cli's words.
 std::string CCalculatorDlg::GetResultsText() const {
-  std::string text;
-  for (int k = 0; k < kHorizonCount; ++k) {
-    // Appended piece by piece: GCC 12 warns falsely on the chained "+".
-    text += '\t';
-    text += std::to_string(kFirstHorizon + kHorizonStep * k);
-    text += " years";
-  }
-  text += "\n";
-  for (int row = 0; row < kResultRowCount; ++row) {
-    text += kResultRowLabels[row];
-    for (int k = 0; k < kHorizonCount; ++k) {
-      wnd::CString cell;
-      if (const wnd::CWnd* w = GetDlgItem(kResultCellIds[k * kResultRowCount + row])) {
-        w->GetWindowText(cell);
-      }
-      text += '\t';
-      text += cell.str();
-    }
-    text += "\n";
-  }
-  return text;
+  return PlanLine({m_settings, m_chartReplenishBonds, m_chartRepayMargin, m_history}) + "\n" +
+         ResultsTable(m_gridFigures);
 }
 
 void CCalculatorDlg::ShowPathList() {

@@ -133,7 +133,8 @@ void CheckRecalculation(const FieldHarness::Recalculation& run) {
   for (int k = 0; k < kestrum::kHorizonCount; ++k) {
     const int horizon = kestrum::kFirstHorizon + kestrum::kHorizonStep * k;
     const kestrum::ResultColumn column = kestrum::FormatResultColumn(
-        kestrum::History1871To1998(), run.settings, horizon, run.replenishBonds, run.repayMargin);
+        kestrum::History1871To1998(), run.settings, horizon, run.replenishBonds, run.repayMargin,
+        kestrum::MoneyStyle::Grouped);
     for (const std::string& cell : column) Check(Fits(cell), "result text too long");
     Check(column[0].empty() == column[9].empty(), "column half blank");
   }

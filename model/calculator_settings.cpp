@@ -9,7 +9,6 @@
 namespace kestrum {
 namespace {
 
-constexpr const char* kMoneyFormat = "$%.0f";
 constexpr const char* kRateFormat = "%.2f%%";
 
 // The field's own tests read "above zero" and "zero or more"; a value that
@@ -85,8 +84,7 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
       if (!IsAboveZero(expenses)) return Refused(FieldRefusal::OutOfRange);
       m_initialFunds = v;
       m_annualExpenses = expenses;
-      return AcceptedWithRewrite(InputField::AnnualExpenses,
-                                 FormatText(kMoneyFormat, m_annualExpenses));
+      return AcceptedWithRewrite(InputField::AnnualExpenses, MoneyText(m_annualExpenses));
     }
     case InputField::AnnualExpenses: {
       const double v = ReadDecimal(text);
@@ -103,8 +101,7 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
       if (!IsAboveZero(funds)) return Refused(FieldRefusal::OutOfRange);
       m_annualExpenses = v;
       m_initialFunds = funds;
-      return AcceptedWithRewrite(InputField::InitialFunds,
-                                 FormatText(kMoneyFormat, m_initialFunds));
+      return AcceptedWithRewrite(InputField::InitialFunds, MoneyText(m_initialFunds));
     }
     case InputField::WithdrawalRate: {
       // The funds box is not consulted here: the expenses box alone decides.
@@ -115,15 +112,13 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
         if (!IsAboveZero(funds)) return Refused(FieldRefusal::OutOfRange);
         m_withdrawalRate = v;
         m_initialFunds = funds;
-        return AcceptedWithRewrite(InputField::InitialFunds,
-                                   FormatText(kMoneyFormat, m_initialFunds));
+        return AcceptedWithRewrite(InputField::InitialFunds, MoneyText(m_initialFunds));
       }
       const double expenses = ExpensesFromRate(m_initialFunds, v);
       if (!IsAboveZero(expenses)) return Refused(FieldRefusal::OutOfRange);
       m_withdrawalRate = v;
       m_annualExpenses = expenses;
-      return AcceptedWithRewrite(InputField::AnnualExpenses,
-                                 FormatText(kMoneyFormat, m_annualExpenses));
+      return AcceptedWithRewrite(InputField::AnnualExpenses, MoneyText(m_annualExpenses));
     }
     case InputField::BondYears: {
       // A text that is not a number reads 0 here and is taken as 0.
@@ -152,11 +147,11 @@ FieldEditResult CalculatorSettings::ApplyFieldText(InputField field, std::string
 std::string FieldText(const CalculatorSettings& settings, InputField field) {
   switch (field) {
     case InputField::InitialFunds:
-      return FormatText(kMoneyFormat, settings.m_initialFunds);
+      return MoneyText(settings.m_initialFunds);
     case InputField::WithdrawalRate:
       return FormatText(kRateFormat, settings.m_withdrawalRate);
     case InputField::AnnualExpenses:
-      return FormatText(kMoneyFormat, settings.m_annualExpenses);
+      return MoneyText(settings.m_annualExpenses);
     case InputField::BondYears:
       return FormatText("%.0f", settings.m_bondYears);
     case InputField::MarginPremium:

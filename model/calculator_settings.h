@@ -65,7 +65,8 @@ struct CalculatorSettings {
                                  bool expensesLocked);
 };
 
-// The text the calculator writes into a field for its current value.
+// The text the calculator writes into a field for its current value, money
+// in digit groups ("$1,000,000"), which the rules read as 0 all the same.
 std::string FieldText(const CalculatorSettings& settings, InputField field);
 
 // What a person's edit of the field is read as: the whole text as one

@@ -269,4 +269,18 @@ std::string ShortestDecimal(double value) {
   return std::string(text, result.ptr);
 }
 
+std::string GroupDigits(std::string text) {
+  const std::size_t begin = text.find_first_of("0123456789");
+  if (begin == std::string::npos) return text;
+  std::size_t end = text.find_first_not_of("0123456789", begin);
+  if (end == std::string::npos) end = text.size();
+  for (std::size_t i = end; i > begin + 3; i -= 3) text.insert(i - 3, 1, ',');
+  return text;
+}
+
+std::string MoneyText(double value, MoneyStyle style) {
+  std::string text = FormatText("$%.0f", value);
+  return style == MoneyStyle::Grouped ? GroupDigits(std::move(text)) : text;
+}
+
 }  // namespace kestrum

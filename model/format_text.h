@@ -17,6 +17,19 @@ inline constexpr int kFormatBufferSize = 1024;
 // an infinity "inf" or "-inf".
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// How money is written: plain, "$1234567", for scripts and spreadsheets
+// (kestrum-cli's outputs), or with its digit groups of three, "$1,234,567",
+// for people to read (the window, the page and their pictures), where a
+// figure ten times another must look it.
+enum class MoneyStyle { Plain, Grouped };
+
+// The first run of digits in the text in groups of three separated by
+// commas: "$-1732523" gives "$-1,732,523", "$inf" stays as it is.
+std::string GroupDigits(std::string text);
+
+// Whole dollars, "$%.0f" as FormatText writes them, in the style asked for.
+std::string MoneyText(double value, MoneyStyle style = MoneyStyle::Grouped);
+
 // The shortest decimal that reads back as the same double, and for a value
 // that is not finite the words FormatText writes, "nan", "inf" and "-inf",
 // which strtod reads back.

@@ -377,11 +377,11 @@ std::string QueryOf(const Plan& plan) {
   return query;
 }
 
-std::string PlanLine(const Plan& plan, bool withSpending) {
+std::string PlanLine(const Plan& plan, bool withSpending, MoneyStyle money) {
   const CalculatorSettings& s = plan.settings;
-  std::string line = "Plan: funds " + FieldText(s, InputField::InitialFunds) + ", ";
+  std::string line = "Plan: funds " + MoneyText(s.m_initialFunds, money) + ", ";
   if (withSpending) {
-    line += "expenses " + FieldText(s, InputField::AnnualExpenses) + " (" +
+    line += "expenses " + MoneyText(s.m_annualExpenses, money) + " (" +
             FieldText(s, InputField::WithdrawalRate) + "), ";
   }
   line += ShortestDecimal(s.m_bondYears) + " years of expenses in bonds, ";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/calculator_settings.h"
+#include "model/format_text.h"
 #include "model/named_history.h"
 
 namespace kestrum {
@@ -55,8 +56,10 @@ Plan StartingPlan();
 // The plan in one line of words, the values in the calculator's own texts:
 // "Plan: funds $1000, expenses $50 (5.00%), 2 years of expenses in bonds,
 // ...". kestrum-cli prints it above its results, and the chart's pictures
-// carry it; without the spending when a command sets that itself.
-std::string PlanLine(const Plan& plan, bool withSpending = true);
+// carry it; without the spending when a command sets that itself. Money
+// plain for kestrum-cli, in digit groups for the window's pictures.
+std::string PlanLine(const Plan& plan, bool withSpending = true,
+                     MoneyStyle money = MoneyStyle::Plain);
 
 // The plan options by name, each value as given (none: not given).
 struct PlanRequest {

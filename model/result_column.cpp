@@ -52,21 +52,44 @@ GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSetti
   return grid;
 }
 
-ResultColumn FormatResultFigures(const ResultFigures& figures) {
+ResultColumn FormatResultFigures(const ResultFigures& figures, MoneyStyle style) {
   ResultColumn column;
   // An empty column stays blank rather than showing 0%.
   if (figures.startYears == 0) return column;
   column[0] = FormatText("%i%%", figures.survivalPercent);
   for (std::size_t row = 1; row < column.size(); ++row) {
-    column[row] = FormatText("$%.0f", figures.finalValues[row - 1]);
+    column[row] = MoneyText(figures.finalValues[row - 1], style);
   }
   return column;
 }
 
 ResultColumn FormatResultColumn(const MarketHistory& history, const CalculatorSettings& settings,
-                                int horizon, bool replenishBonds, bool repayMargin) {
+                                int horizon, bool replenishBonds, bool repayMargin,
+                                MoneyStyle style) {
   return FormatResultFigures(
-      SweepResultFigures(history, settings, horizon, replenishBonds, repayMargin));
+      SweepResultFigures(history, settings, horizon, replenishBonds, repayMargin), style);
+}
+
+std::string ResultsTable(const GridFigures& grid) {
+  std::string text;
+  for (int k = 0; k < kHorizonCount; ++k) {
+    // Appended piece by piece: GCC 12 warns falsely on the chained "+".
+    text += '\t';
+    text += std::to_string(kFirstHorizon + kHorizonStep * k);
+    text += " years";
+  }
+  text += '\n';
+  for (int row = 0; row < kResultRowCount; ++row) {
+    text += kResultRowLabels[row];
+    for (const ResultFigures& figures : grid) {
+      text += '\t';
+      if (figures.startYears == 0) continue;
+      text += row == 0 ? std::to_string(figures.survivalPercent)
+                       : ShortestDecimal(figures.finalValues[static_cast<std::size_t>(row - 1)]);
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace kestrum

@@ -8,6 +8,7 @@
 #include "calculator_settings.h"
 #include "engine/market_history.h"
 #include "engine/yearly_net_worth.h"
+#include "model/format_text.h"
 
 namespace kestrum {
 
@@ -60,11 +61,21 @@ GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSetti
                              YearlyNetWorths* chart = nullptr);
 
 // The column's ten texts for the figures: all empty without start years.
-ResultColumn FormatResultFigures(const ResultFigures& figures);
+// The window's grid writes its money in digit groups, kestrum-cli's plain.
+ResultColumn FormatResultFigures(const ResultFigures& figures,
+                                 MoneyStyle style = MoneyStyle::Plain);
 
 // Survival "%i%%", then maximum, the seven percentiles and minimum in
 // "$%.0f"; ten empty texts when the horizon has no admissible start year.
 ResultColumn FormatResultColumn(const MarketHistory& history, const CalculatorSettings& settings,
-                                int horizon, bool replenishBonds, bool repayMargin);
+                                int horizon, bool replenishBonds, bool repayMargin,
+                                MoneyStyle style = MoneyStyle::Plain);
+
+// The grid for a spreadsheet, tab-separated: a heading row of the
+// horizons, then each row's label and plain numbers (survival in whole
+// percent, money as the shortest decimal that reads back as the same
+// double, as kestrum-cli's CSV), empty cells for a horizon without start
+// years.
+std::string ResultsTable(const GridFigures& grid);
 
 }  // namespace kestrum

@@ -116,9 +116,14 @@ std::optional<double> NumberShownIn(const std::string& text) {
     const bool digitNext =
         i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1]));
     if (std::isdigit(c) || ((c == '-' || c == '.') && digitNext)) {
+      // Its digit groups' commas dropped ("$1,234,567").
+      std::string figure;
+      for (std::size_t j = i; j < text.size(); ++j) {
+        if (text[j] != ',') figure += text[j];
+      }
       double number = 0;
       // from_chars, not strtod: the figure reads the same in every locale.
-      std::from_chars(text.data() + i, text.data() + text.size(), number);
+      std::from_chars(figure.data(), figure.data() + figure.size(), number);
       return number;
     }
   }

@@ -15,10 +15,12 @@ int NeededWidth(CTextMeasure& measure, std::string_view text, int pixels, FitKin
 // digits stay.
 TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measure) {
   TextFit fit{TextShown::Elided, pixels, 0, 0};
+  // The pieces are measured apart; drawn side by side they can kern a
+  // pixel wider (a digit group's comma beside the ellipsis), so one is kept.
   const auto fits = [&](std::size_t head, std::size_t tail) {
     return measure.TextWidth(text.substr(0, head), pixels) + measure.EllipsisWidth(pixels) +
                measure.TextWidth(text.substr(text.size() - tail), pixels) <=
-           width;
+           width - 1;
   };
   bool front = true;
   while (fit.head + fit.tail < text.size()) {

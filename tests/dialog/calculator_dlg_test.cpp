@@ -23,12 +23,13 @@ namespace {
 using Grid = std::array<std::string, kCellCount>;
 
 // The starting plan's grid in the order of the result cells: column by
-// column, each top to bottom.
+// column, each top to bottom, its money in digit groups as the window
+// writes it.
 Grid StartingGrid() {
   Grid grid;
   std::size_t i = 0;
   for (const auto& column : fixtures::kStartingGrid) {
-    for (std::string_view text : column) grid[i++] = std::string(text);
+    for (std::string_view text : column) grid[i++] = GroupDigits(std::string(text));
   }
   return grid;
 }
@@ -39,7 +40,7 @@ const int kInputIds[] = {IDC_INITIAL_FUNDS, IDC_WITHDRAWAL_RATE, IDC_ANNUAL_EXPE
 TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
   WhileOpen(
       [&](wnd::HWND hDlg) {
-        EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1000");
+        EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1,000");
         EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "5.00%");
         EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$50");
         EXPECT_EQ(Text(hDlg, IDC_BOND_YEARS), "2");
@@ -75,9 +76,9 @@ TEST_F(CalculatorDialogTest, OpensWithTheStartingPlanAndItsGrid) {
 
         // The start-up writes, in order, including the rate's nested one.
         const std::vector<FieldWrite> expectedWrites = {
-            {IDC_INITIAL_FUNDS, "$1000"}, {IDC_WITHDRAWAL_RATE, "5.00%"},
-            {IDC_ANNUAL_EXPENSES, "$50"}, {IDC_ANNUAL_EXPENSES, "$50"},
-            {IDC_BOND_YEARS, "2"},        {IDC_MARGIN_PREMIUM, "2.0%"},
+            {IDC_INITIAL_FUNDS, "$1,000"}, {IDC_WITHDRAWAL_RATE, "5.00%"},
+            {IDC_ANNUAL_EXPENSES, "$50"},  {IDC_ANNUAL_EXPENSES, "$50"},
+            {IDC_BOND_YEARS, "2"},         {IDC_MARGIN_PREMIUM, "2.0%"},
             {IDC_EARLIEST_YEAR, "1871"},
         };
         EXPECT_EQ(host.fieldWrites, expectedWrites);
@@ -153,7 +154,8 @@ TEST_P(CascadeTest, RewritesNestInsideTheEditAndRecalculateOnFinalValues) {
       EXPECT_EQ(r.cellsWritten, kCellCount);
       EXPECT_EQ(r.cells, host.recalculations.back().cells);
     }
-    const ResultColumn tenYears = FormatResultColumn(History1871To1998(), s, 10, true, true);
+    const ResultColumn tenYears =
+        FormatResultColumn(History1871To1998(), s, 10, true, true, MoneyStyle::Grouped);
     EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_10), tenYears[0]);
     EXPECT_EQ(Text(hDlg, IDC_RESULT_10_MIN), tenYears[9]);
     // The field written last shows its rewrite.
@@ -169,7 +171,7 @@ TEST_F(CalculatorDialogTest, TheExactFundsOfTheRoundTripAreStored) {
     Click(hDlg, IDC_LOCK_EXPENSES);
     Type(hDlg, IDC_INITIAL_FUNDS, "3000");
     EXPECT_EQ(dlg.GetSettings().m_initialFunds, 5000 / 1.67);
-    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$2994");
+    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$2,994");
     EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "1.67%");
   });
 }
@@ -182,7 +184,7 @@ TEST_F(CalculatorDialogTest, FundsTypedKeyByKeyWithTheExpensesLockedEndAtThatPla
     Click(hDlg, IDC_LOCK_EXPENSES);
     const wnd::HWND funds = wnd::GetDlgItem(hDlg, IDC_INITIAL_FUNDS);
     Type(hDlg, IDC_INITIAL_FUNDS, "");
-    for (const std::string shown : {"$2", "$20", "$200", "$2000"}) {
+    for (const std::string shown : {"$2", "$20", "$200", "$2,000"}) {
       // The key lands where the caret is.
       ASSERT_EQ(funds->selStart, static_cast<int>(funds->text.size()));
       ASSERT_EQ(funds->selEnd, funds->selStart);
@@ -192,8 +194,8 @@ TEST_F(CalculatorDialogTest, FundsTypedKeyByKeyWithTheExpensesLockedEndAtThatPla
     }
     EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "2.50%");
     EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
-    const ResultColumn thirty =
-        FormatResultColumn(History1871To1998(), dlg.GetSettings(), 30, true, true);
+    const ResultColumn thirty = FormatResultColumn(History1871To1998(), dlg.GetSettings(), 30, true,
+                                                   true, MoneyStyle::Grouped);
     EXPECT_EQ(Text(hDlg, IDC_SURVIVAL_30), thirty[0]);
     EXPECT_EQ(Text(hDlg, IDC_RESULT_30_50), thirty[5]);
   });
@@ -285,7 +287,7 @@ TEST_F(CalculatorDialogTest, APersonsTextIsReadWholeOrNotAtAll) {
     Type(hDlg, IDC_INITIAL_FUNDS, "1.000.000");
     EXPECT_EQ(dlg.GetSettings().m_initialFunds, 2000.0);
     EXPECT_EQ(wnd::GetDlgItem(hDlg, IDC_INITIAL_FUNDS)->refusalNote,
-              "Not a number as a whole: the results are for $2000");
+              "Not a number as a whole: the results are for $2,000");
     Type(hDlg, IDC_BOND_YEARS, "");
     EXPECT_EQ(dlg.GetSettings().m_bondYears, 2.0);
     Type(hDlg, IDC_MARGIN_PREMIUM, "0 %");
@@ -481,7 +483,7 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
     const Grid grid = ShownGrid(hDlg);
     const int first = 4 * kResultRowCount;
     EXPECT_EQ(grid[first], "100%");
-    for (int row = 1; row < kResultRowCount; ++row) EXPECT_EQ(grid[first + row], "$140180") << row;
+    for (int row = 1; row < kResultRowCount; ++row) EXPECT_EQ(grid[first + row], "$140,180") << row;
   });
 }
 
@@ -698,9 +700,9 @@ TEST_F(CalculatorDialogTest, ALoadedPlanIsShownWholeAndEditedFromThere) {
   const Plan& plan = address.plan;
   WhileOpen([&](wnd::HWND hDlg) {
     dlg.LoadPlan(plan);
-    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1500000");
+    EXPECT_EQ(Text(hDlg, IDC_INITIAL_FUNDS), "$1,500,000");
     EXPECT_EQ(Text(hDlg, IDC_WITHDRAWAL_RATE), "4.08%");
-    EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$61235");
+    EXPECT_EQ(Text(hDlg, IDC_ANNUAL_EXPENSES), "$61,235");
     EXPECT_EQ(Text(hDlg, IDC_BOND_YEARS), "3");
     EXPECT_EQ(Text(hDlg, IDC_MARGIN_PREMIUM), "0.5%");
     EXPECT_EQ(Text(hDlg, IDC_EARLIEST_YEAR), "1900");
@@ -713,8 +715,9 @@ TEST_F(CalculatorDialogTest, ALoadedPlanIsShownWholeAndEditedFromThere) {
     ASSERT_EQ(host.recalculations.size(), 1u);
     const Grid grid = ShownGrid(hDlg);
     for (int k = 0; k < kHorizonCount; ++k) {
-      const ResultColumn column = FormatResultColumn(*plan.history, plan.settings,
-                                                     kFirstHorizon + kHorizonStep * k, true, false);
+      const ResultColumn column =
+          FormatResultColumn(*plan.history, plan.settings, kFirstHorizon + kHorizonStep * k, true,
+                             false, MoneyStyle::Grouped);
       for (int row = 0; row < kResultRowCount; ++row) {
         EXPECT_EQ(grid[k * kResultRowCount + row], column[row]) << k << " " << row;
       }

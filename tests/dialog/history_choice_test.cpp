@@ -24,8 +24,8 @@ using Grid = std::array<std::string, kCellCount>;
 Grid ModelGrid(const MarketHistory& history, const CalculatorSettings& settings) {
   Grid grid;
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column =
-        FormatResultColumn(history, settings, kFirstHorizon + kHorizonStep * k, true, true);
+    const ResultColumn column = FormatResultColumn(
+        history, settings, kFirstHorizon + kHorizonStep * k, true, true, MoneyStyle::Grouped);
     for (int row = 0; row < kResultRowCount; ++row) {
       grid[static_cast<std::size_t>(k * kResultRowCount + row)] =
           column[static_cast<std::size_t>(row)];

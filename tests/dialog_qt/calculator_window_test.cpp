@@ -60,7 +60,8 @@ CalculatorSettings StartingPlan(double funds, double rate, double expenses) {
 Grid ModelGrid(const CalculatorSettings& s, const MarketHistory& history = History1871To1998()) {
   Grid grid;
   for (int k = 0; k < kHorizonCount; ++k) {
-    const ResultColumn column = FormatResultColumn(history, s, 10 * (k + 1), true, true);
+    const ResultColumn column =
+        FormatResultColumn(history, s, 10 * (k + 1), true, true, MoneyStyle::Grouped);
     for (int row = 0; row < kResultRowCount; ++row) grid[k * kResultRowCount + row] = column[row];
   }
   return grid;
@@ -96,7 +97,7 @@ TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
     QWidget* window = host.WidgetOf(host.ActiveDialog());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Varnholt calculator"));
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1,000");
     EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "5.00%");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$50");
     EXPECT_EQ(Shown(IDC_BOND_YEARS), "2");
@@ -111,7 +112,7 @@ TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
     EXPECT_FALSE(Widget<QCheckBox>(IDC_LOCK_EXPENSES)->isChecked());
     EXPECT_EQ(Widget<QLabel>(IDC_SURVIVAL_20)->text().toStdString(), fixtures::kStartingGrid[1][0]);
     EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->text().toStdString(),
-              fixtures::kStartingGrid[4][9]);
+              GroupDigits(std::string(fixtures::kStartingGrid[4][9])));
     EXPECT_TRUE(Widget<QLabel>(IDC_RESULT_50_MIN)->alignment() & Qt::AlignRight);
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
   });
@@ -138,7 +139,7 @@ TEST_F(CalculatorWindowTest, PastingFundsWithExpensesLockedRoundTripsThroughTheR
     QApplication::clipboard()->setText(QStringLiteral("3000"));
     QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(funds, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$2994");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$2,994");
     EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "1.67%");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$50");
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(5000 / 1.67, 1.67, 50)));
@@ -153,7 +154,7 @@ TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyWithExpensesLockedEndsAtThatPlan
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
     funds->setFocus();
     QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
-    for (const char* shown : {"$2", "$20", "$200", "$2000"}) {
+    for (const char* shown : {"$2", "$20", "$200", "$2,000"}) {
       QTest::keyClick(funds, shown[std::strlen(shown) - 1]);
       EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), shown);
       EXPECT_EQ(funds->cursorPosition(), funds->text().size()) << shown;
@@ -219,7 +220,7 @@ TEST_F(CalculatorWindowTest, ARefusedTextIsRedAndItsTooltipSaysWhatIsInUse) {
     EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "abc");
     EXPECT_TRUE(DrawsRedText(funds));
     EXPECT_TRUE(
-        funds->toolTip().startsWith(QStringLiteral("Not a number: the results are for $1000")));
+        funds->toolTip().startsWith(QStringLiteral("Not a number: the results are for $1,000")));
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 5, 50)));
     QTest::keyClick(funds, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(funds, "900");
@@ -272,7 +273,9 @@ TEST_F(CalculatorWindowTest, ScreenReadersGetNamesRolesTooltipsAndTheCellsTexts)
     ASSERT_NE(median->textInterface(), nullptr);
     EXPECT_EQ(median->textInterface()->text(0, median->textInterface()->characterCount()), shown);
     ASSERT_NE(median->valueInterface(), nullptr);
-    EXPECT_EQ(median->valueInterface()->currentValue().toDouble(), shown.mid(1).toDouble());
+    // The figure as a number, its digit groups read.
+    EXPECT_EQ(median->valueInterface()->currentValue().toDouble(),
+              shown.mid(1).remove(QChar(',')).toDouble());
     EXPECT_EQ(accessible(IDC_SURVIVAL_50)->text(QAccessible::Name),
               QStringLiteral("Survival, 50 years"));
     // The layer keeps the radio group, yet they are radio buttons to Qt's
@@ -410,7 +413,7 @@ TEST_F(CalculatorWindowTest, TheCalculatorWorksOnWhileTheHelpIsOpen) {
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(host.WidgetOf(host.ActiveDialog())->isVisible());
     QTest::keyClicks(funds, "0");
-    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$1000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$1,000");
   });
 }
 
@@ -458,7 +461,7 @@ TEST_F(CalculatorWindowTest, AFieldSetThroughAccessibilityIsAUsersEdit) {
     // expenses back.
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$150");
     EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "15.00%");
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1000");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1,000");
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(1000, 15, 150)));
   });
 }
@@ -678,10 +681,10 @@ TEST_F(CalculatorWindowTest, OpensWithTheFundsTextSelectedSoTypingReplacesIt) {
   Run([&] {
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
     ASSERT_EQ(QApplication::focusWidget(), funds);
-    EXPECT_EQ(funds->selectedText(), QStringLiteral("$1000"));
+    EXPECT_EQ(funds->selectedText(), QStringLiteral("$1,000"));
     QTest::keyClicks(QApplication::focusWidget(), "800000");
     EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "800000");
-    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$40000");
+    EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$40,000");
     EXPECT_EQ(ShownGrid(), ModelGrid(StartingPlan(800000, 5, 40000)));
   });
 }
@@ -700,12 +703,12 @@ TEST_F(CalculatorWindowTest, TabAndShiftTabIntoAFieldSelectItsWholeText) {
     EXPECT_EQ(expenses->selectedText(), QStringLiteral("$50"));
     QTest::keyClicks(expenses, "80");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "80");
-    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1600");
+    EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1,600");
     // Back to the funds, whose text the expenses rewrote.
     QTest::keyClick(expenses, Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     ASSERT_EQ(QApplication::focusWidget(), Edit(IDC_INITIAL_FUNDS));
-    EXPECT_EQ(Edit(IDC_INITIAL_FUNDS)->selectedText(), QStringLiteral("$1600"));
+    EXPECT_EQ(Edit(IDC_INITIAL_FUNDS)->selectedText(), QStringLiteral("$1,600"));
     QTest::keyClicks(QApplication::focusWidget(), "2000");
     EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "2000");
     EXPECT_EQ(Shown(IDC_ANNUAL_EXPENSES), "$100");

@@ -26,6 +26,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -237,7 +238,7 @@ TEST_F(ChartPaneTest, HoveringALineShowsItsLabelAndDrawsItBold) {
     const QImage before = PaneWidget()->grab().toImage();
     HoverAt(end);
     const int start = paths.StartYear(path);
-    const std::string final = FormatText("$%.0f", paths.FinalValue(path));
+    const std::string final = MoneyText(paths.FinalValue(path));
     const std::string last = std::to_string(start + 29);
     EXPECT_EQ(Pane().GetHoverText(), "Start " + std::to_string(start) + ": " + final +
                                          " at the end of " + last + ", final " + final +
@@ -305,14 +306,14 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
       const std::vector<std::string>& row = rows[static_cast<std::size_t>(k) + 1];
       SCOPED_TRACE(row[0]);
       EXPECT_EQ(row[0], std::to_string(start + k));
-      EXPECT_EQ(row[6], FormatText("$%.0f", netWorth));
+      EXPECT_EQ(row[6], MoneyText(netWorth));
     }
     const chart::PathTable table =
         chart::PathListTable(History1871To1998(), s, true, true, start, 30, false);
     EXPECT_EQ(std::vector(rows.begin() + 1, rows.end()), table.rows);
     EXPECT_EQ(PathCaption(), table.caption);
     EXPECT_EQ(
-        PathCaption().rfind("Start " + std::to_string(start) + " with $1000, 30 years: final ", 0),
+        PathCaption().rfind("Start " + std::to_string(start) + " with $1,000, 30 years: final ", 0),
         0u);
 
     // Outside every line: the selection and the list go, and the empty
@@ -463,11 +464,11 @@ TEST_F(ChartPaneTest, InStartYearDollarsTheListAndThePointerTextAgree) {
                                 rows[static_cast<std::size_t>(k)][0] + ",",
                             0),
                 0u);
-      EXPECT_EQ(listed, FormatText("$%.0f", paths.Shown(path, k)));
+      EXPECT_EQ(listed, MoneyText(paths.Shown(path, k)));
     }
     // Back in the grid's dollars: the chart's final figures again.
     QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
-    EXPECT_EQ(PathRows()[30][6], FormatText("$%.0f", Pane().GetPaths().FinalValue(path)));
+    EXPECT_EQ(PathRows()[30][6], MoneyText(Pane().GetPaths().FinalValue(path)));
     EXPECT_EQ(PathRows()[0][6], "Net worth");
   });
 }
@@ -503,23 +504,34 @@ TEST_F(ChartPaneTest, CopyResultsPutsTheGridOnTheClipboardAsTabSeparatedText) {
     const std::vector<std::string> offered = ChooseFromContextMenu(
         Widget<QLabel>(IDC_RESULT_20_75), QPoint(3, 3), QStringLiteral("Copy results"));
     EXPECT_EQ(offered, std::vector<std::string>{"Copy results"});
-    std::string expected = "\t10 years\t20 years\t30 years\t40 years\t50 years\n";
-    for (int row = 0; row < kResultRowCount; ++row) {
-      expected += kResultRowLabels[row];
-      for (int k = 0; k < kHorizonCount; ++k) {
-        expected += '\t';
-        expected += Widget<QLabel>(kResultCellIds[k * kResultRowCount + row])->text().toStdString();
-      }
-      expected += "\n";
-    }
-    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), expected);
-    // Eleven rows of six cells, as a spreadsheet reads it.
-    std::istringstream lines(expected);
+    // The plan first, in kestrum-cli's words, then the grid in plain
+    // numbers a spreadsheet computes with: each the figure the grid shows.
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    std::istringstream lines(copied);
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, PlanLine(dlg.GetPlan()));
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "\t10 years\t20 years\t30 years\t40 years\t50 years");
     int rows = 0;
-    for (std::string line; std::getline(lines, line); ++rows) {
-      EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 5) << line;
+    for (; std::getline(lines, line); ++rows) {
+      SCOPED_TRACE(line);
+      std::istringstream cells(line);
+      std::string cell;
+      ASSERT_TRUE(std::getline(cells, cell, '\t'));
+      EXPECT_EQ(cell, kResultRowLabels[rows]);
+      for (int k = 0; k < kHorizonCount; ++k) {
+        ASSERT_TRUE(std::getline(cells, cell, '\t'));
+        char* end = nullptr;
+        const double number = std::strtod(cell.c_str(), &end);
+        EXPECT_EQ(*end, '\0') << "a plain number: " << cell;
+        const std::string shown =
+            Widget<QLabel>(kResultCellIds[k * kResultRowCount + rows])->text().toStdString();
+        EXPECT_EQ(rows == 0 ? FormatText("%i%%", static_cast<int>(number)) : MoneyText(number),
+                  shown);
+      }
     }
-    EXPECT_EQ(rows, 11);
+    EXPECT_EQ(rows, kResultRowCount);
   });
 }
 
@@ -802,7 +814,7 @@ TEST_F(ChartPaneTest, SaveImageTakesTheChosenTypesEndingAndRefusesOthers) {
     const std::string svg(std::istreambuf_iterator<char>(in), {});
     for (const char* words :
          {">30 years: ", ">lasted</text>", ">ran out of money</text>", ">Net worth</text>",
-          ">Years since the start</text>", ">Plan: funds $1000, expenses $50 (5.00%),"}) {
+          ">Years since the start</text>", ">Plan: funds $1,000, expenses $50 (5.00%),"}) {
       EXPECT_NE(svg.find(words), std::string::npos) << words;
     }
     fs::remove_all(dir);

@@ -285,8 +285,8 @@ class Monkey {
     const bool replenish = m_model.IsReplenishBondsChecked();
     const bool repay = m_model.IsRepayMarginChecked();
     for (int k = 0; k < kHorizonCount && ok; ++k) {
-      const ResultColumn column =
-          FormatResultColumn(*m_history, s, kFirstHorizon + kHorizonStep * k, replenish, repay);
+      const ResultColumn column = FormatResultColumn(
+          *m_history, s, kFirstHorizon + kHorizonStep * k, replenish, repay, MoneyStyle::Grouped);
       for (int row = 0; row < kResultRowCount; ++row) {
         const auto* cell = qobject_cast<QLabel*>(
             m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, kResultCellIds[k * kResultRowCount + row])));

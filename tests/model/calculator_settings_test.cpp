@@ -67,7 +67,7 @@ TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
   FieldHarness calc;
   calc.StartUp();
 
-  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$1000");
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$1,000");
   EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "5.00%");
   EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$50");
   EXPECT_EQ(calc.Text(InputField::BondYears), "2");
@@ -87,9 +87,9 @@ TEST(StartUpTest, OpeningSequenceLeavesTheStartingPlan) {
   // The rate's change rewrites the expenses (rejected when it comes back),
   // then the opening writes go on with the expenses as they now stand.
   const std::vector<Write> expectedWrites = {
-      {InputField::InitialFunds, "$1000"}, {InputField::WithdrawalRate, "5.00%"},
-      {InputField::AnnualExpenses, "$50"}, {InputField::AnnualExpenses, "$50"},
-      {InputField::BondYears, "2"},        {InputField::MarginPremium, "2.0%"},
+      {InputField::InitialFunds, "$1,000"}, {InputField::WithdrawalRate, "5.00%"},
+      {InputField::AnnualExpenses, "$50"},  {InputField::AnnualExpenses, "$50"},
+      {InputField::BondYears, "2"},         {InputField::MarginPremium, "2.0%"},
       {InputField::EarliestYear, "1871"},
   };
   EXPECT_EQ(calc.Writes(), expectedWrites);
@@ -168,7 +168,7 @@ TEST_F(StartedCalculatorTest, TheRateReadBackMovesTheLockedFunds) {
   calc.TypeText(InputField::InitialFunds, "3000");
   EXPECT_EQ(calc.Settings().m_initialFunds, 2994.011976047904);
   EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "1.67%");
-  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$2994");
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$2,994");
   EXPECT_EQ(calc.Recalculations().size(), 2u);
 }
 
@@ -178,7 +178,7 @@ TEST_F(StartedCalculatorTest, TheRateReadBackMovesTheLockedFunds) {
 TEST_F(StartedCalculatorTest, TypingFundsKeyByKeyWithTheExpensesLockedEndsAtThatPlan) {
   calc.ClickLockExpenses();
   calc.TypeText(InputField::InitialFunds, "");
-  const char* const kShownAfterEachKey[] = {"$2", "$20", "$200", "$2000"};
+  const char* const kShownAfterEachKey[] = {"$2", "$20", "$200", "$2,000"};
   for (const char* shown : kShownAfterEachKey) {
     SCOPED_TRACE(shown);
     calc.TypeText(InputField::InitialFunds,
@@ -193,12 +193,17 @@ TEST_F(StartedCalculatorTest, TypingFundsKeyByKeyWithTheExpensesLockedEndsAtThat
   EXPECT_TRUE(SameSettings(calc.Recalculations().back().settings, calc.Settings()));
 }
 
-// The same keys over the funds that the opening wrote: typing after the
-// "$" of $1000 gives 10005, not the 0 that would be refused.
-TEST_F(StartedCalculatorTest, AKeyTypedAfterTheOpeningFundsExtendsThem) {
-  calc.TypeText(InputField::InitialFunds, "$10005");
+// A key typed after the funds that the opening wrote, "$1,000": a person's
+// text now, read whole, in digit groups or not at all.
+TEST_F(StartedCalculatorTest, AKeyTypedAfterTheOpeningFundsIsReadWhole) {
+  calc.TypeText(InputField::InitialFunds, "$1,0005");
+  EXPECT_EQ(calc.Settings().m_initialFunds, 1000.0);
+  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds),
+            "Not a number as a whole: the results are for $1,000");
+  calc.TypeText(InputField::InitialFunds, "$10,005");
   EXPECT_EQ(calc.Settings().m_initialFunds, 10005.0);
   EXPECT_EQ(calc.Text(InputField::AnnualExpenses), "$500");
+  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "");
 }
 
 struct RefusalCase {
@@ -209,14 +214,14 @@ struct RefusalCase {
 };
 
 const RefusalCase kRefusalCases[] = {
-    {"FundsWord", InputField::InitialFunds, "abc", "Not a number: the results are for $1000"},
-    {"FundsEmpty", InputField::InitialFunds, "  ", "Empty: the results are for $1000"},
+    {"FundsWord", InputField::InitialFunds, "abc", "Not a number: the results are for $1,000"},
+    {"FundsEmpty", InputField::InitialFunds, "  ", "Empty: the results are for $1,000"},
     {"FundsDollarNegative", InputField::InitialFunds, "$-5",
-     "Not above zero: the results are for $1000"},
-    {"FundsTwoDollars", InputField::InitialFunds, "$$5", "Not a number: the results are for $1000"},
-    {"FundsInfinite", InputField::InitialFunds, "1e999", "Too large: the results are for $1000"},
+     "Not above zero: the results are for $1,000"},
+    {"FundsTwoDollars", InputField::InitialFunds, "$$5", "Not a number: the results are for $1,000"},
+    {"FundsInfinite", InputField::InitialFunds, "1e999", "Too large: the results are for $1,000"},
     {"FundsExpensesUnderflow", InputField::InitialFunds, "1e-323",
-     "Out of range for the other two values: the results are for $1000"},
+     "Out of range for the other two values: the results are for $1,000"},
     {"RateZero", InputField::WithdrawalRate, "0", "Not above zero: the results are for 5.00%"},
     {"ExpensesWord", InputField::AnnualExpenses, "fifty", "Not a number: the results are for $50"},
     {"BondYearsNegative", InputField::BondYears, "-1",
@@ -228,9 +233,9 @@ const RefusalCase kRefusalCases[] = {
     {"YearWord", InputField::EarliestYear, "x",
      "Not a number: the results are for start years from 1871"},
     {"FundsPointGroups", InputField::InitialFunds, "1.000.000",
-     "Not a number as a whole: the results are for $1000"},
+     "Not a number as a whole: the results are for $1,000"},
     {"FundsDollarShortGroup", InputField::InitialFunds, "$1,00",
-     "Not a number as a whole: the results are for $1000"},
+     "Not a number as a whole: the results are for $1,000"},
     {"RateTrailingWord", InputField::WithdrawalRate, "4 percent",
      "Not a number as a whole: the results are for 5.00%"},
     {"BondYearsEmpty", InputField::BondYears, "",
@@ -257,7 +262,7 @@ TEST_F(StartedCalculatorTest, ARefusedTextIsMarkedWithWhyAndWhatIsInUse) {
 TEST_F(StartedCalculatorTest, TheMarkLastsUntilTheFieldShowsTheValueInUse) {
   calc.TypeText(InputField::InitialFunds, "abc");
   calc.TypeText(InputField::InitialFunds, "ab");  // still refused
-  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "Not a number: the results are for $1000");
+  EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "Not a number: the results are for $1,000");
   calc.TypeText(InputField::InitialFunds, "2000");
   EXPECT_EQ(calc.RefusalNote(InputField::InitialFunds), "");
 
@@ -274,13 +279,13 @@ TEST(ShowsValueInUseTest, ReadsTheTextAsAPersonsEdit) {
   CalculatorSettings s;
   s.m_initialFunds = 2994.011976047904;
   s.m_annualExpenses = 50;
-  EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "$2994"));
+  EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "$2,994"));
   EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "2994.2"));
-  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$2995"));
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$2,995"));
   EXPECT_FALSE(ShowsValueInUse(s, InputField::AnnualExpenses, "$$50"));
   // The shown text of the bug this guards against: $800000 while $8 is used.
   s.m_initialFunds = 8;
-  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$800000"));
+  EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$800,000"));
   s.m_initialFunds = 1234567;
   EXPECT_TRUE(ShowsValueInUse(s, InputField::InitialFunds, "$1,234,567"));
   EXPECT_FALSE(ShowsValueInUse(s, InputField::InitialFunds, "$1,234,567 x"));
@@ -296,7 +301,7 @@ TEST_F(StartedCalculatorTest, RateReadBackRoundsExactHalvesUp) {
   EXPECT_EQ(calc.Text(InputField::WithdrawalRate), "0.13%");
   EXPECT_EQ(calc.Settings().m_withdrawalRate, 0.13);
   EXPECT_EQ(calc.Settings().m_initialFunds, (50.0 * 100) / 0.13);
-  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$38462");
+  EXPECT_EQ(calc.Text(InputField::InitialFunds), "$38,462");
 }
 
 TEST_F(StartedCalculatorTest, RateReadBackAtHalfOfSeventeenDigits) {
@@ -569,7 +574,7 @@ TEST(FieldTextTest, FormatsOfEveryField) {
   s.m_bondYears = 2.5;
   s.m_marginPremium = 0.25;
   s.m_earliestYear = 1900;
-  EXPECT_EQ(FieldText(s, InputField::InitialFunds), "$2994");
+  EXPECT_EQ(FieldText(s, InputField::InitialFunds), "$2,994");
   EXPECT_EQ(FieldText(s, InputField::WithdrawalRate), "1.67%");
   EXPECT_EQ(FieldText(s, InputField::AnnualExpenses), "$-0");
   EXPECT_EQ(FieldText(s, InputField::BondYears), "3");

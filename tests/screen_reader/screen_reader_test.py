@@ -125,7 +125,14 @@ def grid_of(cli, *options):
     table = out.split("\n\n")[1].splitlines()
     horizons = re.split(r"\s{2,}", table[0].strip())
     rows = [line.split() for line in table[1:]]
-    return {"%s, %s" % (r[0], horizons[i - 1]): r[i] for r in rows for i in range(1, len(r))}
+    return {"%s, %s" % (r[0], horizons[i - 1]): grouped(r[i]) for r in rows for i in range(1, len(r))}
+
+
+def grouped(text):
+    """kestrum-cli's plain money text in the window's digit groups: $-1732523
+    is $-1,732,523 there."""
+    match = re.match(r"(\$-?)(\d+)$", text)
+    return match.group(1) + "{:,}".format(int(match.group(2))) if match else text
 
 
 def cells_of(window):

@@ -211,7 +211,7 @@ class PageTest(unittest.TestCase):
         refused = self.browser.run(
             "const e = document.querySelector(arguments[0]);"
             "return [getComputedStyle(e).color, e.title]", control(IDC_INITIAL_FUNDS))
-        self.assertEqual(refused, ["rgb(192, 0, 0)", "Not a number: the results are for $3003"])
+        self.assertEqual(refused, ["rgb(192, 0, 0)", "Not a number: the results are for $3,003"])
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
         self.browser.type(control(IDC_INITIAL_FUNDS), "3")
         self.assertEqual(self.browser.run("return document.querySelector(arguments[0]).title",

@@ -238,7 +238,8 @@ void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harn
   for (int h = 0; h < kestrum::kHorizonCount; ++h) {
     const kestrum::ResultColumn column = kestrum::FormatResultColumn(
         kestrum::History1871To1998(), settings, kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
-        harness.IsReplenishBondsChecked(), harness.IsRepayMarginChecked());
+        harness.IsReplenishBondsChecked(), harness.IsRepayMarginChecked(),
+        kestrum::MoneyStyle::Grouped);
     for (int row = 0; row < kestrum::kResultRowCount; ++row) {
       const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
       if (calc.Text(id) != column[static_cast<std::size_t>(row)] && ++wrongCells <= 3) {
@@ -327,7 +328,7 @@ void PastingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
              "funds after the paste");
   // The figures the expenses lock gives: the rate from the pasted funds,
   // then the funds from the rounded rate.
-  CheckEqual(calc.Text(InputField::InitialFunds), "$2994", "funds from the rounded rate");
+  CheckEqual(calc.Text(InputField::InitialFunds), "$2,994", "funds from the rounded rate");
   CheckEqual(calc.Text(InputField::WithdrawalRate), "1.67%", "rate from the pasted funds");
   CheckShowsHarness(calc, harness, "expenses locked, 3000 pasted");
   calc.CloseWithAltF4();
@@ -376,7 +377,7 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
     Check(LOWORD(selection) == shown.size() && HIWORD(selection) == shown.size(),
           "the caret is at the end of \"" + shown + "\"");
   }
-  CheckEqual(calc.Text(InputField::InitialFunds), "$2000", "funds typed key by key");
+  CheckEqual(calc.Text(InputField::InitialFunds), "$2,000", "funds typed key by key");
   CheckEqual(calc.Text(InputField::WithdrawalRate), "2.50%", "the rate for those funds");
   CheckShowsHarness(calc, harness, "expenses locked, 2000 typed");
 
