@@ -128,7 +128,8 @@ std::string Chars(double value, std::chars_format format, int precision) {
 std::string MoneyLabel(double value, double step) {
   const double magnitude = std::fabs(value);
   if (magnitude < step * 1e-6) return "$0";
-  const std::string sign = value < 0 ? "-$" : "$";
+  // The sign after the "$", as every money text of the window has it.
+  const std::string sign = value < 0 ? "$-" : "$";
   Unit unit = kUnits[std::size(kUnits) - 1];
   for (const Unit& u : kUnits) {
     if (magnitude >= u.size) {

@@ -17,7 +17,7 @@ struct AxisTicks {
 AxisTicks RoundTicks(double low, double high, int targetCount);
 
 // A tick's value in dollars, as short as the step allows and still
-// distinct from its neighbours: "$0", "$250k", "$1.2M", "-$5k", "$0.05".
+// distinct from its neighbours: "$0", "$250k", "$1.2M", "$-5k", "$0.05".
 std::string MoneyLabel(double value, double step);
 
 }  // namespace kestrum::chart

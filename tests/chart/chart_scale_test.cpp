@@ -145,8 +145,8 @@ TEST(MoneyLabel, ShortAndExactToTheStep) {
       {1.2e6, 2e5, "$1.2M"},
       {1e6, 250000, "$1M"},
       {1.25e6, 250000, "$1.25M"},
-      {-5000, 2500, "-$5k"},
-      {-7500, 2500, "-$7.5k"},
+      {-5000, 2500, "$-5k"},
+      {-7500, 2500, "$-7.5k"},
       {0.05, 0.01, "$0.05"},
       {0.3, 0.1, "$0.3"},
       {2.5e9, 5e8, "$2.5B"},
@@ -157,7 +157,7 @@ TEST(MoneyLabel, ShortAndExactToTheStep) {
       // Too fine or too large for a unit and nine decimals: powers of ten.
       {2.5e-201, 5e-202, "$2.5e-201"},
       {1e-200, 5e-202, "$1e-200"},
-      {-4e-12, 2e-12, "-$4e-12"},
+      {-4e-12, 2e-12, "$-4e-12"},
       {1.55e308, 5e306, "$1.55e+308"},
   };
   for (const Case& c : cases) {
