@@ -74,8 +74,15 @@ def cli_grid(*args):
         cells = line.split()
         assert cells[0] == ROWS[r], line
         for y, text in zip(years, cells[1:]):
-            grid[y][r] = text
+            grid[y][r] = grouped(text)
     return [grid[y] for y in (10, 20, 30, 40, 50)]
+
+
+def grouped(text):
+    """kestrum-cli's plain money text in the page's digit groups: $-1732523
+    is $-1,732,523 there."""
+    match = re.match(r"(\$-?)(\d+)$", text)
+    return match.group(1) + "{:,}".format(int(match.group(2))) if match else text
 
 
 def query_of(args):
@@ -137,7 +144,7 @@ class PageTest(unittest.TestCase):
         for name in resources:
             self.assertTrue(name.startswith(self.origin + "/"), name)
         self.assertEqual(self.shown_grid(), cli_grid())
-        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$1000")
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), "$1,000")
         self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "5.00%")
         self.assertEqual(self.address(), "")
         # Screen readers name the controls as the desktop's dialog manager
@@ -194,7 +201,7 @@ class PageTest(unittest.TestCase):
         # typed after the "$", still counts.
         self.browser.click(control(IDC_LOCK_EXPENSES))
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
-        for key, shown in [("3", "$3"), ("0", "$30"), ("0", "$300"), ("0", "$3003")]:
+        for key, shown in [("3", "$3"), ("0", "$30"), ("0", "$300"), ("0", "$3,003")]:
             self.browser.type(control(IDC_INITIAL_FUNDS), key)
             self.assertEqual(self.value(IDC_INITIAL_FUNDS), shown)
             self.assertEqual(self.browser.run(
@@ -386,15 +393,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual(shown[0], ["Year", "Signal", "Stocks", "Bonds", "Margin debt",
                                     "Next expenses", "Net worth"])
         native = cli("--rate", "4.5", "path", "--start", str(year), "--horizon", "30")
-        rows = [line.split() for line in native.splitlines() if re.match(r"^\d{4} ", line)]
+        rows = [[grouped(cell) for cell in line.split()] for line in native.splitlines()
+                if re.match(r"^\d{4} ", line)]
         self.assertEqual(len(rows), 30)
         self.assertEqual(shown[1:], rows)
-        final = re.search(r"Final value: (\S+)", native).group(1)
+        final = grouped(re.search(r"Final value: (\S+)", native).group(1))
         self.assertEqual(shown[-1][6], final)
         caption = self.browser.run("return document.getElementById("
                                    "document.querySelector(arguments[0] + ' table')"
                                    ".getAttribute('aria-labelledby')).innerText", path_list)
-        self.assertTrue(caption.startswith(f"Start {year} with $1000, 30 years: final {final}"),
+        self.assertTrue(caption.startswith(f"Start {year} with $1,000, 30 years: final {final}"),
                         caption)
         # Every column in view without scrolling sideways, the figures
         # right-aligned, and the header in place as the rows scroll.
@@ -430,10 +438,13 @@ class PageTest(unittest.TestCase):
         self.browser.right_click(control(CELL_IDS[2][5]))
         self.browser.wait("return document.querySelector('.menu') !== null")
         self.browser.click(".menu button")
+        # The plan line, then plain numbers for a spreadsheet: kestrum-cli's
+        # plan line and its CSV's figures.
         copied = self.browser.run("return kestrum.host.lastClipboardText").split("\n")
-        self.assertEqual(copied[0], "\t10 years\t20 years\t30 years\t40 years\t50 years")
-        grid = cli_grid("--rate", "4")
-        self.assertEqual(copied[6], "\t".join(["Median"] + [column[5] for column in grid]))
+        self.assertEqual(copied[0], cli("--rate", "4").splitlines()[0])
+        self.assertEqual(copied[1], "\t10 years\t20 years\t30 years\t40 years\t50 years")
+        csv = cli("--rate", "4", "--format", "csv").splitlines()
+        self.assertEqual(copied[2:12], [line.replace(",", "\t") for line in csv[1:11]])
         # The chart's menu: "Save image..." asks for a name, here an SVG one.
         self.browser.right_click(control(1100))
         self.browser.wait("return document.querySelectorAll('.menu button').length === 2")
