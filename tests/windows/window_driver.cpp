@@ -382,10 +382,8 @@ void TypingOverTheSelectedFundsWithExpensesLocked(const std::string& exe) {
   CheckShowsHarness(calc, harness, "expenses locked, 2000 typed");
 
   Check(!DrawsRed(funds), "accepted funds are not drawn red");
-  calc.Key(VK_BACK);
-  calc.Key(VK_BACK);
-  calc.Key(VK_BACK);
-  calc.Key(VK_BACK);
+  // "$2,000" to "$2" (taken, and written back so), then to "$".
+  for (int i = 0; i < 5; ++i) calc.Key(VK_BACK);
   CheckEqual(calc.Text(InputField::InitialFunds), "$", "the funds emptied to their \"$\"");
   Check(WaitFor([&] { return DrawsRed(funds); }, 3000), "a refused text is drawn red");
   calc.Type("9");
@@ -483,8 +481,14 @@ void TheKeyboardOpensTheMenus(const std::string& exe) {
   Check(AMenuShows(), "Shift+F10 on a box opens a menu");
   calc.Key(VK_DOWN);  // to the first item
   calc.Key(VK_RETURN);
-  Check(WaitFor([&] { return ClipboardText(calc.Dialog()).rfind(L"\t10 years\t20 years", 0) == 0; },
-                3000),
+  // The plan line, then the grid.
+  Check(WaitFor(
+            [&] {
+              const std::wstring copied = ClipboardText(calc.Dialog());
+              return copied.rfind(L"Plan: funds $1000", 0) == 0 &&
+                     copied.find(L"\r\n\t10 years\t20 years") != std::wstring::npos;
+            },
+            3000),
         "its first item copies the results");
   for (int i = 0; i < 14; ++i) calc.Key(VK_TAB);
   Check(calc.FocusId() == 1103, "fourteen more reach the charted horizon, one stop for the five");
