@@ -108,9 +108,9 @@ std::string PlanSummary(const Plan& plan, PlanSpending spending) {
   }
   // The line without its spending opens with the funds, which give way here.
   const std::string fundsPart =
-      "Plan: funds " + FieldText(plan.settings, InputField::InitialFunds) + ", ";
+      "Plan: funds " + MoneyText(plan.settings.m_initialFunds, MoneyStyle::Plain) + ", ";
   const std::string line = PlanLine(plan, false);
-  return "Plan: expenses " + FieldText(plan.settings, InputField::AnnualExpenses) + ", " +
+  return "Plan: expenses " + MoneyText(plan.settings.m_annualExpenses, MoneyStyle::Plain) + ", " +
          line.substr(line.starts_with(fundsPart) ? fundsPart.size() : 0) + "\n";
 }
 
