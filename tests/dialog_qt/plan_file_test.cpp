@@ -158,8 +158,9 @@ TEST_F(PlanFileWindowTest, APlanSavedOpensAgainWholeAndARefusedFileChangesNothin
     ASSERT_TRUE(std::holds_alternative<PlanFile>(read));
     const Plan& kept = std::get<PlanFile>(read).plan;
     for (int k = 0; k < kHorizonCount; ++k) {
-      const ResultColumn column = FormatResultColumn(*kept.history, kept.settings, 10 * (k + 1),
-                                                     kept.replenishBonds, kept.repayMargin);
+      const ResultColumn column =
+          FormatResultColumn(*kept.history, kept.settings, 10 * (k + 1), kept.replenishBonds,
+                             kept.repayMargin, MoneyStyle::Grouped);
       for (int row = 0; row < kResultRowCount; ++row) {
         EXPECT_EQ(saved.grid[k * kResultRowCount + row], column[row]);
       }
