@@ -521,6 +521,7 @@ TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
       const Grid before = ShownGrid();
       QString message;
       bool typed = false;
+      int ticksInFileDialog = 0;
       QTimer dialogs;
       QObject::connect(&dialogs, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -531,12 +532,24 @@ TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
             EXPECT_EQ(files->parentWidget(), host.WidgetOf(host.ActiveDialog()));
             EXPECT_TRUE(files->nameFilters().contains(QStringLiteral("All files (*)")))
                 << files->nameFilters().join(QStringLiteral("|")).toStdString();
-            typed = true;
-            QTest::keyClicks(name, QString::fromStdString(path));
           }
-          // The name's completions may show in a popup, which takes the
-          // first Return; the dialog takes the next one, so Return goes
-          // again on every tick until the dialog has gone.
+          if (++ticksInFileDialog > 1500) {
+            ADD_FAILURE() << "the file dialog stayed open, its name field holding \""
+                          << name->text().toStdString() << "\"";
+            files->reject();
+            return;
+          }
+          // On a slow machine the name's completions pop up while the path is
+          // typed, and a Return they take can complete it to the folder, which
+          // the dialog opens and empties the field for: the path is typed
+          // again until the dialog takes it, and the popup closed before
+          // each Return.
+          const QString wanted = QString::fromStdString(path);
+          if (name->text() != wanted) {
+            name->clear();
+            QTest::keyClicks(name, wanted);
+            typed = true;
+          }
           if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
           QTest::keyClick(name, Qt::Key_Return);
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
