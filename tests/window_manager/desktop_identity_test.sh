@@ -46,6 +46,9 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -S "$XDG_RUNTIME_DIR/kestrum-test" ] || { cat "$work/weston.log"; fail "Weston did not start"; exit 1; }
+# The log exists before kestrum starts: the shell opens it in the child,
+# which a loaded machine may not have run yet when the first look comes.
+: >"$work/kestrum.log"
 env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=kestrum-test WAYLAND_DEBUG=1 \
   "$kestrum" >/dev/null 2>"$work/kestrum.log" &
 pids+=($!)
