@@ -146,20 +146,37 @@ class BrowserSession:
 
     def __init__(self, page_dir, window_size="1200,900"):
         handler = functools.partial(QuietHandler, directory=page_dir)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", free_port()), handler)
+        # Port 0: the system's own free port, bound at once, so that no other
+        # test can take it between the choice and the bind.
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         self.origin = f"http://127.0.0.1:{self.server.server_address[1]}"
-        port = free_port()
-        self.driver = subprocess.Popen([shutil.which("chromedriver"), f"--port={port}"],
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.driver, port = self.start_driver()
         self.profile = tempfile.mkdtemp(prefix="kestrum-chromium-")
-        for _ in range(100):
-            try:
-                urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=1)
-                break
-            except OSError:
-                time.sleep(0.1)
         self.browser = WebDriver(port, self.profile, window_size)
+
+    @staticmethod
+    def start_driver():
+        """chromedriver on a free port, answering on it. The port is free when
+        chosen, but another process may take it before chromedriver binds it:
+        then chromedriver ends, and it starts again on another."""
+        for _ in range(5):
+            port = free_port()
+            driver = subprocess.Popen([shutil.which("chromedriver"), f"--port={port}"],
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # A loaded machine can take seconds to start it.
+            deadline = time.monotonic() + 60
+            while driver.poll() is None and time.monotonic() < deadline:
+                try:
+                    with urllib.request.urlopen(f"http://127.0.0.1:{port}/status", timeout=2) as r:
+                        if json.load(r).get("value", {}).get("ready"):
+                            return driver, port
+                except (OSError, ValueError):
+                    pass
+                time.sleep(0.1)
+            driver.kill()
+            driver.wait()
+        raise RuntimeError("chromedriver did not start")
 
     def close(self):
         self.browser.quit()

@@ -1,8 +1,9 @@
 # Sourced by the tests here. require_tools skips the test (exit 77) when a
 # tool it needs is missing; begin_scratch makes the folder "work" and the
 # array "pids" of what the test starts, both ended when it exits;
-# start_own_xvfb starts an Xvfb display of the test's own, exports DISPLAY
-# and adds the server to "pids".
+# start_own_xvfb [XVFB_OPTIONS...] starts an Xvfb display of the test's own
+# (a 1024x768 screen unless the options say otherwise), exports DISPLAY and
+# adds the server to "pids".
 
 require_tools() {
   local tool
@@ -31,13 +32,14 @@ end_scratch() {
 # socket alone is no proof: a socket of that name may be the other test's
 # server, which ends with that test.)
 start_own_xvfb() {
-  local candidate xvfb ready
+  local candidate xvfb ready options=("$@")
+  ((${#options[@]})) || options=(-screen 0 1024x768x24)
   for _ in $(seq 20); do
     candidate=$((200 + RANDOM % 700))
     [ -e "/tmp/.X${candidate}-lock" ] && continue
     ready="$work/xvfb-ready-$candidate"
     : >"$ready"
-    Xvfb ":$candidate" -screen 0 1024x768x24 -nolisten tcp -displayfd 3 3>"$ready" \
+    Xvfb ":$candidate" "${options[@]}" -nolisten tcp -displayfd 3 3>"$ready" \
       2>"$work/xvfb-$candidate.log" &
     xvfb=$!
     # A loaded machine can take seconds to start a server.
