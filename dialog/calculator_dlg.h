@@ -171,6 +171,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_checkRealDollars;
   wnd::CStatic m_labelPathList;
   wnd::CListCtrl m_listPath;
+  wnd::CButton m_buttonHelp;
   std::string m_pathText;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText

@@ -31,6 +31,9 @@ constexpr int kListLabelRight = 404;  // the plan's buttons stand right of it
 constexpr int kPlanButtonsTop = 222;
 constexpr int kListTop = 236;
 constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
+// "Help" on the list's label row, between the label and the plan's buttons.
+constexpr int kHelpLeft = kListLabelRight + 16;
+constexpr int kHelpRight = kHelpLeft + 42;
 constexpr int kDialogHeight = kListBottom + 7;
 // The list's columns: the year and the signal, then five figures sharing
 // the rest, less room for a vertical scroll bar.
@@ -113,6 +116,10 @@ void CCalculatorDlg::CreateChartPane() {
                             pixels(0, 0, width, 0).right);
   }
   m_listPath.SetEmptyText("Click a line in the chart to list its years");
+  // Its click is ID_HELP, as F1 is: the dialog passes it to the application.
+  m_buttonHelp.Create("Button", "Help", wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
+                      pixels(kHelpLeft, kPlanButtonsTop, kHelpRight, kPlanButtonsTop + 12), this,
+                      wnd::ID_HELP);
 
   wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
   wnd::MapDialogRect(m_hWnd, &dialog);

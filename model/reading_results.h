@@ -1,4 +1,4 @@
-// "How to read the results" for the history in use: the help text speaks
+// The help text for the history in use: the help text speaks
 // of the default history's years and start-year counts, and these follow
 // the history that the calculator computes over.
 #pragma once

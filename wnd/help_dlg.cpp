@@ -1,10 +1,13 @@
 #include "wnd/help_dlg.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "res/resource.h"
 #include "res/resource_data.h"
+#include "wnd/pointer_messages.h"
 #include "wnd/win_app.h"
+#include "wnd/window.h"
 
 namespace kestrum::wnd {
 
@@ -39,6 +42,18 @@ std::string HelpWindowText(std::string_view text) {
 
 CHelpDlg::CHelpDlg(std::string text, CWnd* pParentWnd)
     : CDialog(IDD_HELP, pParentWnd), m_text(std::move(text)) {}
+
+LRESULT CHelpDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE && m_hWnd) {
+    if (const HWND text = wnd::GetDlgItem(m_hWnd, IDC_HELP_TEXT)) {
+      // The template's margin, as wide on every side as at its left and top.
+      const int x = text->rect.left, y = text->rect.top;
+      wnd::MoveWindow(text, x, y, std::max(0, GET_X_LPARAM(lParam) - 2 * x),
+                      std::max(0, GET_Y_LPARAM(lParam) - 2 * y));
+    }
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
 
 BOOL CHelpDlg::OnInitDialog() {
   CDialog::OnInitDialog();

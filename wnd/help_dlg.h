@@ -1,4 +1,5 @@
-// CHelpDlg: the help window that F1 opens, "How to read the results". A
+// CHelpDlg: the help window that F1 and the Help button open, "How to enter a
+// plan and read the results". A
 // modal dialog from the template IDD_HELP whose one label shows the
 // program's help text; Esc or its close box closes it. Part of the layer,
 // so that every host shows it as it shows any dialog.
@@ -21,6 +22,8 @@ class CHelpDlg : public CDialog {
   // text is the help text as its file has it.
   explicit CHelpDlg(std::string text, CWnd* pParentWnd = nullptr);
   BOOL OnInitDialog() override;
+  // Resized by the person: the text fills the window, its margins kept.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   std::string m_text;

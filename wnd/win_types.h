@@ -143,6 +143,7 @@ inline constexpr DWORD WS_GROUP = 0x00020000;        // on a child
 inline constexpr DWORD WS_TABSTOP = 0x00010000;      // on a child
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;  // on a top-level window
 inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;  // on a top-level window
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;   // a frame the person can resize
 inline constexpr DWORD DS_SETFONT = 0x00000040;
 inline constexpr DWORD DS_MODALFRAME = 0x00000080;
 inline constexpr DWORD WS_EX_APPWINDOW = 0x00040000;

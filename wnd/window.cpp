@@ -242,7 +242,9 @@ bool Contains(const Window& w, HWND hWnd) {
 // whole text selected, so that typing replaces it.
 void DlgSetFocus(HWND hCtl) {
   SetFocus(hCtl);
-  if (hCtl && hCtl->kind == WindowKind::Edit && GetFocus() == hCtl) {
+  // A text to read (multi-line) keeps its caret at the start, in view.
+  if (hCtl && hCtl->kind == WindowKind::Edit && GetFocus() == hCtl &&
+      (hCtl->style & ES_MULTILINE) == 0) {
     SendMessage(hCtl, EM_SETSEL, 0, -1);
   }
 }
@@ -771,6 +773,14 @@ bool PressKey(HWND hDlg, UINT vk, bool shift, bool ctrl) {
 }
 
 void Close(HWND hDlg) { SendMessage(hDlg, WM_CLOSE); }
+
+void Resize(HWND hDlg, int width, int height) {
+  if (!hDlg || hDlg->kind != WindowKind::Dialog || (hDlg->style & WS_THICKFRAME) == 0) return;
+  if (width == hDlg->rect.Width() && height == hDlg->rect.Height()) return;
+  hDlg->rect.right = hDlg->rect.left + width;
+  hDlg->rect.bottom = hDlg->rect.top + height;
+  SendMessage(hDlg, WM_SIZE, 0, MAKELPARAM(width, height));
+}
 
 bool Quit() {
   const CWinApp* app = AfxGetApp();

@@ -158,6 +158,9 @@ void Focus(HWND hWnd);
 bool PressKey(HWND hDlg, UINT vk, bool shift = false, bool ctrl = false);
 // The close box.
 void Close(HWND hDlg);
+// The person resized a dialog with a thick frame (WS_THICKFRAME) to this
+// client size: the dialog's WM_SIZE lays its controls out again.
+void Resize(HWND hDlg, int width, int height);
 // The platform's quit key (Ctrl+Q on Linux): the close box of the
 // program's main window. False when there is none.
 bool Quit();

@@ -504,16 +504,18 @@ TEST_F(CalculatorDialogTest, TabFollowsTheScreenThenThePanes) {
       return visited;
     };
     const std::vector<int> expected = {
-        IDC_LOCK_FUNDS,     IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,        IDC_WITHDRAWAL_RATE,
-        IDC_LOCK_RATE,      IDC_BOND_YEARS,      IDC_EARLIEST_YEAR,        IDC_USE_MARGIN,
-        IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_KEEP_PACE,
-        IDC_HISTORY_1998,   IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,
-        IDC_CHART,          IDC_OPEN_PLAN,       IDC_SAVE_PLAN,            IDC_PATH_LIST,
+        IDC_LOCK_FUNDS,      IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,
+        IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE,       IDC_BOND_YEARS,
+        IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
+        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
+        IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
+        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_OPEN_PLAN,
+        IDC_SAVE_PLAN,       IDC_PATH_LIST,       wnd::ID_HELP,
         IDC_INITIAL_FUNDS};
     EXPECT_EQ(tabs(static_cast<int>(expected.size())), expected);
     // Shift+Tab goes back the same way.
     wnd::user::PressKey(hDlg, wnd::VK_TAB, true);
-    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_PATH_LIST);
+    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), wnd::ID_HELP);
     wnd::user::PressKey(hDlg, wnd::VK_TAB);
     // The sell signal's group: Up checks the other choice, which then
     // holds the group's stop.

@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -370,25 +372,54 @@ TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to read the results"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to enter a plan and read the results"));
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     const HWND hHelp = host.WindowOf(help);
-    auto* text = qobject_cast<QLabel*>(host.WidgetOf(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)));
+    auto* text =
+        qobject_cast<QPlainTextEdit*>(host.WidgetOf(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)));
     ASSERT_NE(text, nullptr);
-    // The window shows the README's section, line wrapping aside, and
-    // explains the Lock boxes, the chart and the path list.
-    const std::string section = ReadmeSection("Reading the results");
-    ASSERT_NE(section.find("117, 107, 97, 87 and 77"), std::string::npos);
-    EXPECT_EQ(text->text().toStdString(), wnd::HelpWindowText(section));
+    EXPECT_TRUE(text->isReadOnly());
+    // The window shows the README's two sections, each under its heading,
+    // line wrapping aside: entering a plan first, then reading the
+    // results. It explains the Lock boxes, the chart and the path list.
+    const std::string entering = ReadmeSection("Entering a plan");
+    const std::string reading = ReadmeSection("Reading the results");
+    ASSERT_NE(reading.find("117, 107, 97, 87 and 77"), std::string::npos);
+    EXPECT_EQ(text->toPlainText().toStdString(),
+              wnd::HelpWindowText("Entering a plan\n\n" + entering + "\nReading the results\n\n" +
+                                  reading));
     for (const char* words : {"Lock", "gives way", "rewritten", "The chart", "path list"}) {
-      EXPECT_TRUE(text->text().contains(QString::fromLatin1(words))) << words;
+      EXPECT_TRUE(text->toPlainText().contains(QString::fromLatin1(words))) << words;
     }
-    // Its text is all in view.
-    EXPECT_LE(text->heightForWidth(text->width()), text->height());
+    // What does not fit scrolls into view; a larger window shows more of
+    // it, the text filling the window within the same margins.
+    EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+    const QRect before = text->geometry();
+    help->resize(help->width() + 200, help->height() + 100);
+    EXPECT_EQ(text->width(), before.width() + 200);
+    EXPECT_EQ(text->height(), before.height() + 100);
+    EXPECT_EQ(text->pos(), before.topLeft());
+    EXPECT_EQ(wnd::GetDlgItem(hHelp, IDC_HELP_TEXT)->rect.Width(), text->width());
     QTest::keyClick(help, Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
     EXPECT_EQ(host.ActiveDialog(), hMain);
     EXPECT_TRUE(host.WidgetOf(hMain)->isVisible());
+  });
+}
+
+// The Help button beside the path list opens the help as F1 does, for a
+// person without a keyboard.
+TEST_F(CalculatorWindowTest, TheHelpButtonOpensTheHelp) {
+  Run([&] {
+    auto* button = Widget<QPushButton>(wnd::ID_HELP);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Help"));
+    EXPECT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QWidget* help = HelpWindow(host);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to enter a plan and read the results"));
   });
 }
 
@@ -610,11 +641,13 @@ TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
       return visited;
     };
     const std::vector<int> expected = {
-        IDC_LOCK_FUNDS,     IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,        IDC_WITHDRAWAL_RATE,
-        IDC_LOCK_RATE,      IDC_BOND_YEARS,      IDC_EARLIEST_YEAR,        IDC_USE_MARGIN,
-        IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,         IDC_KEEP_PACE,
-        IDC_HISTORY_1998,   IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2, IDC_REAL_DOLLARS,
-        IDC_CHART,          IDC_OPEN_PLAN,       IDC_SAVE_PLAN,            IDC_PATH_LIST,
+        IDC_LOCK_FUNDS,      IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,
+        IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE,       IDC_BOND_YEARS,
+        IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
+        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
+        IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
+        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_OPEN_PLAN,
+        IDC_SAVE_PLAN,       IDC_PATH_LIST,       wnd::ID_HELP,
         IDC_INITIAL_FUNDS};
     const int round = static_cast<int>(expected.size());
     EXPECT_EQ(tabs(round), expected);

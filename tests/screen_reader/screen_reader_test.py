@@ -246,11 +246,13 @@ def inner(kestrum, cli):
         pyatspi.Registry.generateKeyboardEvent(XK_F1, None, pyatspi.KEY_SYM)
         reader.pump(10, lambda: len(reader.windows(app)) == 2)
         names = [w.name for w in reader.windows(app)]
-        if check("How to read the results" in names, "F1 opens the help window: %s" % names):
-            help_window = [w for w in reader.windows(app) if w.name == "How to read the results"][0]
-            texts = [c.name for c in controls(help_window)]
-            check(len(texts) == 1 and "117, 107, 97, 87 and 77" in texts[0] and "Lock" in texts[0],
-                  "the help window reads the help text")
+        if check("How to enter a plan and read the results" in names, "F1 opens the help window: %s" % names):
+            help_window = [w for w in reader.windows(app) if w.name == "How to enter a plan and read the results"][0]
+            texts = [(c.name, text_of(c)) for c in controls(help_window)]
+            check(len(texts) == 1 and texts[0][0] == "Help text" and
+                  texts[0][1].startswith("Entering a plan") and
+                  "117, 107, 97, 87 and 77" in texts[0][1] and "Lock" in texts[0][1],
+                  "the help window reads the help text, named: %s" % [n for n, _ in texts])
             check(reader.pump(10, lambda: help_window.getState().contains(pyatspi.STATE_ACTIVE)),
                   "the help window is active")
             # The press alone: Qt's accessibility bridge holds each key event

@@ -41,6 +41,7 @@ IDC_LOCK_FUNDS, IDC_LOCK_RATE, IDC_LOCK_EXPENSES, IDC_BOND_YEARS = 1003, 1004, 1
 IDC_USE_MARGIN, IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN = 1007, 1008, 1059, 1060
 IDC_EARLIEST_YEAR, IDC_PRICE_HIGH, IDC_KEEP_PACE = 1061, 1062, 1063
 IDC_CHART, IDC_REAL_DOLLARS, IDC_PATH_LIST = 1100, 1106, 1107
+ID_HELP = 0xE146  # the Help button's, the help command's
 IDC_CHART_HORIZON_50 = 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
 IDC_OPEN_PLAN, IDC_SAVE_PLAN = 1130, 1131
@@ -255,7 +256,7 @@ class PageTest(unittest.TestCase):
     def test_tab_follows_the_screen_and_the_chart_takes_its_keys(self):
         self.open()
         tabs = []
-        for _ in range(21):
+        for _ in range(22):
             self.browser.keys(KEY_TAB)
             tabs.append(self.focused())
         self.assertEqual(tabs, [
@@ -263,7 +264,7 @@ class PageTest(unittest.TestCase):
             IDC_LOCK_RATE, IDC_BOND_YEARS, IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
             IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_1998,
             IDC_OPEN_HISTORY, IDC_CHART_HORIZON_50 - 2, IDC_REAL_DOLLARS, IDC_CHART,
-            IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, IDC_INITIAL_FUNDS])
+            IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, ID_HELP, IDC_INITIAL_FUNDS])
         # The sell signal's group: Up checks the other choice.
         for _ in range(12):
             self.browser.keys(KEY_TAB)
@@ -635,12 +636,28 @@ class PageTest(unittest.TestCase):
             ["Copy image", "Save image\u2026"])
         self.browser.keys(KEY_ESCAPE)
 
+    def test_the_help_button_opens_the_help_in_view(self):
+        self.open()
+        self.browser.click(control(ID_HELP))
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        self.browser.wait(f"return {visible}.length === 2")
+        help_text = self.browser.run(f"return {visible}[1].querySelector('textarea').value")
+        self.assertTrue(help_text.startswith("Entering a plan"), help_text[:40])
+        # In the page's view, wholly.
+        self.assertTrue(self.browser.run(
+            f"const r = {visible}[1].getBoundingClientRect();"
+            "return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth"))
+        self.browser.screenshot(os.path.join(SHOTS, "page-help-button.png"))
+        self.browser.run(f"{visible}[1].focus()")
+        self.browser.keys(KEY_ESCAPE)
+        self.browser.wait(f"return {visible}.length === 1")
+
     def test_f1_opens_the_help_beside_the_calculator_which_works_on(self):
         self.open()
         self.browser.keys(KEY_F1)
         visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
         self.browser.wait(f"return {visible}.length === 2")
-        help_text = self.browser.run(f"return {visible}[1].innerText")
+        help_text = self.browser.run(f"return {visible}[1].querySelector('textarea').value")
         self.assertIn("Survival", help_text)
         self.assertIn("Lock", help_text)
         # Beside the calculator, not over it, with nothing in front of the

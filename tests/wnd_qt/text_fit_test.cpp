@@ -106,11 +106,15 @@ TEST(DialogFont, EveryTextFitsItsBox) {
 }
 
 // The help window shows its whole text without scrolling, at every size.
-TEST(DialogFont, TheHelpTextFitsTheHelpWindow) {
+// The help window opens showing its first section, entering a plan,
+// whole; the rest scrolls into view.
+TEST(DialogFont, TheHelpWindowOpensShowingHowToEnterAPlanWhole) {
   const res::DialogTemplate& help = *FindDialogTemplate(IDD_HELP);
   ASSERT_EQ(help.items.size(), 1u);
   const res::DialogItemTemplate& item = help.items[0];
-  const QString text = QString::fromLatin1(HelpWindowText(res::kHelpText).c_str());
+  const QString whole = QString::fromUtf8(HelpWindowText(res::kHelpText).c_str());
+  const QString text = whole.left(whole.indexOf(QStringLiteral("Reading the results")));
+  ASSERT_GT(text.size(), 200);
   for (int pixels = 11; pixels <= 16; ++pixels) {
     SCOPED_TRACE(std::to_string(pixels) + " px");
     QFont font = DialogFont(help.font);
@@ -121,8 +125,6 @@ TEST(DialogFont, TheHelpTextFitsTheHelpWindow) {
     const QRect needed =
         QFontMetrics(font).boundingRect(QRect(0, 0, box.Width(), 100000), Qt::TextWordWrap, text);
     EXPECT_LE(needed.height(), box.Height());
-    // Nor is the box much taller than the text: no long empty tail.
-    EXPECT_GE(needed.height(), box.Height() * 3 / 4);
   }
 }
 

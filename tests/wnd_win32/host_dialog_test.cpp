@@ -417,7 +417,7 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
         sizeof info, HELPINFO_WINDOW, IDC_INITIAL_FUNDS, Control(native, IDC_INITIAL_FUNDS),
         0,           {0, 0}};
     ::SendMessageA(native, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    const ::HWND help = ::FindWindowA(nullptr, "How to read the results");
+    const ::HWND help = ::FindWindowA(nullptr, "How to enter a plan and read the results");
     helpShown = help && ::IsWindowVisible(help) &&
                 ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
                 ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
@@ -442,7 +442,8 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
       ::PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 0);
       ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(nullptr, id);
-        const ::HWND helpWindow = ::FindWindowA(nullptr, "How to read the results");
+        const ::HWND helpWindow =
+            ::FindWindowA(nullptr, "How to enter a plan and read the results");
         const ::HWND calc = ::FindWindowA(nullptr, "Varnholt calculator");
         g_closedAlone =
             helpWindow && !::IsWindowVisible(helpWindow) && calc && ::IsWindowVisible(calc);
@@ -457,6 +458,52 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
   EXPECT_FALSE(overlaps);
   EXPECT_TRUE(onTheWorkArea);
   EXPECT_TRUE(g_closedAlone);
+}
+
+// The Help button opens the help as F1 does: a window the person can
+// resize, whose text is a read-only edit that scrolls, its lines the
+// system's, and which fills the window as it grows.
+TEST(Win32HostDialog, TheHelpButtonOpensAResizableHelpWhoseTextScrolls) {
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorApp app;
+  CLoggingDlg dlg;
+  app.m_pMainWnd = &dlg;
+  std::wstring text;
+  LONG_PTR helpStyle = 0;
+  LONG_PTR textStyle = 0;
+  int grown = 0;
+  int wider = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
+    ::SendMessageA(Control(native, wnd::ID_HELP), BM_CLICK, 0, 0);
+    const ::HWND help = ::FindWindowA(nullptr, "How to enter a plan and read the results");
+    if (help) {
+      const ::HWND box = Control(help, IDC_HELP_TEXT);
+      wchar_t shown[64] = L"";
+      ::GetWindowTextW(box, shown, 64);
+      text = shown;
+      helpStyle = ::GetWindowLongPtrW(help, GWL_STYLE);
+      textStyle = ::GetWindowLongPtrW(box, GWL_STYLE);
+      ::RECT before = {};
+      ::GetWindowRect(box, &before);
+      ::RECT frame = {};
+      ::GetWindowRect(help, &frame);
+      ::SetWindowPos(help, nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+      ::RECT after = {};
+      ::GetWindowRect(box, &after);
+      grown = (after.right - after.left) - (before.right - before.left);
+      wider = wnd::GetDlgItem(app.GetHelpWindow()->m_hWnd, IDC_HELP_TEXT)->rect.Width() -
+              (before.right - before.left);
+    }
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(text.rfind(L"Entering a plan\r\n\r\nType the initial funds", 0), 0u) << text.size();
+  EXPECT_TRUE(helpStyle & WS_THICKFRAME);
+  EXPECT_TRUE(textStyle & ES_MULTILINE);
+  EXPECT_TRUE(textStyle & ES_READONLY);
+  EXPECT_TRUE(textStyle & WS_VSCROLL);
+  EXPECT_EQ(grown, 120);
+  EXPECT_EQ(wider, 120);
 }
 
 // A click on the grid, which its labels let through to the dialog, charts

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
@@ -110,6 +111,12 @@ void CDialogWidget::contextMenuEvent(QContextMenuEvent* event) {
   // From the keyboard the dialog manager's key has answered already.
   if (event->reason() == QContextMenuEvent::Keyboard) return;
   user::ContextMenu(m_hDlg, event->pos().x(), event->pos().y());
+}
+
+void CDialogWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The person's resizing; the layer's own sizes are the layer's already.
+  user::Resize(m_hDlg, width(), height());
 }
 
 void CDialogWidget::changeEvent(QEvent* event) {

@@ -154,7 +154,7 @@ void CQtWindowHost::OnDialogCreated(HWND hDlg) {
   dialog->setWindowModality(hDlg->modal && hDlg->parent ? Qt::ApplicationModal : Qt::NonModal);
   dialog->setWindowTitle(FromUtf8(hDlg->text));
   dialog->setFont(DialogFont(hDlg->dialogTemplate->font));
-  dialog->setFixedSize(hDlg->rect.Width(), hDlg->rect.Height());
+  SizeDialog(hDlg, dialog);
   m_widgets[hDlg] = dialog;
   m_windows[dialog] = hDlg;
   m_dialogs.push_back(hDlg);
@@ -206,12 +206,15 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
     }
     case WindowKind::Edit: {
       if (hWnd->style & ES_MULTILINE) {
-        auto* text = new QPlainTextEdit(ToQString(hWnd->text), parent);
+        // A text to read and scroll (the help): its lines wrap at its
+        // width unless it scrolls sideways, as a Windows edit's do.
+        auto* text = new QPlainTextEdit(FromUtf8(hWnd->text), parent);
         text->setReadOnly((hWnd->style & ES_READONLY) != 0);
         text->setFrameShape((hWnd->style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
-        text->setLineWrapMode(QPlainTextEdit::NoWrap);
-        // Its lines are tables padded with spaces.
-        text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        text->setLineWrapMode((hWnd->style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
+                                                             : QPlainTextEdit::WidgetWidth);
+        text->setVerticalScrollBarPolicy((hWnd->style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                    : Qt::ScrollBarAlwaysOff);
         text->setFocusPolicy(focus);
         return text;
       }
@@ -280,7 +283,8 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
     }
     KeepSelection(hWnd, edit);
   } else if (auto* list = qobject_cast<QPlainTextEdit*>(widget)) {
-    if (list->toPlainText() != text) list->setPlainText(text);
+    // A text to read, not a number typed: UTF-8 as every other text.
+    if (list->toPlainText() != FromUtf8(hWnd->text)) list->setPlainText(FromUtf8(hWnd->text));
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() == text) return;
     label->setText(text);
@@ -373,6 +377,17 @@ void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
   }
 }
 
+void CQtWindowHost::SizeDialog(HWND hDlg, QWidget* widget) {
+  const QSize size(hDlg->rect.Width(), hDlg->rect.Height());
+  if ((hDlg->style & WS_THICKFRAME) == 0) {
+    widget->setFixedSize(size);
+    return;
+  }
+  // A frame the person resizes, down to a third of the size it opens at.
+  if (widget->minimumSize().isNull()) widget->setMinimumSize(size / 3);
+  if (widget->size() != size) widget->resize(size);
+}
+
 void CQtWindowHost::PlaceBesideOwner(HWND hDlg, QWidget* widget) {
   const QWidget* owner = WidgetOf(hDlg->parent);
   if (!owner || !owner->isVisible()) return;
@@ -439,7 +454,7 @@ void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Geometry:
       if (isDialog) {
-        widget->setFixedSize(hWnd->rect.Width(), hWnd->rect.Height());
+        SizeDialog(hWnd, widget);
       } else {
         widget->setGeometry(ToQRect(hWnd->rect));
         FitToBox(hWnd, widget);

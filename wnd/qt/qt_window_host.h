@@ -77,6 +77,8 @@ class CQtWindowHost final : public CWindowHost {
 
  private:
   friend class CDialogWidget;
+  // A dialog's size as the layer has it: fixed, or one the person may change.
+  static void SizeDialog(HWND hDlg, QWidget* widget);
   friend class CCustomControlWidget;
   QWidget* MakeControlWidget(HWND hWnd, QWidget* parent);
   QWidget* AddControlWidget(HWND hWnd, CDialogWidget* dialog);

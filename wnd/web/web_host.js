@@ -10,7 +10,7 @@ const WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_BORDER = 0x00800000;
 const WS_TABSTOP = 0x00010000;
 const BS_TYPEMASK = 0xf, BS_PUSHBUTTON = 0, BS_DEFPUSHBUTTON = 1;
 const BS_AUTORADIOBUTTON = 9, BS_RADIOBUTTON = 4;
-const ES_MULTILINE = 0x4, ES_READONLY = 0x800;
+const ES_MULTILINE = 0x4, ES_AUTOHSCROLL = 0x80, ES_READONLY = 0x800;
 const SS_TYPEMASK = 0x1f, SS_CENTER = 1, SS_RIGHT = 2, SS_CENTERIMAGE = 0x200;
 const TA_CENTER = 6, TA_RIGHT = 2, TA_BOTTOM = 8, TA_BASELINE = 24;
 const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
@@ -186,7 +186,11 @@ export class WebHost {
       },
       move_dialog: (h, x, y) => {
         const w = this.windows.get(h);
-        if (w) Object.assign(w.box.style, { left: `${x}px`, top: `${y}px` });
+        if (!w) return;
+        Object.assign(w.box.style, { left: `${x}px`, top: `${y}px` });
+        // Where the layer put it may be below the fold of a page that
+        // scrolls (the help under the calculator): it comes into view.
+        if (!w.box.hidden) w.box.scrollIntoView({ block: "nearest", inline: "nearest" });
       },
       set_refusal: (h, refused) => {
         // Drawn red while refused (the layer's tip says what is in use).
@@ -299,7 +303,11 @@ export class WebHost {
         input.spellcheck = false;
         input.autocomplete = "off";
         input.value = d.text;
-        input.className = `edit${d.style & WS_BORDER ? " bordered" : ""}${multiline ? " list" : ""}`;
+        // A text to read (the help) wraps at its width unless it scrolls
+        // sideways, as a Windows edit's lines do.
+        const wraps = multiline && (d.style & ES_AUTOHSCROLL) === 0;
+        input.className = `edit${d.style & WS_BORDER ? " bordered" : ""}` +
+          (multiline ? (wraps ? " reading" : " list") : "");
         w.element = w.box = w.input = input;
         input.addEventListener("input", () => {
           if (this.inCall) return;
@@ -633,7 +641,14 @@ export class WebHost {
     if (!w) return;
     w.text = text;
     if (w.kind === "edit") {
-      if (w.input.value !== text) w.input.value = text;
+      if (w.input.value !== text) {
+        w.input.value = text;
+        // A text to read opens at its start, as the layer's caret is.
+        if (w.input.tagName === "TEXTAREA") {
+          w.input.setSelectionRange(0, 0);
+          w.input.scrollTop = 0;
+        }
+      }
     } else if (w.kind === "button") {
       if (w.caption) w.caption.textContent = text;
     } else if (w.kind === "dialog") {

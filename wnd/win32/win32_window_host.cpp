@@ -372,7 +372,10 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       // The layer's state follows the system's minimizing and restoring.
       if (layerDlg) {
         layerDlg->iconic = wParam == SIZE_MINIMIZED;
-        if (wParam != SIZE_MINIMIZED) {
+        if (wParam != SIZE_MINIMIZED && (layerDlg->style & WS_THICKFRAME)) {
+          // A frame the person resizes: the dialog lays its controls out.
+          user::Resize(layerDlg, LOWORD(lParam), HIWORD(lParam));
+        } else if (wParam != SIZE_MINIMIZED) {
           layerDlg->rect.right = layerDlg->rect.left + LOWORD(lParam);
           layerDlg->rect.bottom = layerDlg->rect.top + HIWORD(lParam);
         }
@@ -714,7 +717,15 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Text:
       // The user's own edit is already shown; rewriting it would move the
       // caret.
-      if (NativeText(native) != hWnd->text) ::SetWindowTextW(native, FromUtf8(hWnd->text).c_str());
+      if (hWnd->kind == WindowKind::Edit && (hWnd->style & ES_MULTILINE)) {
+        // A multi-line edit's lines end in CR LF; the layer's in LF.
+        std::string lines;
+        for (const char c : hWnd->text)
+          lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        if (NativeText(native) != lines) ::SetWindowTextW(native, FromUtf8(lines).c_str());
+      } else if (NativeText(native) != hWnd->text) {
+        ::SetWindowTextW(native, FromUtf8(hWnd->text).c_str());
+      }
       FitText(*m_state, hWnd, native);
       break;
     case WindowChange::Check: {
