@@ -165,10 +165,18 @@ void CCalculatorDlg::OnChartSelChange() { ShowPathList(); }
 
 wnd::LRESULT CCalculatorDlg::OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam) {
   int x = wnd::GET_X_LPARAM(lParam), y = wnd::GET_Y_LPARAM(lParam);
-  // The path list's own: from the list itself, or a click inside it.
+  // The path list's own once it lists a path: from the list itself, or a
+  // click inside it. An empty list offers the chart's, as the chart's
+  // other controls do.
   const wnd::RECT& list = m_listPath.m_hWnd->rect;
-  if (reinterpret_cast<wnd::HWND>(wParam) == m_listPath.m_hWnd ||
-      (x >= list.left && x < list.right && y >= list.top && y < list.bottom)) {
+  const bool fromList = reinterpret_cast<wnd::HWND>(wParam) == m_listPath.m_hWnd ||
+                        (x >= list.left && x < list.right && y >= list.top && y < list.bottom);
+  if (fromList && m_pathText.empty()) {
+    return m_chartPane.SendMessage(wnd::WM_CONTEXTMENU,
+                                   reinterpret_cast<wnd::WPARAM>(m_chartPane.m_hWnd),
+                                   wnd::MAKELPARAM(-1, -1));
+  }
+  if (fromList) {
     if (x == -1 && y == -1) {
       x = list.left + kKeyboardMenuInset;
       y = list.top + kKeyboardMenuInset;
@@ -217,10 +225,8 @@ wnd::LRESULT CCalculatorDlg::OnCopy(wnd::WPARAM wParam, wnd::LPARAM) {
 }
 
 void CCalculatorDlg::CopyPath() {
-  if (m_pathText.empty()) {
-    wnd::MessageBox(m_hWnd, "No path is listed: click a line in the chart to list its years.",
-                    "Copy path", wnd::MB_OK | wnd::MB_ICONWARNING);
-  } else if (!wnd::SetClipboardText(m_pathText)) {
+  // With no path listed there is nothing to copy, and the clipboard stays.
+  if (!m_pathText.empty() && !wnd::SetClipboardText(m_pathText)) {
     wnd::MessageBox(m_hWnd, "The path could not be copied.", "Copy path",
                     wnd::MB_OK | wnd::MB_ICONWARNING);
   }

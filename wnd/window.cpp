@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "res/resource_data.h"
@@ -590,6 +591,38 @@ RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap) {
                                   : std::max(owner.left - gap - size.cx, workArea.left);
   const int clampedX = std::max(workArea.left, x);
   return {clampedX, top, clampedX + size.cx, top + size.cy};
+}
+
+RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minimum,
+                 const RECT& workArea, int gap) {
+  const RECT whole = PlaceBeside(owner, size, workArea, gap);
+  const bool covers = whole.left < keepClear.right && keepClear.left < whole.right &&
+                      whole.top < keepClear.bottom && keepClear.top < whole.bottom;
+  if (!covers) return whole;
+  const auto fitted = [&](int left, int top) -> std::optional<RECT> {
+    const int width = std::min<int>(size.cx, workArea.right - left);
+    const int height = std::min<int>(size.cy, workArea.bottom - top);
+    if (width < minimum.cx || height < minimum.cy) return std::nullopt;
+    return RECT{left, top, left + width, top + height};
+  };
+  const int top =
+      std::clamp(owner.top, workArea.top, std::max(workArea.top, workArea.bottom - size.cy));
+  const int left =
+      std::clamp(owner.left, workArea.left, std::max(workArea.left, workArea.right - size.cx));
+  // Right of the part kept clear, over the rest of the owner; else below it.
+  if (const auto right = fitted(std::max(keepClear.right + gap, workArea.left), top)) return *right;
+  if (const auto below = fitted(left, std::max(keepClear.bottom + gap, workArea.top)))
+    return *below;
+  return whole;
+}
+
+RECT GetTemplateArea(HWND hDlg) {
+  RECT area{0, 0, hDlg ? hDlg->rect.Width() : 0, hDlg ? hDlg->rect.Height() : 0};
+  if (hDlg && hDlg->dialogTemplate) {
+    area = {0, 0, hDlg->dialogTemplate->cx, hDlg->dialogTemplate->cy};
+    MapDialogRect(g_host->GetDialogBaseUnits(hDlg->dialogTemplate->font), &area);
+  }
+  return area;
 }
 
 int MulDiv(int nNumber, int nNumerator, int nDenominator) {

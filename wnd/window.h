@@ -131,6 +131,16 @@ void DestroyDialog(HWND hDlg);
 // side with more room, kept on the work area. Hosts place a modeless
 // dialog with an owner by it, so that it never covers the owner.
 RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap = 8);
+// The same for a window the person may resize, which must never cover the
+// part of its owner that keepClear is (the calculator's plan and grid):
+// when no side holds it whole, it stands right of that part (over the rest
+// of the owner) or else below it, made smaller to fit the work area but
+// no smaller than minimum; failing that, as above.
+RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minimum,
+                 const RECT& workArea, int gap = 8);
+// A dialog's template area, the controls its template lays out, in its
+// client area's pixels; its whole client area when it has no template.
+RECT GetTemplateArea(HWND hDlg);
 
 // What a user does to a window. The host turns keystrokes and clicks into
 // these; tests call them directly. Each raises exactly the notifications a

@@ -471,8 +471,17 @@ TEST_F(CalculatorWindowTest, TheHelpStandsBesideTheCalculator) {
     const auto rect = [](const QRect& r) {
       return wnd::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     };
-    const wnd::RECT rule =
-        wnd::PlaceBeside(rect(calculator), {beside.width(), beside.height()}, rect(screen));
+    // Wherever it stands, it covers neither the plan nor the grid (the
+    // template's area), and it is where the layer's rule puts it.
+    const wnd::RECT area = wnd::GetTemplateArea(host.ActiveDialog());
+    const QRect planAndGrid(window->mapToGlobal(QPoint(area.left, area.top)),
+                            QSize(area.Width(), area.Height()));
+    EXPECT_FALSE(beside.intersects(planAndGrid));
+    const QSize decoration = help->frameGeometry().size() - help->size();
+    const wnd::RECT rule = wnd::PlaceBeside(
+        rect(calculator), rect(planAndGrid), {beside.width(), beside.height()},
+        {help->minimumWidth() + decoration.width(), help->minimumHeight() + decoration.height()},
+        rect(screen));
     EXPECT_EQ(beside.topLeft(), QPoint(rule.left, rule.top));
     help->close();
   });

@@ -751,8 +751,10 @@ TEST_F(ChartPaneTest, TheMenuKeyAndShiftF10OpenTheGridsTheChartsOrThePathListsMe
     ExpectThePicture(QApplication::clipboard()->image());
     EXPECT_EQ(ChooseFromKeyboardMenu(PaneWidget(), Qt::Key_Menu, Qt::NoModifier, QString()),
               (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
+    // The empty path list offers the chart's menu, as before a path is
+    // listed there is none to copy.
     EXPECT_EQ(ChooseFromKeyboardMenu(PathList(), Qt::Key_Menu, Qt::NoModifier, QString()),
-              (std::vector<std::string>{"Copy path"}));
+              (std::vector<std::string>{"Copy image", "Save image\xE2\x80\xA6"}));
     QLineEdit* funds = qobject_cast<QLineEdit*>(
         host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), IDC_INITIAL_FUNDS)));
     const std::vector<std::string> edit =

@@ -393,6 +393,26 @@ TEST(PlaceBeside, TheFirstSideWhereItFitsWhole) {
   EXPECT_LE(placed.right, screen.right);
 }
 
+// A window the person may resize never covers the part of its owner kept
+// clear: where no side holds it whole it stands right of that part, made
+// narrower to fit, or else below it; where one does, as before.
+TEST(PlaceBeside, AResizableWindowKeepsThePlanAndTheGridClear) {
+  const RECT screen{0, 0, 1280, 800};
+  const RECT owner{0, 0, 1040, 620};
+  const RECT planAndGrid{0, 0, 540, 380};
+  const SIZE help{900, 650};
+  const SIZE minimum{240, 200};
+  const RECT right = PlaceBeside(owner, planAndGrid, help, minimum, screen);
+  EXPECT_EQ(right, (RECT{548, 0, 1280, 650}));
+  // A narrow screen leaves too little room right of it: below it.
+  const RECT narrow{0, 0, 700, 800};
+  const RECT narrowOwner{0, 0, 700, 620};
+  EXPECT_EQ(PlaceBeside(narrowOwner, planAndGrid, help, minimum, narrow), (RECT{0, 388, 700, 800}));
+  // Room beside the owner: the same place as the rule above.
+  const RECT wide{0, 0, 1920, 1080};
+  EXPECT_EQ(PlaceBeside(owner, planAndGrid, help, minimum, wide), PlaceBeside(owner, help, wide));
+}
+
 INSTANTIATE_TEST_SUITE_P(Ways, HelpTest, ::testing::Values("Escape", "CloseBox", "Enter"),
                          [](const auto& param) { return std::string(param.param); });
 

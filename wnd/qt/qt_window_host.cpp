@@ -396,11 +396,27 @@ void CQtWindowHost::PlaceBesideOwner(HWND hDlg, QWidget* widget) {
   const QSize decoration = frame.size() - owner->geometry().size();
   const QSize size = widget->size() + decoration;
   const QRect area = owner->screen()->availableGeometry();
-  const RECT place = PlaceBeside(
-      {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()},
-      {size.width(), size.height()},
-      {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  const RECT ownerRect{frame.left(), frame.top(), frame.left() + frame.width(),
+                       frame.top() + frame.height()};
+  const RECT work{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+  if ((hDlg->style & WS_THICKFRAME) == 0) {
+    const RECT place = PlaceBeside(ownerRect, {size.width(), size.height()}, work);
+    widget->move(place.left, place.top);
+    return;
+  }
+  // One the person may resize keeps the owner's template area (the plan
+  // and the grid) clear, made smaller where it must be.
+  const RECT clear = GetTemplateArea(hDlg->parent);
+  const QPoint origin = owner->mapToGlobal(QPoint(0, 0));
+  const QSize minimum = widget->minimumSize() + decoration;
+  const RECT place =
+      PlaceBeside(ownerRect,
+                  {origin.x() + clear.left, origin.y() + clear.top, origin.x() + clear.right,
+                   origin.y() + clear.bottom},
+                  {size.width(), size.height()}, {minimum.width(), minimum.height()}, work);
   widget->move(place.left, place.top);
+  widget->resize(place.right - place.left - decoration.width(),
+                 place.bottom - place.top - decoration.height());
 }
 
 void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {

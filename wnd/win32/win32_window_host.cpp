@@ -232,12 +232,27 @@ void PlaceBesideOwner(::HWND native, ::HWND owner) {
   ::RECT window = {};
   ::GetWindowRect(owner, &frame);
   ::GetWindowRect(native, &window);
-  const wnd::RECT place =
-      PlaceBeside({frame.left, frame.top, frame.right, frame.bottom},
-                  {window.right - window.left, window.bottom - window.top},
-                  {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom});
-  ::SetWindowPos(native, nullptr, place.left, place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const wnd::RECT ownerRect{frame.left, frame.top, frame.right, frame.bottom};
+  const wnd::SIZE size{window.right - window.left, window.bottom - window.top};
+  const wnd::RECT work{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  const HWND layerOwner = g_state ? g_state->LayerOf(owner) : nullptr;
+  if (!(::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) || !layerOwner) {
+    const wnd::RECT place = PlaceBeside(ownerRect, size, work);
+    ::SetWindowPos(native, nullptr, place.left, place.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return;
+  }
+  // One the person may resize keeps the owner's template area (the plan
+  // and the grid) clear, made smaller where it must be.
+  const wnd::RECT area = GetTemplateArea(layerOwner);
+  ::POINT origin = {0, 0};
+  ::ClientToScreen(owner, &origin);
+  const wnd::RECT place = PlaceBeside(
+      ownerRect,
+      {origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom},
+      size, {size.cx / 3, size.cy / 3}, work);
+  ::SetWindowPos(native, nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CentreOnStartMonitor(::HWND native) {
