@@ -182,7 +182,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_buttonOpenHistory;
   wnd::CButton m_buttonOpenPlan;
   wnd::CButton m_buttonSavePlan;
-  NamedHistory m_history = BuiltIn(BuiltInHistory::To1998);
+  NamedHistory m_history = BuiltIn(kStartingHistory);
   std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;

@@ -21,7 +21,12 @@ struct NamedHistory {
   const MarketHistory* operator->() const { return history.get(); }
 };
 
-// A built-in history; the default of the calculator is To1998.
+// The history the window, the page and kestrum-cli start on: the longer
+// one, so that a person sees results with 2000, 2008 and 2022 in them;
+// --history 1998 and the History choice give 1871-1998.
+inline constexpr BuiltInHistory kStartingHistory = BuiltInHistory::To2026;
+
+// A built-in history.
 NamedHistory BuiltIn(BuiltInHistory which);
 
 // A history read from the file at path, named by the file's name.

@@ -330,7 +330,10 @@ std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan)
     options.emplace_back("earliest", std::to_string(s.m_earliestYear));
   }
   // A history file has no name an address could give.
-  if (&*plan.history == &History1871To2026()) options.emplace_back("history", "2026");
+  if (&*plan.history != &*BuiltIn(kStartingHistory)) {
+    if (&*plan.history == &History1871To1998()) options.emplace_back("history", "1998");
+    if (&*plan.history == &History1871To2026()) options.emplace_back("history", "2026");
+  }
   return options;
 }
 

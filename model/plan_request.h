@@ -47,7 +47,7 @@ struct Plan {
   CalculatorSettings settings;
   bool replenishBonds = true;
   bool repayMargin = true;
-  NamedHistory history = BuiltIn(BuiltInHistory::To1998);
+  NamedHistory history = BuiltIn(kStartingHistory);
 };
 
 // The calculator's plan after start-up: the defaults of every option.

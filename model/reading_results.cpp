@@ -55,10 +55,11 @@ void Replace(std::string& text, const std::string& phrase, const std::string& wi
 }  // namespace
 
 std::string ReadingResultsFor(std::string_view text, const NamedHistory& history) {
-  const NamedHistory standard = BuiltIn(BuiltInHistory::To1998);
+  // The text is written for the history the calculator starts on.
+  const NamedHistory standard = BuiltIn(kStartingHistory);
   std::string result(text);
   if (&*history == &*standard) return result;
-  const bool builtIn = &*history == &History1871To2026();
+  const bool builtIn = &*history == &History1871To2026() || &*history == &History1871To1998();
   const Phrases from = PhrasesFor(*standard, standard.name, true);
   const Phrases to = PhrasesFor(*history, history.name, builtIn);
   Replace(result, from.span, to.span);

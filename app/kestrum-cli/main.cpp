@@ -40,7 +40,7 @@ int Main(int argc, const char* const* argv) {
 
   CLI::App app(
       "Backtests a retirement withdrawal plan against every start year of the market "
-      "history 1871 to 1998.",
+      "history 1871 to 2026, or 1871 to 1998, or a history of your own.",
       "kestrum-cli");
   // Plan options and --format belong to the program, so that they may
   // stand before or after a command's name.

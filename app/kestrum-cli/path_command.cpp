@@ -96,8 +96,8 @@ PathCommand::PathCommand(CLI::App& app)
   m_subcommand
       ->add_option("--horizon", m_horizon,
                    "Years to simulate (default 30): 1 to the history's years less 2, " +
-                       std::to_string(History1871To1998().LastReadableIndex()) +
-                       " for 1871 to 1998")
+                       std::to_string(History1871To2026().LastReadableIndex()) +
+                       " for 1871 to 2026")
       ->option_text("YEARS");
   m_subcommand->footer("The plan options and --format of kestrum-cli --help apply here too.");
 }

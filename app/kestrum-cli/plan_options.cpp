@@ -45,8 +45,8 @@ PlanOptions::PlanOptions(CLI::App& app) {
                          ->option_text("YEAR")
                          ->group(group);
   m_historyOption = app.add_option("--history", m_history,
-                                   "The built-in market history: 1998 for 1871 to 1998 "
-                                   "(default), 2026 for 1871 to 2026")
+                                   "The built-in market history: 2026 for 1871 to 2026 "
+                                   "(default), 1998 for 1871 to 1998")
                         ->option_text("1998|2026")
                         ->group(group);
   m_historyFileOption =

@@ -62,7 +62,7 @@ class CPageCalculatorDlg final : public CCalculatorDlg {
         &*plan.history == &History1871To1998() || &*plan.history == &History1871To2026();
     const std::string note = builtIn ? std::string()
                                      : "The address cannot hold a history file: a link to this "
-                                       "page opens on the 1871\u20131998 history.";
+                                       "page opens on the 1871\u20132026 history.";
     PageAddressNote(note.data(), static_cast<int>(note.size()));
   }
 

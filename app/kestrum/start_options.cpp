@@ -21,7 +21,7 @@ int Refuse(std::ostream& err, const std::string& message) {
 CStartOptions::CStartOptions(const std::string& footer)
     : m_app(
           "kestrum, a calculator for a retirement withdrawal plan: had the plan been started in "
-          "each year of 1871 to 1998, how often would the money have lasted 10, 20, 30, 40 and 50 "
+          "each year of 1871 to 2026, how often would the money have lasted 10, 20, 30, 40 and 50 "
           "years, and how much would have been left? kestrum opens the calculator window; "
           "kestrum-cli computes the same plans from a terminal or a script.",
           "kestrum") {
@@ -33,8 +33,8 @@ CStartOptions::CStartOptions(const std::string& footer)
   m_historyOption =
       m_app
           .add_option("--history", m_history,
-                      "The market history to start with: 1998 for 1871 to 1998 (the default), "
-                      "2026 for 1871 to 2026")
+                      "The market history to start with: 2026 for 1871 to 2026 (the default), "
+                      "1998 for 1871 to 1998")
           ->option_text("1998|2026");
   m_historyFileOption =
       m_app

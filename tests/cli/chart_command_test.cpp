@@ -99,7 +99,7 @@ TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
         std::vector<std::string> args = c.planArgs;
         args.insert(args.end(), {"chart", "--horizon", std::to_string(horizon), "--output", "-"});
         if (real) args.push_back("--real");
-        const CliRun run = RunCli(args);
+        const CliRun run = RunCli1998(args);
         ExpectSuccess(run);
         const Chart chart = ReadChart(run.out);
 

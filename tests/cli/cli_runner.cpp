@@ -286,6 +286,12 @@ CliRun RunCli(const std::vector<std::string>& args) {
   return run;
 }
 
+CliRun RunCli1998(const std::vector<std::string>& args) {
+  std::vector<std::string> with1998 = {"--history", "1998"};
+  with1998.insert(with1998.end(), args.begin(), args.end());
+  return RunCli(with1998);
+}
+
 #ifndef _WIN32
 
 std::vector<std::string> ChangedEnvironment(const EnvironmentChanges& changes) {

@@ -52,10 +52,20 @@ const char kStartingPlanJson[] =
 TEST(CliGridTest, DefaultIsTheStartingPlansGridAsText) {
   for (const auto& args : {std::vector<std::string>{}, {"grid"}, {"--format", "text"}}) {
     SCOPED_TRACE(args.empty() ? "no arguments" : args[0]);
-    const CliRun run = RunCli(args);
+    const CliRun run = RunCli1998(args);
     ExpectSuccess(run);
     EXPECT_EQ(run.out, StartingGridText());
   }
+}
+
+// kestrum-cli starts on 1871-2026, as the window does, and names it.
+TEST(CliGridTest, TheDefaultHistoryIs1871To2026) {
+  const CliRun run = RunCli({});
+  ExpectSuccess(run);
+  EXPECT_EQ(run.out, RunCli({"--history", "2026"}).out);
+  EXPECT_NE(run.out, RunCli1998({}).out);
+  EXPECT_NE(run.out.find("history 1871\u20132026\n"), std::string::npos) << run.out;
+  EXPECT_NE(RunCli({"--format", "json"}).out.find("\"lastYear\": 2026"), std::string::npos);
 }
 
 std::vector<std::vector<std::string>> CsvRows(const std::string& csv) {
@@ -85,7 +95,7 @@ TEST(CliGridTest, EmptyColumnsAreEmptyCells) {
   for (const auto& [earliest, filledColumns] :
        {std::pair{"1947", 5u}, {"1948", 4u}, {"1958", 3u}, {"1988", 0u}}) {
     SCOPED_TRACE(earliest);
-    const CliRun run = RunCli({"--earliest", earliest, "--format", "csv"});
+    const CliRun run = RunCli1998({"--earliest", earliest, "--format", "csv"});
     ExpectSuccess(run);
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), 11u);
@@ -137,7 +147,7 @@ TEST(CliGridTest, CsvHasTheModelsNumbers) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--format", "csv"});
-    const CliRun run = RunCli(args);
+    const CliRun run = RunCli1998(args);
     ExpectSuccess(run);
     const auto rows = CsvRows(run.out);
     ASSERT_EQ(rows.size(), 11u);
@@ -177,7 +187,7 @@ TEST(CliGridTest, CsvHasTheModelsNumbers) {
 TEST(CliGridTest, TextSaysWhichHorizonsHaveNoStartYears) {
   for (const int earliest : {1871, 1950, 1960, 1985, 1990}) {
     SCOPED_TRACE(earliest);
-    const CliRun run = RunCli({"--earliest", std::to_string(earliest)});
+    const CliRun run = RunCli1998({"--earliest", std::to_string(earliest)});
     ExpectSuccess(run);
     std::string header;
     std::string notes;
@@ -211,7 +221,7 @@ TEST(CliGridTest, TextSaysWhichHorizonsHaveNoStartYears) {
 // computes for the same plan.
 void ExpectJsonGridMatchesModel(const std::vector<std::string>& args,
                                 const CalculatorSettings& settings, bool replenish, bool repay) {
-  const CliRun run = RunCli(args);
+  const CliRun run = RunCli1998(args);
   ExpectSuccess(run);
   const char* const keys[] = {"maximum", "p95", "p90", "p75",    "median",
                               "p25",     "p10", "p5",  "minimum"};
@@ -250,7 +260,7 @@ CalculatorSettings StartingSettings() {
 }
 
 TEST(CliGridTest, JsonStartingPlan) {
-  const CliRun run = RunCli({"--format", "json"});
+  const CliRun run = RunCli1998({"--format", "json"});
   ExpectSuccess(run);
   EXPECT_EQ(run.out.rfind(kStartingPlanJson, 0), 0u) << run.out;
   EXPECT_EQ(run.out.substr(run.out.size() - 3), "]}\n");
@@ -287,7 +297,7 @@ TEST(CliGridTest, JsonOfEveryOption) {
                                          "--format",
                                          "json"};
   ExpectJsonGridMatchesModel(args, s, false, false);
-  const CliRun run = RunCli(args);
+  const CliRun run = RunCli1998(args);
   EXPECT_EQ(run.out.rfind("{\"plan\": {\"initialFunds\": 3000, \"withdrawalRate\": 4, "
                           "\"annualExpenses\": 120, \"bondYears\": 3.5, \"useMargin\": false, "
                           "\"marginPremium\": 1.25, \"replenishBonds\": false, "
@@ -299,7 +309,7 @@ TEST(CliGridTest, JsonOfEveryOption) {
 
 TEST(CliGridTest, ExpensesGiveTheRate) {
   // (expenses x 100) / funds, as the funds-locked rule computes it.
-  const CliRun run = RunCli({"--expenses", "33.333", "--format", "json"});
+  const CliRun run = RunCli1998({"--expenses", "33.333", "--format", "json"});
   ExpectSuccess(run);
   EXPECT_EQ(ParseNumber(JsonValues(run.out, "withdrawalRate").at(0)), (33.333 * 100) / 1000);
   EXPECT_EQ(ParseNumber(JsonValues(run.out, "annualExpenses").at(0)), 33.333);
@@ -310,8 +320,8 @@ TEST(CliGridTest, ExpensesGiveTheRate) {
 
   // The starting plan written out in full gives the starting grid.
   const CliRun same =
-      RunCli({"--funds", "1000", "--expenses", "50", "--bond-years", "2", "--margin-premium", "2",
-              "--trigger", "keep-pace", "--earliest", "1871"});
+      RunCli1998({"--funds", "1000", "--expenses", "50", "--bond-years", "2", "--margin-premium",
+                  "2", "--trigger", "keep-pace", "--earliest", "1871"});
   ExpectSuccess(same);
   EXPECT_EQ(same.out, StartingGridText());
 }
@@ -592,16 +602,16 @@ const RefusalCase kRefusals[] = {
      "kestrum-cli: --trigger: \"low\" is neither keep-pace nor high\n"},
     {"Format", {"--format", "xml"}, "kestrum-cli: --format: \"xml\" is not text, csv or json\n"},
     {"LateStart",
-     {"path", "--start", "1988", "--horizon", "10"},
+     {"--history", "1998", "path", "--start", "1988", "--horizon", "10"},
      "kestrum-cli: --start: \"1988\" must be from 1871 to 1987 for a horizon of 10 years\n"},
     {"EarlyStart",
-     {"path", "--start", "1870", "--horizon", "1"},
+     {"--history", "1998", "path", "--start", "1870", "--horizon", "1"},
      "kestrum-cli: --start: \"1870\" must be from 1871 to 1996 for a horizon of 1 year\n"},
     {"ZeroHorizon",
-     {"path", "--start", "1871", "--horizon", "0"},
+     {"--history", "1998", "path", "--start", "1871", "--horizon", "0"},
      "kestrum-cli: --horizon: \"0\" must be from 1 to 126\n"},
     {"LongHorizon",
-     {"path", "--start", "1871", "--horizon", "127"},
+     {"--history", "1998", "path", "--start", "1871", "--horizon", "127"},
      "kestrum-cli: --horizon: \"127\" must be from 1 to 126\n"},
     {"FractionalHorizon",
      {"path", "--start", "1871", "--horizon", "10.5"},

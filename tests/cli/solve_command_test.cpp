@@ -34,7 +34,7 @@ const char kStartingPlanText[] =
     "50 years           77      3.87%       $39      100%      3.88%       98%\n";
 
 TEST(CliSolveTest, StartingPlanAsText) {
-  const CliRun run = RunCli({"solve"});
+  const CliRun run = RunCli1998({"solve"});
   ExpectSuccess(run);
   EXPECT_EQ(run.out, kStartingPlanText);
 }
@@ -85,7 +85,7 @@ const SolveCase kSolveCases[] = {
 TEST(CliSolveTest, JsonRatesAreTheSolversAndTheGridsSurvival) {
   for (const SolveCase& c : kSolveCases) {
     SCOPED_TRACE(c.name);
-    const CliRun run = RunCli(c.args);
+    const CliRun run = RunCli1998(c.args);
     ExpectSuccess(run);
     EXPECT_EQ(JsonValues(run.out, "target"), std::vector<std::string>{std::to_string(c.target)});
     const SafeRates expected =
@@ -125,7 +125,7 @@ TEST(CliSolveTest, JsonRatesAreTheSolversAndTheGridsSurvival) {
 }
 
 TEST(CliSolveTest, CsvOneLinePerHorizon) {
-  const CliRun run = RunCli({"solve", "--format", "csv"});
+  const CliRun run = RunCli1998({"solve", "--format", "csv"});
   ExpectSuccess(run);
   EXPECT_EQ(run.out,
             "years,startYears,safeRate,annualExpenses,survivalPercent,nextRate,"
@@ -140,7 +140,7 @@ TEST(CliSolveTest, CsvOneLinePerHorizon) {
 // Horizons without start years say so: null in JSON, empty in CSV, a note
 // in text.
 TEST(CliSolveTest, HorizonsWithoutStartYears) {
-  const CliRun json = RunCli({"solve", "--earliest", "1960", "--format", "json"});
+  const CliRun json = RunCli1998({"solve", "--earliest", "1960", "--format", "json"});
   ExpectSuccess(json);
   EXPECT_EQ(JsonValues(json.out, "startYears"),
             (std::vector<std::string>{"28", "18", "8", "0", "0"}));
@@ -156,14 +156,14 @@ TEST(CliSolveTest, HorizonsWithoutStartYears) {
   EXPECT_EQ(JsonValues(json.out, "survivalPercent")[4], "null");
   EXPECT_EQ(JsonValues(json.out, "nextSurvivalPercent")[4], "null");
 
-  const CliRun csv = RunCli({"solve", "--earliest", "1988", "--format", "csv"});
+  const CliRun csv = RunCli1998({"solve", "--earliest", "1988", "--format", "csv"});
   ExpectSuccess(csv);
   EXPECT_EQ(csv.out,
             "years,startYears,safeRate,annualExpenses,survivalPercent,nextRate,"
             "nextSurvivalPercent\n"
             "10,0,,,,,\n20,0,,,,,\n30,0,,,,,\n40,0,,,,,\n50,0,,,,,\n");
 
-  const CliRun text = RunCli({"solve", "--earliest", "1960"});
+  const CliRun text = RunCli1998({"solve", "--earliest", "1960"});
   ExpectSuccess(text);
   EXPECT_NE(text.out.find("50 years            0\n"), std::string::npos) << text.out;
   EXPECT_NE(

@@ -95,6 +95,10 @@ class CRecordingHost : public wnd::CHeadlessHost {
 // with the dialog open, then presses Esc.
 class CalculatorDialogTest : public ::testing::Test {
  protected:
+  // The figures these tests check are of 1871-1998, the History choice's
+  // first; the calculator starts on the longer history unless told.
+  CalculatorDialogTest() { dlg.SetStartHistory(BuiltIn(BuiltInHistory::To1998)); }
+
   void WhileOpen(const std::function<void(wnd::HWND hDlg)>& body, bool keepOpening = false) {
     host.SetModalScript([&](wnd::HWND hDlg) {
       if (!keepOpening) host.Clear();

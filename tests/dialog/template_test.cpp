@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "model/named_history.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
@@ -115,7 +116,8 @@ TEST(Template, EveryGridCellIsARightAlignedStaticWithAPlaceholder) {
 }
 
 // The help text's counts of start years are the engine's: from 1871 each
-// column holds the start years whose horizon ends within the history.
+// column holds the start years whose horizon ends within the history the
+// calculator starts on.
 TEST(HelpText, ItsStartYearsPerHorizonAreTheSweeps) {
   const CalculatorSettings plan;  // earliest year 1871
   std::string counts;
@@ -123,7 +125,7 @@ TEST(HelpText, ItsStartYearsPerHorizonAreTheSweeps) {
   for (int k = 0; k < kHorizonCount; ++k) {
     const int horizon = kFirstHorizon + kHorizonStep * k;
     const int startYears =
-        SweepResultFigures(History1871To1998(), plan, horizon, true, true).startYears;
+        SweepResultFigures(*BuiltIn(kStartingHistory), plan, horizon, true, true).startYears;
     lastStart[k] = plan.m_earliestYear + startYears - 1;
     counts += (k == 0 ? "" : k + 1 == kHorizonCount ? " and " : ", ") + std::to_string(startYears);
   }

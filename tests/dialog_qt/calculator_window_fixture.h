@@ -16,6 +16,10 @@ namespace kestrum::testing {
 
 class CalculatorWindowFixture : public ::testing::Test {
  protected:
+  // The figures these tests check are of 1871-1998, the History choice's
+  // first; the calculator starts on the longer history unless told.
+  CalculatorWindowFixture() { dlg.SetStartHistory(BuiltIn(BuiltInHistory::To1998)); }
+
   template <class W>
   W* Widget(int id) const {
     return qobject_cast<W*>(host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), id)));

@@ -120,6 +120,27 @@ TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
   });
 }
 
+// A window told nothing opens on 1871-2026, its choice checked, and shows
+// that history's grid.
+TEST(CalculatorWindowStart, OpensOn1871To2026) {
+  wnd::qt::CQtWindowHost host;
+  CCalculatorApp app;
+  CCalculatorDlg dlg;
+  app.m_pMainWnd = &dlg;
+  const wnd::INT_PTR result = RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    const auto widget = [&](int id) { return host.WidgetOf(wnd::GetDlgItem(hDlg, id)); };
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(widget(IDC_HISTORY_2026))->isChecked());
+    EXPECT_FALSE(qobject_cast<QRadioButton*>(widget(IDC_HISTORY_1998))->isChecked());
+    Grid shown;
+    for (int i = 0; i < kCellCount; ++i) {
+      shown[i] = qobject_cast<QLabel*>(widget(kResultCellIds[i]))->text().toStdString();
+    }
+    EXPECT_EQ(shown, ModelGrid(StartingPlan(1000, 5, 50), History1871To2026()));
+    window->close();
+  });
+  EXPECT_EQ(result, wnd::IDCANCEL);
+}
+
 TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyShowsTheExpensesAndTheirGrid) {
   Run([&] {
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
@@ -366,6 +387,8 @@ QWidget* HelpWindow(const wnd::qt::CQtWindowHost& host) {
 }
 
 TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
+  // On the history the calculator starts on, of which the README speaks.
+  dlg.SetStartHistory(BuiltIn(kStartingHistory));
   Run([&] {
     const HWND hMain = host.ActiveDialog();
     QTest::keyClick(Edit(IDC_INITIAL_FUNDS), Qt::Key_F1);
@@ -384,7 +407,7 @@ TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
     // results. It explains the Lock boxes, the chart and the path list.
     const std::string entering = ReadmeSection("Entering a plan");
     const std::string reading = ReadmeSection("Reading the results");
-    ASSERT_NE(reading.find("117, 107, 97, 87 and 77"), std::string::npos);
+    ASSERT_NE(reading.find("145, 135, 125, 115 and\n105"), std::string::npos);
     EXPECT_EQ(text->toPlainText().toStdString(),
               wnd::HelpWindowText("Entering a plan\n\n" + entering + "\nReading the results\n\n" +
                                   reading));

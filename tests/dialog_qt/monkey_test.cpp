@@ -319,7 +319,7 @@ class Monkey {
 
   std::vector<QWidget*> m_controls;
   std::string m_what;
-  const MarketHistory* m_history = &History1871To1998();
+  const MarketHistory* m_history = &*BuiltIn(kStartingHistory);
 };
 
 TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {

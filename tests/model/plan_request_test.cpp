@@ -253,21 +253,23 @@ TEST(PlanRequestTest, TheQueryOfAPlanIsShortAndReadsBack) {
   EXPECT_FALSE(back.plan.replenishBonds);
 }
 
-// The address names a built-in history as kestrum-cli does; a history
-// file has no name an address could give.
+// The address names a built-in history as kestrum-cli does, only the one
+// it does not start on (1871-1998); a history file has no name an address
+// could give.
 TEST(PlanRequestTest, TheHistoryReadsFromAndBackIntoTheQuery) {
-  const AddressPlan longer = PlanFromQuery("history=2026&rate=4");
-  EXPECT_TRUE(longer.ignored.empty());
-  EXPECT_EQ(&*longer.plan.history, &History1871To2026());
-  EXPECT_EQ(QueryOf(longer.plan), "rate=4&history=2026");
-  EXPECT_EQ(&*PlanFromQuery("history=1998").plan.history, &History1871To1998());
-  EXPECT_EQ(QueryOf(PlanFromQuery("history=1998").plan), "");
+  const AddressPlan shorter = PlanFromQuery("history=1998&rate=4");
+  EXPECT_TRUE(shorter.ignored.empty());
+  EXPECT_EQ(&*shorter.plan.history, &History1871To1998());
+  EXPECT_EQ(QueryOf(shorter.plan), "rate=4&history=1998");
+  EXPECT_EQ(&*PlanFromQuery("history=2026").plan.history, &History1871To2026());
+  EXPECT_EQ(&*PlanFromQuery("").plan.history, &History1871To2026());
+  EXPECT_EQ(QueryOf(PlanFromQuery("history=2026").plan), "");
 
   const AddressPlan bad = PlanFromQuery("history=1999&funds=2000&history-file=%2Fetc%2Fpasswd");
   EXPECT_EQ(Messages(bad.ignored),
             (std::vector<std::string>{"unknown option --history-file",
                                       R"(--history: "1999" is neither 1998 nor 2026)"}));
-  EXPECT_EQ(&*bad.plan.history, &History1871To1998());
+  EXPECT_EQ(&*bad.plan.history, &History1871To2026());
   EXPECT_EQ(bad.plan.settings.m_initialFunds, 2000);
 }
 

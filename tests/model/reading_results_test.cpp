@@ -19,20 +19,20 @@ std::string Flat(std::string text) {
   return text;
 }
 
-TEST(ReadingResultsFor, TheDefaultHistoryKeepsTheTextAsItIs) {
-  EXPECT_EQ(ReadingResultsFor(res::kHelpText, BuiltIn(BuiltInHistory::To1998)), res::kHelpText);
+TEST(ReadingResultsFor, TheStartingHistoryKeepsTheTextAsItIs) {
+  EXPECT_EQ(ReadingResultsFor(res::kHelpText, BuiltIn(BuiltInHistory::To2026)), res::kHelpText);
 }
 
-TEST(ReadingResultsFor, TheLongerHistorysYearsAndCounts) {
-  const std::string text = Flat(ReadingResultsFor(res::kHelpText, BuiltIn(BuiltInHistory::To2026)));
+TEST(ReadingResultsFor, TheShorterHistorysYearsAndCounts) {
+  const std::string text = Flat(ReadingResultsFor(res::kHelpText, BuiltIn(BuiltInHistory::To1998)));
   for (const char* phrase :
-       {"through the market history of 1871 to 2026, the history in use",
-        "from 1871 the columns hold 145, 135, 125, 115 and 105 start years, the 50-year column "
-        "only those from 1871 to 1975.",
-        "the start years it leaves out, 1976 to 1995, are among"}) {
+       {"through the market history of 1871 to 1998, the history in use",
+        "from 1871 the columns hold 117, 107, 97, 87 and 77 start years, the 50-year column "
+        "only those from 1871 to 1947.",
+        "the start years it leaves out, 1948 to 1967, are among"}) {
     EXPECT_NE(text.find(phrase), std::string::npos) << phrase << "\n" << text;
   }
-  EXPECT_EQ(text.find("1998"), std::string::npos) << text;
+  EXPECT_EQ(text.find("2026"), std::string::npos) << text;
 }
 
 TEST(ReadingResultsFor, AFilesHistoryIsNamedAndCounted) {

@@ -251,7 +251,7 @@ def inner(kestrum, cli):
             texts = [(c.name, text_of(c)) for c in controls(help_window)]
             check(len(texts) == 1 and texts[0][0] == "Help text" and
                   texts[0][1].startswith("Entering a plan") and
-                  "117, 107, 97, 87 and 77" in texts[0][1] and "Lock" in texts[0][1],
+                  "145, 135, 125, 115 and 105" in texts[0][1] and "Lock" in texts[0][1],
                   "the help window reads the help text, named: %s" % [n for n, _ in texts])
             check(reader.pump(10, lambda: help_window.getState().contains(pyatspi.STATE_ACTIVE)),
                   "the help window is active")

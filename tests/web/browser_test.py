@@ -303,7 +303,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value(IDC_INITIAL_FUNDS), "1,000,000")
         self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "4.00%")
         self.assertEqual(self.shown_grid(),
-                         cli_grid("--funds", "1000000", "--expenses", "40000", "--history", "1998"))
+                         cli_grid("--funds", "1000000", "--expenses", "40000"))
         # More than a number in the text: refused whole, drawn red, and its
         # tooltip says why. Typed key by key, "1.000" before it was taken.
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))

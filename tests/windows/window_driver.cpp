@@ -224,7 +224,7 @@ void SetClipboardText(HWND owner, const std::string& text) {
 }
 
 // The window's fields and all fifty grid cells against the model's run of
-// the same acts.
+// the same acts, over the history the window starts on (1871-2026).
 void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harness,
                        const std::string& plan) {
   for (const InputField field :
@@ -237,9 +237,9 @@ void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harn
   int wrongCells = 0;
   for (int h = 0; h < kestrum::kHorizonCount; ++h) {
     const kestrum::ResultColumn column = kestrum::FormatResultColumn(
-        kestrum::History1871To1998(), settings, kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
-        harness.IsReplenishBondsChecked(), harness.IsRepayMarginChecked(),
-        kestrum::MoneyStyle::Grouped);
+        *kestrum::BuiltIn(kestrum::kStartingHistory), settings,
+        kestrum::kFirstHorizon + h * kestrum::kHorizonStep, harness.IsReplenishBondsChecked(),
+        harness.IsRepayMarginChecked(), kestrum::MoneyStyle::Grouped);
     for (int row = 0; row < kestrum::kResultRowCount; ++row) {
       const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
       if (calc.Text(id) != column[static_cast<std::size_t>(row)] && ++wrongCells <= 3) {
