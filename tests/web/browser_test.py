@@ -156,7 +156,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(
             "return document.querySelector(arguments[0]).getAttribute('aria-label')",
             control(CELL_IDS[2][5])), "Median, 30 years")
-        self.assertIn("30 years: 82 of 97 start years lasted", self.browser.run(
+        # The page opens on 1871-2026, as kestrum-cli does.
+        self.assertIn("30 years: 105 of 125 start years lasted", self.browser.run(
             "return document.querySelector(arguments[0]).getAttribute('aria-label')",
             control(1100)))
         self.browser.screenshot(os.path.join(SHOTS, "page.png"))
@@ -262,7 +263,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(tabs, [
             IDC_LOCK_FUNDS, IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES, IDC_WITHDRAWAL_RATE,
             IDC_LOCK_RATE, IDC_BOND_YEARS, IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
-            IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_1998,
+            IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_2026,
             IDC_OPEN_HISTORY, IDC_CHART_HORIZON_50 - 2, IDC_REAL_DOLLARS, IDC_CHART,
             IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, ID_HELP, IDC_INITIAL_FUNDS])
         # The sell signal's group: Up checks the other choice.
@@ -512,14 +513,15 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(title, cell), whole)
 
     def test_the_history_choice_and_a_history_file_from_the_browsers_picker(self):
-        self.open("history=2026&rate=4")
+        self.open("history=1998&rate=4")
         # The third choice shows only once a file is open.
         shown = "return document.querySelector(arguments[0]).getClientRects().length > 0"
         self.assertFalse(self.browser.run(shown, control(IDC_HISTORY_FILE)))
         checked = "return document.querySelector(arguments[0]).checked"
-        self.assertTrue(self.browser.run(checked, control(IDC_HISTORY_2026)))
-        self.assertEqual(self.shown_grid(), cli_grid("--history", "2026", "--rate", "4"))
-        self.browser.click(control(IDC_HISTORY_1998))
+        self.assertTrue(self.browser.run(checked, control(IDC_HISTORY_1998)))
+        self.assertEqual(self.shown_grid(), cli_grid("--history", "1998", "--rate", "4"))
+        # The starting history, 1871-2026, is no part of the address.
+        self.browser.click(control(IDC_HISTORY_2026))
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
         self.assertEqual(self.address(), "?rate=4")
         # "Open history..." asks the browser's file picker; the file is read
@@ -536,9 +538,9 @@ class PageTest(unittest.TestCase):
         self.assertIn(os.path.basename(HISTORY_FILE), self.browser.run(
             "return document.querySelector(arguments[0]).parentElement.textContent",
             control(IDC_HISTORY_FILE)))
-        self.browser.click(control(IDC_HISTORY_2026))
+        self.browser.click(control(IDC_HISTORY_1998))
         self.assertEqual(self.browser.run(note), "")
-        self.assertEqual(self.address(), "?rate=4&history=2026")
+        self.assertEqual(self.address(), "?rate=4&history=1998")
 
     def test_save_plan_downloads_the_plan_and_open_plan_reads_one_from_the_picker(self):
         options = ["--funds", "800000", "--expenses", "36000", "--bond-years", "3",
