@@ -45,6 +45,7 @@ ON_BN_CLICKED(IDC_SAVE_PLAN, &CCalculatorDlg::OnSavePlan)
 ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
 ON_MESSAGE(wnd::WM_CONTEXTMENU, &CCalculatorDlg::OnContextMenu)
 ON_MESSAGE(wnd::WM_COPY, &CCalculatorDlg::OnCopy)
+ON_MESSAGE(wnd::WM_SIZE, &CCalculatorDlg::OnSize)
 END_MESSAGE_MAP()
 
 CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
@@ -106,6 +107,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // Ctrl+C in the path list.
   wnd::LRESULT OnCopy(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  // Resized by the person: the chart and the path list take the room
+  // beyond the opening size, the plan and the grid keep theirs.
+  wnd::LRESULT OnSize(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // The path list's menu, at (x, y) of the dialog.
   void TrackPathMenu(int x, int y);
   void CopyPath();
@@ -172,6 +176,16 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CStatic m_labelPathList;
   wnd::CListCtrl m_listPath;
   wnd::CButton m_buttonHelp;
+  // How each of the pane's controls follows a resize, from where it stood
+  // at the opening size: moved right with the extra width, down with half
+  // the extra height, made wider, made taller by half of it.
+  struct PaneAnchor {
+    wnd::HWND hWnd;
+    wnd::RECT opening;
+    bool right, down, wider, taller;
+  };
+  std::vector<PaneAnchor> m_paneAnchors;
+  wnd::SIZE m_openingSize{0, 0};
   std::string m_pathText;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText

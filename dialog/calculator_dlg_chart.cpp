@@ -1,6 +1,8 @@
 // CCalculatorDlg's chart pane: its controls right of the template's, the
 // horizon it charts (its own buttons, or a click into a column of the
 // grid), start-year dollars, and the selected path's list.
+#include <algorithm>
+
 #include "chart/path_list.h"
 #include "dialog/calculator_dlg.h"
 #include "model/result_column.h"
@@ -19,7 +21,7 @@ namespace {
 // both, the whole width of the dialog, so that its seven columns show
 // without scrolling sideways.
 constexpr int kPaneLeft = 322;
-constexpr int kPaneRight = 584;
+constexpr int kPaneRight = 568;  // the window fits a 1024-pixel screen with its frame
 constexpr int kDialogWidth = kPaneRight + 6;
 constexpr int kHistoryTop = 7;
 constexpr int kControlsTop = 20;
@@ -27,7 +29,7 @@ constexpr int kChartTop = 33;
 constexpr int kChartBottom = 218;
 constexpr int kListLeft = 7;
 constexpr int kListLabelTop = 226;
-constexpr int kListLabelRight = 404;  // the plan's buttons stand right of it
+constexpr int kListLabelRight = 388;  // Help and the plan's buttons stand right of it
 constexpr int kPlanButtonsTop = 222;
 constexpr int kListTop = 236;
 constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
@@ -124,7 +126,47 @@ void CCalculatorDlg::CreateChartPane() {
   wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
   wnd::MapDialogRect(m_hWnd, &dialog);
   MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, dialog.Width(), dialog.Height());
+  // It opens at the size that fits a small screen and grows from there.
+  m_openingSize = {dialog.Width(), dialog.Height()};
+  wnd::SetDialogMinimumSize(m_hWnd, m_openingSize);
+  struct Anchor {
+    wnd::CWnd* control;
+    bool right, down, wider, taller;
+  };
+  const Anchor anchors[] = {
+      {&m_buttonOpenHistory, true, false, false, false},
+      {&m_checkRealDollars, true, false, false, false},
+      {&m_chartPane, false, false, true, true},
+      {&m_labelPathList, false, true, true, false},
+      {&m_buttonHelp, true, true, false, false},
+      {&m_buttonOpenPlan, true, true, false, false},
+      {&m_buttonSavePlan, true, true, false, false},
+      {&m_listPath, false, true, true, true},
+  };
+  m_paneAnchors.clear();
+  for (const Anchor& a : anchors) {
+    m_paneAnchors.push_back(
+        {a.control->m_hWnd, a.control->m_hWnd->rect, a.right, a.down, a.wider, a.taller});
+  }
   ShowChartHorizon(kStartHorizon);
+}
+
+wnd::LRESULT CCalculatorDlg::OnSize(wnd::WPARAM, wnd::LPARAM lParam) {
+  if (m_openingSize.cx == 0) return 0;
+  const int dx = std::max(0, wnd::GET_X_LPARAM(lParam) - m_openingSize.cx);
+  const int dy = std::max(0, wnd::GET_Y_LPARAM(lParam) - m_openingSize.cy);
+  // The chart takes half the extra height, the list below it the rest.
+  const int half = dy / 2;
+  for (const PaneAnchor& a : m_paneAnchors) {
+    wnd::RECT r = a.opening;
+    if (a.right) r = {r.left + dx, r.top, r.right + dx, r.bottom};
+    if (a.down) r = {r.left, r.top + half, r.right, r.bottom + half};
+    if (a.wider) r.right += dx;
+    if (a.taller) r.bottom += a.down ? dy - half : half;
+    wnd::MoveWindow(a.hWnd, r.left, r.top, r.Width(), r.Height());
+  }
+  Invalidate();
+  return 0;
 }
 
 void CCalculatorDlg::ShowChartHorizon(std::int32_t horizon) {

@@ -18,9 +18,9 @@ namespace {
 constexpr int kLabelLeft = 322;
 constexpr int kFirstChoiceLeft = 352;
 constexpr int kChoiceWidth = 48;
-constexpr int kFileChoiceWidth = 68;
-constexpr int kOpenLeft = 526;
-constexpr int kOpenRight = 584;
+constexpr int kFileChoiceWidth = 52;
+constexpr int kOpenLeft = 510;
+constexpr int kOpenRight = 568;
 
 constexpr wnd::DWORD kFirstRadio =
     wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;

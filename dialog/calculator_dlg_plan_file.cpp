@@ -11,8 +11,8 @@ namespace kestrum {
 namespace {
 
 // In dialog units, right of the path list's label.
-constexpr int kOpenPlanLeft = 466;
-constexpr int kSavePlanLeft = 526;
+constexpr int kOpenPlanLeft = 450;
+constexpr int kSavePlanLeft = 510;
 constexpr int kButtonWidth = 58;
 constexpr int kButtonHeight = 12;
 

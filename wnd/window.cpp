@@ -616,6 +616,13 @@ RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minim
   return whole;
 }
 
+BOOL SetDialogMinimumSize(HWND hDlg, SIZE size) {
+  if (!hDlg || hDlg->kind != WindowKind::Dialog) return FALSE;
+  hDlg->minimumSize = size;
+  Changed(hDlg, WindowChange::Geometry);
+  return TRUE;
+}
+
 RECT GetTemplateArea(HWND hDlg) {
   RECT area{0, 0, hDlg ? hDlg->rect.Width() : 0, hDlg ? hDlg->rect.Height() : 0};
   if (hDlg && hDlg->dialogTemplate) {

@@ -63,7 +63,8 @@ class Window {
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
   const res::DialogTemplate* dialogTemplate = nullptr;  // dialogs only
   bool modal = true;                                    // dialogs: DoModal's
-  std::unique_ptr<ListViewData> list;                   // list views only
+  SIZE minimumSize{0, 0};              // dialogs with a thick frame: the smallest client size
+  std::unique_ptr<ListViewData> list;  // list views only
 
   Window* parent = nullptr;
   std::vector<std::unique_ptr<Window>> children;  // template order = z-order
@@ -141,6 +142,9 @@ RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minim
 // A dialog's template area, the controls its template lays out, in its
 // client area's pixels; its whole client area when it has no template.
 RECT GetTemplateArea(HWND hDlg);
+// The smallest client size a person may resize a dialog with a thick frame
+// to; the host is told.
+BOOL SetDialogMinimumSize(HWND hDlg, SIZE size);
 
 // What a user does to a window. The host turns keystrokes and clicks into
 // these; tests call them directly. Each raises exactly the notifications a

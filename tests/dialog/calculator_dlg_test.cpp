@@ -590,6 +590,38 @@ TEST_F(CalculatorDialogTest, TheChartsArrowsMoveFromLineToLineEnterSelectsAndEsc
   });
 }
 
+// The window opens at a size that fits a 1024x768 screen with its frame
+// and can be made larger: the chart and the path list take the extra room,
+// the controls at the pane's right edge move with it, the plan and the
+// grid keep their places; it goes no smaller than it opens.
+TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const auto rect = [&](int id) { return wnd::GetDlgItem(hDlg, id)->rect; };
+    const wnd::RECT client = hDlg->rect;
+    EXPECT_EQ(hDlg->minimumSize.cx, client.Width());
+    EXPECT_EQ(hDlg->minimumSize.cy, client.Height());
+    const int ids[] = {IDC_INITIAL_FUNDS, IDC_RESULT_50_MIN, IDC_CHART,    IDC_PATH_LIST,
+                       IDC_OPEN_HISTORY,  IDC_REAL_DOLLARS,  wnd::ID_HELP, IDC_HISTORY_2026};
+    std::vector<wnd::RECT> before;
+    for (const int id : ids) before.push_back(rect(id));
+    wnd::user::Resize(hDlg, client.Width() + 300, client.Height() + 200);
+    const auto moved = [&](std::size_t i, int dx, int dy, int dw, int dh) {
+      const wnd::RECT& b = before[i];
+      const wnd::RECT a = rect(ids[i]);
+      EXPECT_EQ(a, (wnd::RECT{b.left + dx, b.top + dy, b.right + dx + dw, b.bottom + dy + dh}))
+          << ids[i];
+    };
+    moved(0, 0, 0, 0, 0);      // the plan
+    moved(1, 0, 0, 0, 0);      // the grid
+    moved(2, 0, 0, 300, 100);  // the chart: wider, half the height
+    moved(3, 0, 100, 300, 100);
+    moved(4, 300, 0, 0, 0);  // at the right edge
+    moved(5, 300, 0, 0, 0);
+    moved(6, 300, 100, 0, 0);
+    moved(7, 0, 0, 0, 0);
+  });
+}
+
 struct EndCase {
   const char* name;
   void (*press)(wnd::HWND hDlg);

@@ -27,7 +27,7 @@ TEST(Template, HoldsTheCalculatorsWindow) {
   EXPECT_STREQ(t.caption, "Varnholt calculator");
   EXPECT_EQ(t.cx, 320);
   EXPECT_EQ(t.cy, 225);
-  EXPECT_EQ(t.style, 0x90C800C0u);
+  EXPECT_EQ(t.style, 0x90CC00C0u);  // with WS_THICKFRAME: it can be made larger
   EXPECT_EQ(t.style & (wnd::WS_MINIMIZEBOX | wnd::WS_MAXIMIZEBOX), 0u);
   EXPECT_STREQ(t.font.typeface, "MS Sans Serif");
   EXPECT_EQ(t.font.pointSize, 8);

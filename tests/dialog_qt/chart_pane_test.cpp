@@ -195,6 +195,28 @@ TEST_F(ChartPaneTest, OpensOnThirtyYearsBesideTheWholeDialog) {
   });
 }
 
+// On the real widgets: the window opens at a size that fits 1024x768 with
+// a frame and grows; the chart and the path list take the room, redrawn
+// at once at their new size; it goes no smaller than it opens.
+TEST_F(ChartPaneTest, TheWindowFitsASmallScreenAndTheChartGrowsWithIt) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    EXPECT_LE(window->width(), 1024 - 16);
+    EXPECT_LE(window->height(), 768 - 40);
+    EXPECT_EQ(window->minimumSize(), window->size());
+    EXPECT_GT(window->maximumWidth(), window->width());
+    const QRect chart = PaneWidget()->geometry();
+    const QRect list = PathList()->geometry();
+    const QRect cell = Widget<QLabel>(IDC_RESULT_50_MIN)->geometry();
+    window->resize(window->width() + 400, window->height() + 300);
+    EXPECT_EQ(PaneWidget()->geometry(), chart.adjusted(0, 0, 400, 150));
+    EXPECT_EQ(PathList()->geometry(), list.adjusted(0, 150, 400, 300));
+    EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->geometry(), cell);
+    // The chart's layout is its new size's.
+    EXPECT_EQ(PaintedLayout().Width(), chart.width() + 400);
+  });
+}
+
 TEST_F(ChartPaneTest, AClickInAGridColumnOrOnAHorizonButtonChartsThatHorizon) {
   Run([&] {
     QTest::mouseClick(Widget<QLabel>(IDC_RESULT_50_50), Qt::LeftButton);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calculator's window under a real window manager, Openbox on Xvfb:
-# the manager offers neither resizing nor maximizing (the window has one
-# size only), and the window asks for no minimize or maximize box, as
+# the manager offers resizing from the opening size up, the window with its
+# frame fits a 1024x768 screen, and the window asks for no minimize or
+# maximize box, as
 # window managers that read the Motif hints show it (Openbox keeps its own
 # minimize button whatever a window asks). Skipped, exit 77, where Xvfb,
 # Openbox or xprop is missing.
@@ -42,13 +43,16 @@ echo "$motif"
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
-for action in _NET_WM_ACTION_RESIZE _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT; do
-  if grep -q "$action" <<<"$actions"; then fail "the window manager offers $action"; fi
-done
+grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || fail "the window manager offers no resizing"
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close box"
-minimum=$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
-maximum=$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hints")
-[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "not one size only: $minimum to $maximum"
+# The smallest size is the opening one, and with the frame it fits 1024x768.
+read -r min_w min_h < <(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints") || true
+[ -n "${min_w:-}" ] || fail "no smallest size"
+read -r open_w open_h < <(xwininfo -id "$window" | sed -n 's/.*Width: \([0-9]*\)/\1/p;s/.*Height: \([0-9]*\)/\1/p' | tr '\n' ' ') || true
+[ "${open_w:-}x${open_h:-}" = "${min_w:-}x${min_h:-}" ] || fail "opens at ${open_w:-}x${open_h:-}, smallest ${min_w:-}x${min_h:-}"
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p') || true
+(( ${open_w:-9999} + ${left:-0} + ${right:-0} <= 1024 && ${open_h:-9999} + ${top:-0} + ${bottom:-0} <= 768 )) ||
+  fail "with its frame (${left:-?} ${right:-?} ${top:-?} ${bottom:-?}) it does not fit 1024x768"
 # _MOTIF_WM_HINTS = flags, functions, decorations, ...: no minimize (0x8)
 # or maximize (0x10) function, no minimize (0x20) or maximize (0x40) box.
 read -r functions decorations < <(sed -n 's/.*= [^,]*, \([^,]*\), \([^,]*\),.*/\1 \2/p' <<<"$motif") || true

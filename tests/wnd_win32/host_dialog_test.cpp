@@ -506,6 +506,44 @@ TEST(Win32HostDialog, TheHelpButtonOpensAResizableHelpWhoseTextScrolls) {
   EXPECT_EQ(wider, 120);
 }
 
+// The calculator's frame can be dragged larger: the chart's window grows
+// with it, the grid's cells stay; it goes no smaller than it opens.
+TEST(Win32HostDialog, TheCalculatorGrowsAndTheChartWithIt) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  int chartGrew = 0;
+  bool cellStayed = false;
+  int narrowest = 0;
+  int opened = 0;
+  bool thick = false;
+  WhileShown(host, dlg, [&](::HWND native) {
+    thick = (::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) != 0;
+    ::RECT frame = {};
+    ::GetWindowRect(native, &frame);
+    opened = frame.right - frame.left;
+    ::RECT chart = {};
+    ::RECT cell = {};
+    ::GetWindowRect(Control(native, IDC_CHART), &chart);
+    ::GetWindowRect(Control(native, IDC_RESULT_50_MIN), &cell);
+    ::SetWindowPos(native, nullptr, 0, 0, opened + 150, frame.bottom - frame.top + 60,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    ::RECT grown = {};
+    ::RECT cellAfter = {};
+    ::GetWindowRect(Control(native, IDC_CHART), &grown);
+    ::GetWindowRect(Control(native, IDC_RESULT_50_MIN), &cellAfter);
+    chartGrew = (grown.right - grown.left) - (chart.right - chart.left);
+    cellStayed = ::EqualRect(&cell, &cellAfter) != 0;
+    ::SetWindowPos(native, nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    ::GetWindowRect(native, &frame);
+    narrowest = frame.right - frame.left;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_TRUE(thick);
+  EXPECT_EQ(chartGrew, 150);
+  EXPECT_TRUE(cellStayed);
+  EXPECT_EQ(narrowest, opened);
+}
+
 // A click on the grid, which its labels let through to the dialog, charts
 // the clicked column's horizon, as on the other host.
 TEST(Win32HostDialog, AClickIntoAGridColumnChartsThatHorizon) {

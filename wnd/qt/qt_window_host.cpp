@@ -383,8 +383,13 @@ void CQtWindowHost::SizeDialog(HWND hDlg, QWidget* widget) {
     widget->setFixedSize(size);
     return;
   }
-  // A frame the person resizes, down to a third of the size it opens at.
-  if (widget->minimumSize().isNull()) widget->setMinimumSize(size / 3);
+  // A frame the person resizes, down to the dialog's smallest size, or else
+  // a third of the size it opens at.
+  if (hDlg->minimumSize.cx > 0) {
+    widget->setMinimumSize(hDlg->minimumSize.cx, hDlg->minimumSize.cy);
+  } else if (widget->minimumSize().isNull()) {
+    widget->setMinimumSize(size / 3);
+  }
   if (widget->size() != size) widget->resize(size);
 }
 

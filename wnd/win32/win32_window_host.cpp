@@ -383,6 +383,17 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       user::LeftButtonDown(layerDlg, static_cast<short>(LOWORD(lParam)),
                            static_cast<short>(HIWORD(lParam)));
       return TRUE;
+    case WM_GETMINMAXINFO:
+      // A dialog the person resizes goes no smaller than its smallest size.
+      if (layerDlg && layerDlg->minimumSize.cx > 0) {
+        ::RECT r = {0, 0, layerDlg->minimumSize.cx, layerDlg->minimumSize.cy};
+        ::AdjustWindowRectEx(&r, static_cast<DWORD>(::GetWindowLongPtrW(hDlg, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLongPtrW(hDlg, GWL_EXSTYLE)));
+        auto* info = reinterpret_cast<::MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {r.right - r.left, r.bottom - r.top};
+        return TRUE;
+      }
+      return FALSE;
     case WM_SIZE:
       // The layer's state follows the system's minimizing and restoring.
       if (layerDlg) {
