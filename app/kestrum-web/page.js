@@ -83,8 +83,11 @@ load().then(() => {
     figures: (query, start = 0, horizon = -1) => module.withText(query, (p, n) =>
       JSON.parse(readCString(module.memory, e.kestrum_figures(p, n, start, horizon)))),
   };
+  document.getElementById("loading").hidden = true;
   document.body.dataset.ready = "true";
 }, (error) => {
+  // The loading line gives way to why the calculator did not come.
+  document.getElementById("loading").hidden = true;
   const unsupported = document.getElementById("unsupported");
   unsupported.textContent += ` (${error.message})`;
   unsupported.hidden = false;

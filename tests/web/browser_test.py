@@ -162,6 +162,31 @@ class PageTest(unittest.TestCase):
             control(1100)))
         self.browser.screenshot(os.path.join(SHOTS, "page.png"))
 
+    def test_a_loading_line_until_the_calculator_is_ready_and_why_when_it_cannot_be(self):
+        self.open()
+        self.assertEqual(self.browser.run(
+            "const e = document.getElementById('loading'); return [e.textContent, e.hidden]"),
+            ["Loading the calculator\u2026", True])
+        # The module blocked, as a failed download leaves it: the line gives
+        # way to the reason.
+        cdp = lambda cmd, params: self.browser.command("POST", "/goog/cdp/execute",
+                                                       {"cmd": cmd, "params": params})
+        cdp("Network.enable", {})
+        cdp("Network.setBlockedURLs", {"urls": ["*.wasm"]})
+        try:
+            self.browser.go(f"{self.origin}/")
+            self.browser.wait("return !document.getElementById('unsupported').hidden")
+            shown = self.browser.run(
+                "return [document.getElementById('loading').hidden,"
+                " document.getElementById('unsupported').textContent]")
+            self.assertTrue(shown[0])
+            self.assertTrue(shown[1].startswith("The calculator could not start"), shown[1])
+            self.browser.screenshot(os.path.join(SHOTS, "page-not-loaded.png"))
+        finally:
+            cdp("Network.setBlockedURLs", {"urls": []})
+            self.browser.console()  # the blocked download's errors, meant here
+        self.open()
+
     def test_a_plan_in_the_address_shows_kestrum_clis_grid_and_chart(self):
         plans = [["--funds", "2000", "--rate", "4"],
                  ["--funds", "1500000", "--expenses", "61234.5", "--bond-years", "3"],
@@ -351,7 +376,7 @@ class PageTest(unittest.TestCase):
             "return [...document.querySelectorAll('output')].filter(o => o.getAttribute('aria-live') !== 'off').length"), 0)
         # (The address's notes under the grid, empty here, are a status too.)
         status = "return [...document.querySelectorAll('[role=status], [aria-live=polite]')]" \
-                 ".filter(e => e.getAttribute('aria-live') !== 'off' && e.id !== 'address-notes')" \
+                 ".filter(e => !e.hidden && e.getAttribute('aria-live') !== 'off' && e.id !== 'address-notes')" \
                  ".map(e => e.textContent)"
         survival = cli_grid("--history", "2026")[2][0]
         self.assertEqual(self.browser.run(status), [f"30 years: {survival} of 125 start years lasted"])
