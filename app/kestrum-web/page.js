@@ -32,7 +32,18 @@ const host = new WebHost(root, module);
 const page = {
   plan_changed(query, length) {
     const q = readText(module.memory, query, length);
-    history.replaceState(null, "", q ? `?${q}` : location.pathname);
+    const address = q ? `?${q}` : location.pathname;
+    if (address === location.search || (!q && !location.search)) return;
+    // A pause of a second or more between changes starts a new entry in
+    // the browser's history, so that back and forward go from plan to
+    // plan; the keys of one burst of typing rewrite one entry.
+    const now = performance.now();
+    if (now - lastAddressChange >= 1000) {
+      history.pushState(null, "", address);
+    } else {
+      history.replaceState(null, "", address);
+    }
+    lastAddressChange = now;
   },
   address_note(line, length) {
     const text = new TextDecoder("utf-8").decode(new Uint8Array(module.memory.buffer, line, length));
@@ -51,6 +62,11 @@ const page = {
     notes.append(p);
   },
 };
+
+// When the address last changed; the opening's counts as one.
+let lastAddressChange = performance.now();
+// Back and forward open the plan the address held there.
+window.addEventListener("popstate", () => location.reload());
 
 async function load() {
   const imports = { kestrum_host: host.imports(), kestrum_page: page };

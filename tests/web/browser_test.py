@@ -238,7 +238,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "3.33%")
         funds = repr(100 * 100 / 3.33)
         self.assertEqual(self.shown_grid(), cli_grid("--funds", funds, "--expenses", "100"))
-        self.assertEqual(self.address(), f"?funds={funds}&rate=3.33")
+        # The address holds the Lock ticked too.
+        self.assertEqual(self.address(), f"?funds={funds}&rate=3.33&lock-expenses")
         # A refused text is drawn red and its tooltip says what is in use.
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
         self.browser.type(control(IDC_INITIAL_FUNDS), "x")
@@ -636,6 +637,45 @@ class PageTest(unittest.TestCase):
         self.browser.command("POST", "/alert/accept", {})
         self.assertEqual(self.shown_grid(), grid)
         self.assertEqual(self.value(IDC_BOND_YEARS), "3")
+
+    def test_the_address_holds_the_view_and_back_goes_to_the_plan_before(self):
+        self.open("history=1998")
+        checked = "return document.querySelector(arguments[0]).checked"
+        for box in (IDC_LOCK_FUNDS, IDC_LOCK_EXPENSES, IDC_CHART_HORIZON_50 - 1, IDC_REAL_DOLLARS):
+            self.browser.click(control(box))
+        address = self.address()
+        for part in ("history=1998", "no-lock-funds", "lock-expenses", "years=40", "real"):
+            self.assertIn(part, address.lstrip("?").split("&"))
+        # A reload, or the link, opens the same view.
+        self.browser.run("location.reload()")
+        self.browser.wait("return document.body.dataset.ready === 'true'")
+        self.assertEqual([self.browser.run(checked, control(box)) for box in
+                          (IDC_LOCK_FUNDS, IDC_LOCK_EXPENSES, IDC_LOCK_RATE,
+                           IDC_CHART_HORIZON_50 - 1, IDC_REAL_DOLLARS)],
+                         [False, True, False, True, True])
+        self.assertEqual(self.address(), address)
+        # A horizon the address cannot hold is left out and said.
+        self.open("years=35")
+        self.assertTrue(self.browser.run(checked, control(IDC_CHART_HORIZON_50 - 2)))
+        self.assertIn('years: "35" is not 10, 20, 30, 40 or 50',
+                      self.browser.run("return document.getElementById('address-notes').innerText"))
+        # Back and forward move between the plans the address held.
+        self.open()
+        self.browser.type(control(IDC_INITIAL_FUNDS), "2000")
+        first = self.address()
+        self.browser.run("return new Promise(r => setTimeout(() => r(true), 1100))")
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
+        self.browser.type(control(IDC_INITIAL_FUNDS), "3000")
+        second = self.address()
+        self.assertNotEqual(first, second)
+        self.browser.run("history.back()")
+        self.browser.wait("return location.search === arguments[0] && "
+                          "document.body.dataset.ready === 'true'", first)
+        self.browser.wait("return document.querySelector(arguments[0]).value.includes('2,000')",
+                          control(IDC_INITIAL_FUNDS))
+        self.browser.run("history.forward()")
+        self.browser.wait("return location.search === arguments[0] && "
+                          "document.body.dataset.ready === 'true'", second)
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,00&rate=4&frobnicate=1")
