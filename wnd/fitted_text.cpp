@@ -1,5 +1,7 @@
 #include "wnd/fitted_text.h"
 
+#include <algorithm>
+
 #include "wnd/pointer_messages.h"
 #include "wnd/window.h"
 
@@ -39,12 +41,18 @@ TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measur
 
 }  // namespace
 
+int SmallestTextPixels(int dpi) {
+  // Rounded to the nearest pixel.
+  return (kSmallestTextPixels * std::max(dpi, 1) + kLogicalDpi / 2) / kLogicalDpi;
+}
+
 TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& measure,
-                FitKind kind) {
+                FitKind kind, int dpi) {
   if (text.empty() || NeededWidth(measure, text, basePixels, kind) <= width) {
     return {TextShown::Whole, basePixels, text.size(), 0};
   }
-  for (int pixels = basePixels - 1; pixels >= kSmallestTextPixels; --pixels) {
+  const int smallest = SmallestTextPixels(dpi);
+  for (int pixels = basePixels - 1; pixels >= smallest; --pixels) {
     if (NeededWidth(measure, text, pixels, kind) <= width) {
       return {TextShown::Smaller, pixels, text.size(), 0};
     }

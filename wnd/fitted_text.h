@@ -15,8 +15,12 @@
 
 namespace kestrum::wnd {
 
-// Below this a figure can no longer be read.
-inline constexpr int kSmallestTextPixels = 4;
+// Below this em height a figure can no longer be read, at 96 dots per
+// inch; a screen of more dots per inch needs as many more pixels. Hosts
+// that lay out in logical pixels (Qt's, the page's) are at 96.
+inline constexpr int kSmallestTextPixels = 7;
+inline constexpr int kLogicalDpi = 96;
+int SmallestTextPixels(int dpi);
 
 // A host's measure of its font: how far across a text runs at a pixel size
 // of the face (the em height), and the ellipsis that marks a cut.
@@ -53,9 +57,10 @@ enum class FitKind {
   Edit    // scrolls instead; the caret after the text needs a pixel too
 };
 
-// The fit of text in a box width pixels across, for a font of basePixels.
+// The fit of text in a box width pixels across, for a font of basePixels
+// on a screen of dpi dots per inch.
 TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& measure,
-                FitKind kind);
+                FitKind kind, int dpi = kLogicalDpi);
 
 // What a fitted control's tooltip says: the whole text when it is not shown
 // whole at full size, then the control's own tip (GetToolTipText).

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
@@ -36,6 +37,7 @@
 #include "tests/fixtures/starting_grid.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/accessibility.h"
+#include "wnd/fitted_text.h"
 #include "wnd/help_dlg.h"
 #include "wnd/qt/fitted_text.h"
 #include "wnd/win_app.h"
@@ -906,12 +908,12 @@ bool ShowsWhole(QLineEdit& edit) {
   return caretX - advance >= 0 && caretX < edit.width();
 }
 
-TEST_F(CalculatorWindowTest, AtFundsOfTenToTheFifteenEveryFigureShowsWhole) {
+TEST_F(CalculatorWindowTest, AtFundsOfTenToTheNinthEveryFigureShowsWholeAtALegibleSize) {
   Run([&] {
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
-    QTest::keyClicks(funds, "1000000000000000");
-    ASSERT_EQ(dlg.GetSettings().m_initialFunds, 1e15);
-    const Grid expected = ModelGrid(StartingPlan(1e15, 5, 5e13));
+    QTest::keyClicks(funds, "1000000000");
+    ASSERT_EQ(dlg.GetSettings().m_initialFunds, 1e9);
+    const Grid expected = ModelGrid(StartingPlan(1e9, 5, 5e7));
     ASSERT_EQ(ShownGrid(), expected);
     const QFont full = host.WidgetOf(host.ActiveDialog())->font();
     int shrunk = 0;
@@ -923,6 +925,7 @@ TEST_F(CalculatorWindowTest, AtFundsOfTenToTheFifteenEveryFigureShowsWhole) {
       if (QFontMetrics(full).horizontalAdvance(cell->text()) > cell->contentsRect().width()) {
         ++shrunk;
         EXPECT_LT(QFontInfo(cell->font()).pixelSize(), QFontInfo(full).pixelSize());
+        EXPECT_GE(QFontInfo(cell->font()).pixelSize(), wnd::kSmallestTextPixels);
         EXPECT_EQ(cell->toolTip(), cell->text());
       } else {
         EXPECT_EQ(cell->font(), full);
@@ -930,7 +933,12 @@ TEST_F(CalculatorWindowTest, AtFundsOfTenToTheFifteenEveryFigureShowsWhole) {
       }
     }
     EXPECT_GT(shrunk, 0);
+    // The field's own text shrinks as well, to a legible size.
+    funds->selectAll();
+    QTest::keyClicks(funds, "1000000000000000");
     EXPECT_TRUE(ShowsWhole(*funds));
+    EXPECT_LT(QFontInfo(funds->font()).pixelSize(), QFontInfo(full).pixelSize());
+    EXPECT_GE(QFontInfo(funds->font()).pixelSize(), wnd::kSmallestTextPixels);
     EXPECT_TRUE(funds->toolTip().startsWith(funds->text()));
 
     // Back to small funds: every cell at full size again, no tooltips.
@@ -944,29 +952,36 @@ TEST_F(CalculatorWindowTest, AtFundsOfTenToTheFifteenEveryFigureShowsWhole) {
   });
 }
 
-// Funds of 10^150 give figures that no legible size holds: they are cut
-// where the cut shows, keeping the sign and the last digits.
-TEST_F(CalculatorWindowTest, AFigureTooLongForAnySizeShowsItIsCut) {
+// Funds of 10^15 and of 10^150 give figures that no legible size holds
+// (a smaller one would shrink them to 4 to 6 pixels): they are cut where
+// the cut shows, keeping the sign and the last digits.
+TEST_F(CalculatorWindowTest, AFigureTooLongForAnyLegibleSizeShowsItIsCut) {
   Run([&] {
-    QTest::keyClicks(Edit(IDC_INITIAL_FUNDS), "1e150");
-    ASSERT_EQ(dlg.GetSettings().m_initialFunds, 1e150);
-    const QFont full = host.WidgetOf(host.ActiveDialog())->font();
-    int elided = 0;
-    for (int id : kResultCellIds) {
-      auto* cell = Widget<QLabel>(id);
-      const QString text = cell->text();
-      const QString shown = wnd::qt::ShownText(*cell);
-      SCOPED_TRACE(text.toStdString() + " shown as " + shown.toStdString());
-      EXPECT_LE(QFontMetrics(cell->font()).horizontalAdvance(shown), cell->contentsRect().width());
-      if (shown == text) continue;
-      ++elided;
-      EXPECT_EQ(cell->font(), full);
-      EXPECT_TRUE(shown.contains(QChar(0x2026)));
-      EXPECT_EQ(shown.left(2), text.left(2));  // "$-" or "$1"
-      EXPECT_EQ(shown.back(), text.back());
-      EXPECT_EQ(cell->toolTip(), text);
+    for (const char* fundsText : {"1000000000000000", "1e150"}) {
+      SCOPED_TRACE(fundsText);
+      QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);
+      funds->selectAll();
+      QTest::keyClicks(funds, fundsText);
+      ASSERT_EQ(dlg.GetSettings().m_initialFunds, std::stod(fundsText));
+      const QFont full = host.WidgetOf(host.ActiveDialog())->font();
+      int elided = 0;
+      for (int id : kResultCellIds) {
+        auto* cell = Widget<QLabel>(id);
+        const QString text = cell->text();
+        const QString shown = wnd::qt::ShownText(*cell);
+        SCOPED_TRACE(text.toStdString() + " shown as " + shown.toStdString());
+        EXPECT_LE(QFontMetrics(cell->font()).horizontalAdvance(shown),
+                  cell->contentsRect().width());
+        if (shown == text) continue;
+        ++elided;
+        EXPECT_EQ(cell->font(), full);
+        EXPECT_TRUE(shown.contains(QChar(0x2026)));
+        EXPECT_EQ(shown.left(2), text.left(2));  // "$-" or "$1"
+        EXPECT_EQ(shown.back(), text.back());
+        EXPECT_EQ(cell->toolTip(), text);
+      }
+      EXPECT_GT(elided, 0);
     }
-    EXPECT_GT(elided, 0);
   });
 }
 

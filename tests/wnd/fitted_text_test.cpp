@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "wnd/pointer_messages.h"
 #include "wnd/window.h"
@@ -30,6 +31,8 @@ struct FitCase {
   int width;
   FitKind kind;
   TextFit expected;
+  int basePixels = 12;
+  int dpi = kLogicalDpi;
 };
 
 const std::string k10 = "$123456789";
@@ -47,7 +50,32 @@ const FitCase kFitCases[] = {
      {TextShown::Smaller, 11, 10, 0}},
     // An edit's caret needs a pixel after the text.
     {"an edit leaves room for its caret", k10, 60, FitKind::Edit, {TextShown::Smaller, 11, 10, 0}},
-    // 40 characters need 80 pixels even at size 4: (50 - 12) / 6 = 6
+    // 30 pixels hold the 10 characters at size 7 (3 pixels each), the
+    // smallest legible size at 96 dpi; 25 pixels only below it, at 5.
+    {"the smallest legible size", k10, 30, FitKind::Label, {TextShown::Smaller, 7, 10, 0}},
+    // At full size (25 - 12) / 6 = 2 characters stand around the ellipsis.
+    {"below the smallest legible size: elided",
+     k10,
+     25,
+     FitKind::Label,
+     {TextShown::Elided, 12, 1, 1}},
+    {"below the smallest legible size: an edit scrolls",
+     k10,
+     25,
+     FitKind::Edit,
+     {TextShown::Scrolled, 12, 10, 0}},
+    // A font of 24 pixels holds the text in 60 pixels at sizes 13 and 12,
+    // below the 14 pixels legible at 192 dpi: at full size (60 - 24) / 12
+    // = 3 characters stand around the ellipsis. At 96 dpi 13 is legible.
+    {"the smallest legible size grows with the dpi",
+     k10,
+     60,
+     FitKind::Label,
+     {TextShown::Elided, 24, 2, 1},
+     24,
+     192},
+    {"the same font at 96 dpi", k10, 60, FitKind::Label, {TextShown::Smaller, 13, 10, 0}, 24},
+    // 40 characters need 120 pixels even at size 7: (50 - 12) / 6 = 6
     // characters around the ellipsis, taken from the front and the back
     // in turn.
     {"no legible size: the middle elided", k40, 50, FitKind::Label, {TextShown::Elided, 12, 3, 3}},
@@ -55,16 +83,23 @@ const FitCase kFitCases[] = {
     {"not even the ellipsis fits", k40, 5, FitKind::Label, {TextShown::Elided, 12, 0, 0}},
 };
 
-TEST(FittedText, EachTextTakesTheLargestSizeThatHoldsItOrIsCutWhereTheCutShows) {
+TEST(FittedText, EachTextTakesTheLargestLegibleSizeThatHoldsItOrIsCutWhereTheCutShows) {
   for (const FitCase& c : kFitCases) {
     SCOPED_TRACE(c.name);
     CHalfWidthMeasure measure;
-    const TextFit fit = FitText(c.text, c.width, 12, measure, c.kind);
+    const TextFit fit = FitText(c.text, c.width, c.basePixels, measure, c.kind, c.dpi);
     EXPECT_EQ(fit.shown, c.expected.shown);
     EXPECT_EQ(fit.pixels, c.expected.pixels);
     EXPECT_EQ(fit.head, c.expected.head);
     EXPECT_EQ(fit.tail, c.expected.tail);
   }
+}
+
+// About 7 pixels at 96 dpi, in proportion at every scaling, to the
+// nearest pixel.
+TEST(FittedText, TheSmallestLegibleSizeScalesWithTheDpi) {
+  const std::pair<int, int> kSizes[] = {{96, 7}, {120, 9}, {144, 11}, {168, 12}, {192, 14}};
+  for (const auto& [dpi, pixels] : kSizes) EXPECT_EQ(SmallestTextPixels(dpi), pixels) << dpi;
 }
 
 TEST(FittedText, TheTooltipGivesACutTextWholeAboveTheControlsOwnTip) {

@@ -140,6 +140,8 @@ class CSwatchDlg : public CCalculatorDlg {
 #include <commctrl.h>
 #include <gdiplus.h>
 #include <oleacc.h>
+// After windows.h: the host's own, for the font its fitting draws in.
+#include "wnd/win32/win32_host_state.h"
 #undef SendMessage
 #undef MessageBox
 #undef AppendMenu
@@ -836,13 +838,47 @@ COLORREF ToColorRef(std::uint32_t rgb) {
   return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// The control's font at a pixel size, as the layer's fitting makes it.
+bool IsOutline(::HFONT font) {
+  const ::HDC dc = ::GetDC(nullptr);
+  const ::HGDIOBJ previous = ::SelectObject(dc, font);
+  ::TEXTMETRICW metrics = {};
+  ::GetTextMetricsW(dc, &metrics);
+  ::SelectObject(dc, previous);
+  ::ReleaseDC(nullptr, dc);
+  return (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
+}
+
+// The control's font at a pixel size, as the host's fitting makes it.
 ::HFONT FontAt(::HFONT base, int pixels) {
   ::LOGFONTW logFont = {};
   ::GetObjectW(base, sizeof logFont, &logFont);
-  logFont.lfHeight = -pixels;
-  logFont.lfWidth = 0;
-  return ::CreateFontIndirectW(&logFont);
+  const ::LOGFONTW fitting = wnd::win32::FittingFont(logFont, IsOutline(base), pixels);
+  return ::CreateFontIndirectW(&fitting);
+}
+
+// A fitted text keeps one face at every size, an outline one: a bitmap
+// face's own (MS Sans Serif's, on Windows) would serve the full size
+// only, and the smaller ones would come from another face.
+TEST(Win32HostDialog, AFittedTextHasOneOutlineFaceAtEverySize) {
+  struct Base {
+    const wchar_t* face;
+    bool outline;
+    const wchar_t* fitting;
+  };
+  const Base kBases[] = {{L"MS Sans Serif", false, L"Microsoft Sans Serif"},
+                         {L"Tahoma", true, L"Tahoma"}};
+  for (const Base& base : kBases) {
+    ::LOGFONTW font = {};
+    font.lfHeight = -11;
+    font.lfWeight = FW_NORMAL;
+    ::lstrcpynW(font.lfFaceName, base.face, LF_FACESIZE);
+    for (const int pixels : {11, 9, 7}) {
+      const ::LOGFONTW fitting = wnd::win32::FittingFont(font, base.outline, pixels);
+      EXPECT_EQ(std::wstring(fitting.lfFaceName), base.fitting) << pixels;
+      EXPECT_EQ(fitting.lfHeight, -pixels);
+      EXPECT_EQ(fitting.lfWeight, FW_NORMAL);
+    }
+  }
 }
 
 int EmPixels(::HFONT font) {
@@ -906,7 +942,8 @@ CellShown HowTheCellShows(::HWND dialog, ::HWND cell, const Pixels& screen) {
   const auto base = reinterpret_cast<::HFONT>(::SendMessageA(dialog, WM_GETFONT, 0, 0));
   const int full = EmPixels(base);
   CellShown how;
-  for (int pixels = full; pixels >= wnd::kSmallestTextPixels && !how.whole; --pixels) {
+  const int smallest = wnd::SmallestTextPixels(static_cast<int>(::GetDpiForWindow(dialog)));
+  for (int pixels = full; pixels >= smallest && !how.whole; --pixels) {
     const ::HFONT font = FontAt(base, pixels);
     const std::optional<Pixels> drawn =
         CellDrawn(text, font, shown.width, shown.height, background);
@@ -1005,7 +1042,7 @@ TEST(Win32HostDialog, AFieldsTextTooWideForItIsShownWholeInASmallerSize) {
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_LT(longPixels, fullPixels);
-  EXPECT_GE(longPixels, wnd::kSmallestTextPixels);
+  EXPECT_GE(longPixels, wnd::SmallestTextPixels(96));
   EXPECT_TRUE(wholeInView);
   EXPECT_EQ(tip, L"1000000000000000");
   EXPECT_EQ(shortPixels, fullPixels);

@@ -222,7 +222,8 @@ void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   CGdiTextMeasure measure(state, base);
   const std::string text = edit ? hWnd->text : ShownText(hWnd);
   const TextFit fit =
-      wnd::FitText(text, width, PixelsOf(base), measure, edit ? FitKind::Edit : FitKind::Label);
+      wnd::FitText(text, width, PixelsOf(base), measure, edit ? FitKind::Edit : FitKind::Label,
+                   static_cast<int>(::GetDpiForWindow(native)));
   const bool changed = !(fit == it->second);
   it->second = fit;
   if (edit) {

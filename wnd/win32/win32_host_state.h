@@ -119,9 +119,15 @@ struct CWin32WindowHost::State {
   ::HWND NativeOf(HWND hWnd) const;
   HWND LayerOf(::HWND hWnd) const;
   SystemPaint* SystemPaintOf(::HWND hWnd);
-  // The base font at a pixel size (its em height), made once.
+  // The base font's fitting font at a pixel size (its em height), made
+  // once.
   ::HFONT FontAt(::HFONT base, int pixels);
 };
+
+// The font a fitted text is drawn in at a pixel size, from its control's
+// font: one outline face at every size, the base's own if it is one
+// (outline), else Microsoft Sans Serif.
+::LOGFONTW FittingFont(const ::LOGFONTW& base, bool outline, int pixels);
 
 // The current host's state, null when none is current.
 CWin32WindowHost::State* CurrentState();

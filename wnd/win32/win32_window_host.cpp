@@ -90,21 +90,27 @@ CWin32WindowHost::State::SystemPaint* CWin32WindowHost::State::SystemPaintOf(::H
   return nullptr;
 }
 
+::LOGFONTW FittingFont(const ::LOGFONTW& base, bool outline, int pixels) {
+  ::LOGFONTW font = base;
+  // A face of bitmaps has few sizes: its smaller ones would come from the
+  // outline face drawn after it, two faces in one column. The outline face
+  // serves at every size instead.
+  if (!outline) ::lstrcpynW(font.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
+  font.lfHeight = -pixels;
+  font.lfWidth = 0;
+  return font;
+}
+
 ::HFONT CWin32WindowHost::State::FontAt(::HFONT base, int pixels) {
   const auto key = std::make_pair(base, pixels);
   if (const auto it = fonts.find(key); it != fonts.end()) return it->second;
   ::LOGFONTW logFont = {};
   ::GetObjectW(base, sizeof logFont, &logFont);
+  const bool outline = (MetricsOf(base).tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) != 0;
   ::HFONT font = base;
-  if (logFont.lfHeight != -pixels) {
-    // A face of bitmaps has few sizes; its smaller sizes come from the
-    // outline face drawn after it.
-    if ((MetricsOf(base).tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
-      ::lstrcpynW(logFont.lfFaceName, L"Microsoft Sans Serif", LF_FACESIZE);
-    }
-    logFont.lfHeight = -pixels;
-    logFont.lfWidth = 0;
-    font = ::CreateFontIndirectW(&logFont);
+  if (!outline || logFont.lfHeight != -pixels) {
+    const ::LOGFONTW fitting = FittingFont(logFont, outline, pixels);
+    font = ::CreateFontIndirectW(&fitting);
   }
   fonts.emplace(key, font);
   return font;
