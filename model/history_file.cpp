@@ -38,10 +38,32 @@ bool SameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-// One line's fields, split at commas outside double quotes; a quoted field
-// loses its quotes and "" inside it stands for one quote. Blanks around a
-// field are not part of it. None when a quote is left open.
-std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
+// How a file writes its fields and figures: with "," between fields and
+// "." as the decimal mark, or in the European form that spreadsheets write
+// where "," is the decimal mark, with ";" between fields and "," in the
+// figures.
+struct CsvForm {
+  char separator = ',';
+  char decimalMark = '.';
+};
+
+// The header's form: European when a ";" outside quotes comes before any
+// "," outside quotes.
+CsvForm FormOf(std::string_view header) {
+  bool quoted = false;
+  for (const char c : header) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == ',') break;
+    if (c == ';') return {';', ','};
+  }
+  return {};
+}
+
+// One line's fields, split at the separator outside double quotes; a
+// quoted field loses its quotes and "" inside it stands for one quote.
+// Blanks around a field are not part of it. None when a quote is left open.
+std::optional<std::vector<std::string>> SplitFields(std::string_view line, char separator) {
   std::vector<std::string> fields;
   std::string field;
   bool quoted = false;
@@ -60,7 +82,7 @@ std::optional<std::vector<std::string>> SplitFields(std::string_view line) {
     } else if (c == '"' && TrimBlanks(field).empty() && !wasQuoted) {
       field.clear();
       quoted = wasQuoted = true;
-    } else if (c == ',') {
+    } else if (c == separator) {
       fields.emplace_back(wasQuoted ? field : std::string(TrimBlanks(field)));
       field.clear();
       wasQuoted = false;
@@ -84,6 +106,18 @@ std::string Quoted(std::string_view value) {
   }
   if (value.size() > kShown) text += "...";
   return text + "\"";
+}
+
+// A figure written with the form's decimal mark, with a point instead.
+// None for a point in a figure of the European form, where it could only
+// group digits.
+std::optional<std::string> WithDecimalPoint(std::string figure, char decimalMark) {
+  if (decimalMark == '.') return figure;
+  if (figure.find('.') != std::string::npos) return std::nullopt;
+  for (char& c : figure) {
+    if (c == decimalMark) c = '.';
+  }
+  return figure;
 }
 
 class Refuser {
@@ -134,6 +168,7 @@ HistoryRead ParseHistoryCsv(std::string_view text, std::string_view fileName) {
   std::array<std::vector<double>, kColumnCount> series;
   int rows = 0;
 
+  CsvForm form;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
@@ -143,7 +178,8 @@ HistoryRead ParseHistoryCsv(std::string_view text, std::string_view fileName) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (TrimBlanks(line).empty()) continue;
 
-    const std::optional<std::vector<std::string>> fields = SplitFields(line);
+    if (!haveHeader) form = FormOf(line);
+    const std::optional<std::vector<std::string>> fields = SplitFields(line, form.separator);
     if (!fields) return refuse.Line(lineNumber, "a quote is not closed");
 
     if (!haveHeader) {
@@ -198,10 +234,11 @@ HistoryRead ParseHistoryCsv(std::string_view text, std::string_view fileName) {
     for (int c = kPrice; c < kColumnCount; ++c) {
       const std::string& figure = (*fields)[at[static_cast<std::size_t>(c)]];
       const std::string name = kColumnNames[static_cast<std::size_t>(c)];
-      if (!IsPlainDecimal(figure)) {
+      const std::optional<std::string> plain = WithDecimalPoint(figure, form.decimalMark);
+      if (!plain || !IsPlainDecimal(*plain)) {
         return refuse.Line(lineNumber, name + " is not a number: " + Quoted(figure));
       }
-      const std::optional<double> value = ReadPlainDecimal(figure);
+      const std::optional<double> value = ReadPlainDecimal(*plain);
       if (!value) return refuse.Line(lineNumber, name + " is out of range: " + Quoted(figure));
       const FigureRule& rule = kFigureRules[c];
       if (!rule.keeps(*value)) {

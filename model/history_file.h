@@ -1,8 +1,10 @@
 // A market history of the user's own, read from a CSV file: a header that
 // names the columns year, price, dividend, cpi and rate (in any order,
 // other columns ignored), then one row a year in consecutive increasing
-// years. A file that breaks any rule is refused whole, with one line that
-// names the file, the line and what is wrong.
+// years. A header separated by ";" makes the file European: ";" between
+// fields and "," as the decimal mark. A file that breaks any rule is
+// refused whole, with one line that names the file, the line and what is
+// wrong.
 #pragma once
 
 #include <cstddef>

@@ -39,14 +39,19 @@ class HistoryFileTest : public ::testing::Test {
   }
 
   // Every row of the history, each figure in as many digits as read back
-  // to the same double.
-  std::string WriteHistory(const std::string& name, const MarketHistory& h) const {
+  // to the same double; European: ";" between fields, "," as the decimal
+  // mark.
+  std::string WriteHistory(const std::string& name, const MarketHistory& h,
+                           bool european = false) const {
     std::string text = "year,price,dividend,cpi,rate\n";
     char row[160];
     for (int i = 0; i < h.YearCount(); ++i) {
       std::snprintf(row, sizeof row, "%d,%.17g,%.17g,%.17g,%.17g\n", h.IndexToYear(i),
                     h.StockPrice(i), h.Dividend(i), h.ConsumerPrice(i), h.OneYearRate(i));
       text += row;
+    }
+    if (european) {
+      for (char& c : text) c = c == ',' ? ';' : c == '.' ? ',' : c;
     }
     return Write(name, text);
   }
@@ -108,6 +113,7 @@ TEST(CliHistoryTest, StocksOnlyFailIn1929And1966To1969But1967) {
 
 TEST_F(HistoryFileTest, AFileOfTheSameRowsGivesWhatTheBuiltInHistoryGives) {
   const std::string file = WriteHistory("long history.csv", History1871To2026());
+  const std::string european = WriteHistory("european.csv", History1871To2026(), true);
   const std::vector<std::vector<std::string>> commands = {
       {"grid"},
       {"grid", "--format", "json", "--earliest", "1900"},
@@ -122,11 +128,17 @@ TEST_F(HistoryFileTest, AFileOfTheSameRowsGivesWhatTheBuiltInHistoryGives) {
     builtIn.insert(builtIn.end(), {"--history", "2026"});
     std::vector<std::string> fromFile = command;
     fromFile.insert(fromFile.end(), {"--history-file", file});
+    std::vector<std::string> fromEuropean = command;
+    fromEuropean.insert(fromEuropean.end(), {"--history-file", european});
     const CliRun expected = RunCli(builtIn);
     const CliRun got = RunCli(fromFile);
+    const CliRun gotEuropean = RunCli(fromEuropean);
     ExpectSuccess(expected);
     ExpectSuccess(got);
+    ExpectSuccess(gotEuropean);
     EXPECT_EQ(WithoutHistoryName(got.out, "long history.csv"),
+              WithoutHistoryName(expected.out, "1871\u20132026"));
+    EXPECT_EQ(WithoutHistoryName(gotEuropean.out, "european.csv"),
               WithoutHistoryName(expected.out, "1871\u20132026"));
   }
   const CliRun text = RunCli({"grid", "--history-file", file});
@@ -175,6 +187,8 @@ TEST_F(HistoryFileTest, ABrokenFileIsRefusedWholeWithOneLine) {
       {"too short", header + rows(1950, 1960), ": 11 rows; a history needs at least 12"},
       {"no rate", "year,price,dividend,cpi\n" + rows(1950, 1970),
        ": no column \"rate\" in the header"},
+      {"a point in the European form", "year;price;dividend;cpi;rate\n1950;10.5;0,5;100;3\n",
+       ":2: price is not a number: \"10.5\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

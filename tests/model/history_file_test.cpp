@@ -109,6 +109,104 @@ TEST(ParseHistoryCsv, RefusesABrokenFileWithOneLineNamingWhere) {
   EXPECT_EQ(Refusal(kHeader + Rows(1000, 1000)), "accepted");
 }
 
+// The same rows in the European form: ";" between fields, "," as the
+// decimal mark, as spreadsheets write them where that is the mark.
+std::string EuropeanRows(int n, int firstYear = 1950) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    text += std::to_string(firstYear + i) + ";" + std::to_string(10 + i) + ",5;0,25;" +
+            std::to_string(100 + i) + ";4,5\n";
+  }
+  return text;
+}
+
+const std::string kEuropeanHeader = "year;price;dividend;cpi;rate\n";
+
+// A header separated by ";" makes the file European: its figures read as
+// the same file's with commas and points do, to the bit.
+TEST(ParseHistoryCsv, ReadsTheEuropeanFormWhenTheHeaderIsSeparatedBySemicolons) {
+  struct Case {
+    const char* name;
+    std::string european;
+    std::string plain;
+  };
+  const Case cases[] = {
+      {"plain rows", kEuropeanHeader + EuropeanRows(12), kHeader + Rows(12)},
+      {"a quoted note with ; and a quoted figure, blanks, CRLF",
+       "\xEF\xBB\xBF"
+       "note; Year ;price;dividend;cpi;rate\r\n"
+       "\"a; b\";1950;\"10,5\"; 0,25 ;100;-0,5\r\n" +
+           [] {
+             std::string rows;
+             for (int i = 1; i < 12; ++i) rows += "x;" + EuropeanRows(1, 1950 + i);
+             return rows;
+           }(),
+       "note,year,price,dividend,cpi,rate\nx,1950,10.5,0.25,100,-0.5\n" +
+           [] {
+             std::string rows;
+             for (int i = 1; i < 12; ++i) rows += "x," + Rows(1, 1950 + i);
+             return rows;
+           }()},
+      {"an exponent", kEuropeanHeader + "1950;1,5e3;0;100;4\n" + EuropeanRows(11, 1951),
+       kHeader + "1950,1.5e3,0,100,4\n" + Rows(11, 1951)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryRead european = ParseHistoryCsv(c.european, "my.csv");
+    const HistoryRead plain = ParseHistoryCsv(c.plain, "my.csv");
+    ASSERT_TRUE(std::holds_alternative<MarketHistory>(european)) << Refusal(c.european);
+    ASSERT_TRUE(std::holds_alternative<MarketHistory>(plain)) << Refusal(c.plain);
+    const MarketHistory& e = std::get<MarketHistory>(european);
+    const MarketHistory& p = std::get<MarketHistory>(plain);
+    ASSERT_EQ(e.FirstYear(), p.FirstYear());
+    ASSERT_EQ(e.YearCount(), p.YearCount());
+    for (int i = 0; i < e.YearCount(); ++i) {
+      EXPECT_EQ(e.StockPrice(i), p.StockPrice(i)) << i;
+      EXPECT_EQ(e.Dividend(i), p.Dividend(i)) << i;
+      EXPECT_EQ(e.ConsumerPrice(i), p.ConsumerPrice(i)) << i;
+      EXPECT_EQ(e.OneYearRate(i), p.OneYearRate(i)) << i;
+    }
+  }
+}
+
+// The European form keeps every check and refusal; a point, which there
+// could only group digits, is no number.
+TEST(ParseHistoryCsv, RefusesABrokenEuropeanFileWithTheSameLines) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a decimal point", kEuropeanHeader + "1950;10.5;0;100;4\n" + EuropeanRows(11, 1951),
+       "my.csv:2: price is not a number: \"10.5\""},
+      {"digits grouped", kEuropeanHeader + "1950;1.248,77;0;100;4\n" + EuropeanRows(11, 1951),
+       "my.csv:2: price is not a number: \"1.248,77\""},
+      {"two decimal commas", kEuropeanHeader + "1950;10;0,2,5;100;4\n" + EuropeanRows(11, 1951),
+       "my.csv:2: dividend is not a number: \"0,2,5\""},
+      {"a comma-separated row", kEuropeanHeader + "1950,10,0,100,4\n" + EuropeanRows(11, 1951),
+       "my.csv:2: 1 fields; the header has 5"},
+      {"a year with a comma", kEuropeanHeader + "1950,5;10;0;100;4\n",
+       "my.csv:2: year is not a whole number: \"1950,5\""},
+      {"a negative cpi", kEuropeanHeader + "1950;10;0;-1,5;4\n" + EuropeanRows(11, 1951),
+       "my.csv:2: cpi must be above 0: \"-1,5\""},
+      {"a year left out", kEuropeanHeader + EuropeanRows(3) + EuropeanRows(10, 1954),
+       "my.csv:5: year 1954 follows 1952"},
+      {"too few rows", kEuropeanHeader + EuropeanRows(11),
+       "my.csv: 11 rows; a history needs at least 12"},
+      {"no rate column", "year;price;dividend;cpi\n" + EuropeanRows(12),
+       "my.csv: no column \"rate\" in the header"},
+      // The first separator of the header decides: here ",", so "rate;x"
+      // is one name.
+      {"a comma first", "year,price,dividend,cpi,rate;x\n" + Rows(12),
+       "my.csv: no column \"rate\" in the header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Refusal(c.text), c.message);
+  }
+}
+
 TEST(ParseHistoryCsv, AFileLargerThanItsLimitIsRefusedUnread) {
   const std::string huge(kMaxHistoryFileBytes + 1, '1');
   EXPECT_EQ(Refusal(huge), "my.csv: larger than 1 MiB; a history has at most 1000 rows");

@@ -138,6 +138,7 @@ class CSwatchDlg : public CCalculatorDlg {
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
+#include <dlgs.h>
 #include <gdiplus.h>
 #include <oleacc.h>
 // After windows.h: the host's own, for the font its fitting draws in.
@@ -312,6 +313,42 @@ wnd::INT_PTR WhileShown(wnd::win32::CWin32WindowHost& host, wnd::CDialog& dlg,
     (*g_body)(static_cast<::HWND>(g_host->NativeWindowOf(g_dlg->m_hWnd)));
   });
   return dlg.DoModal();
+}
+
+// A change notification that leaves the text as it was (Wine sends one at
+// Ctrl+A) is no edit: the dialog hears nothing and no field is rewritten.
+// One that changed the text is heard once.
+TEST(Win32HostDialog, AChangeNotificationWithTheTextUnchangedIsNoEdit) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::vector<Notification> unchanged;
+  std::vector<Notification> changed;
+  std::vector<std::string> textsBefore;
+  std::vector<std::string> textsAfter;
+  WhileShown(host, dlg, [&](::HWND native) {
+    // The expenses locked: an edit of the funds rewrites the rate.
+    ::SendMessageA(Control(native, IDC_LOCK_EXPENSES), BM_CLICK, 0, 0);
+    const ::HWND funds = Control(native, IDC_INITIAL_FUNDS);
+    const auto notify = [&] {
+      ::SendMessageW(native, WM_COMMAND, MAKEWPARAM(IDC_INITIAL_FUNDS, EN_CHANGE),
+                     reinterpret_cast<LPARAM>(funds));
+    };
+    textsBefore = LayerTexts(dlg.m_hWnd);
+    dlg.log.clear();
+    notify();
+    unchanged = dlg.log;
+    textsAfter = LayerTexts(dlg.m_hWnd);
+    // A text set on the control, as the person's typing sets it: the
+    // control's own notification is an edit.
+    dlg.log.clear();
+    ::SetWindowTextW(funds, L"3000");
+    changed = dlg.log;
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_TRUE(unchanged.empty());
+  EXPECT_EQ(textsAfter, textsBefore);
+  ASSERT_FALSE(changed.empty());
+  EXPECT_EQ(changed.front(), (Notification{IDC_INITIAL_FUNDS, EN_CHANGE}));
 }
 
 TEST(Win32HostDialog, EscEndsWithCancel) {
@@ -1593,6 +1630,73 @@ TEST(Win32HostDialog, CtrlCInThePathListCopiesThePath) {
             0u);
   EXPECT_EQ(std::count(copied.begin(), copied.end(), L'\n'), 31);
   EXPECT_EQ(copied.find(L'$'), std::wstring::npos);
+}
+
+// "Open history..." opens the system's dialog, which offers no "Open as
+// read-only" (a history is only read), and the file chosen there, one in
+// the European form, becomes the third choice and the history in use.
+TEST(Win32HostDialog, OpenHistoryReadsTheFileChosenInTheSystemsDialog) {
+  namespace fs = std::filesystem;
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorDlg dlg;
+  static fs::path g_file;
+  static int g_readOnlyBoxes = -1;  // shown, of the dialog's read-only boxes
+  g_readOnlyBoxes = -1;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kestrum_open_" + std::to_string(::GetCurrentProcessId()));
+  fs::create_directories(dir);
+  g_file = dir / "european.csv";
+  {
+    std::ofstream file(g_file, std::ios::binary);
+    file << "year;price;dividend;cpi;rate\r\n";
+    for (int year = 1950; year < 1963; ++year) file << year << ";10,5;0,25;100;4,5\r\n";
+  }
+  std::string choice;
+  bool chosen = false;
+  std::string earliest;
+  WhileShown(host, dlg, [&](::HWND native) {
+    static bool g_fileChosen = false;
+    g_fileChosen = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 300, [](::HWND, UINT, UINT_PTR, DWORD) {
+      const ::HWND box = ::FindWindowA(nullptr, "Open history");
+      if (!box || !::IsWindowVisible(box)) return;  // not yet open
+      if (g_fileChosen) {
+        // The message box of a refusal, under the same title.
+        char refusal[512] = "";
+        if (const ::HWND text = ControlIn(box, "Static", "csv")) {
+          ::GetWindowTextA(text, refusal, sizeof refusal);
+        }
+        ADD_FAILURE() << "the file was refused: " << refusal;
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      g_fileChosen = true;
+      const ::HWND readOnly = ::GetDlgItem(box, chx1);
+      g_readOnlyBoxes = readOnly && ::IsWindowVisible(readOnly) ? 1 : 0;
+      const ::HWND name =
+          ::GetDlgItem(box, cmb13) ? ::GetDlgItem(box, cmb13) : ::GetDlgItem(box, edt1);
+      if (!name) {
+        ADD_FAILURE() << "the open dialog's name field is not found";
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        return;
+      }
+      ::SetWindowTextW(name, g_file.wstring().c_str());
+      ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    ::SendMessageA(Control(native, IDC_OPEN_HISTORY), BM_CLICK, 0, 0);
+    ::KillTimer(nullptr, timer);
+    const wnd::HWND file = wnd::GetDlgItem(dlg.m_hWnd, IDC_HISTORY_FILE);
+    choice = wnd::GetWindowText(file);
+    chosen = wnd::SendMessage(file, BM_GETCHECK) == BST_CHECKED &&
+             ::IsWindowVisible(Control(native, IDC_HISTORY_FILE));
+    earliest = wnd::GetWindowText(wnd::GetDlgItem(dlg.m_hWnd, IDC_EARLIEST_YEAR));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  fs::remove_all(dir);
+  EXPECT_EQ(g_readOnlyBoxes, 0);
+  EXPECT_EQ(choice, "european.csv");
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(earliest, "1950");
 }
 
 }  // namespace

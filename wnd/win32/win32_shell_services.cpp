@@ -361,7 +361,8 @@ bool CWin32WindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = wideTitle.c_str();
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  // A history is only read: the dialog offers no "Open as read-only".
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
   if (!::GetOpenFileNameW(&dialog)) return false;
   path = ToUtf8(file.c_str());
   return true;

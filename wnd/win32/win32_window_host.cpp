@@ -320,7 +320,11 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       const HWND layerControl = state->LayerOf(control);
       if (!layerControl) return FALSE;
       if (code == EN_CHANGE) {
-        user::EditText(layerControl, NativeText(control));
+        // Only a change of the text is an edit: some systems (Wine, at
+        // Ctrl+A) notify one that left it as it was, and the layer's
+        // change rule would then rewrite fields the person never edited.
+        std::string text = NativeText(control);
+        if (text != layerControl->text) user::EditText(layerControl, text);
         return TRUE;
       }
       if (layerControl->kind == WindowKind::Static) {
