@@ -520,23 +520,28 @@ class PageTest(unittest.TestCase):
             self.browser.command("POST", "/window/rect", {"width": 1200, "height": 900})
 
     def test_a_figure_too_wide_for_its_cell_is_drawn_smaller_or_cut_in_the_middle(self):
-        self.open("funds=1e12")
+        self.open("funds=1e9")
         cell = control(CELL_IDS[4][1])  # the 50-year maximum
-        text = cli_grid("--funds", "1e12")[4][1]
+        text = cli_grid("--funds", "1e9")[4][1]
         style = "return getComputedStyle(document.querySelector(arguments[0])).fontSize"
         title = "return document.querySelector(arguments[0]).title"
         self.assertEqual(self.browser.run("return document.querySelector(arguments[0]).textContent",
                                           cell), text)
-        self.assertLess(float(self.browser.run(style, cell)[:-2]), 10.6)
+        size = float(self.browser.run(style, cell)[:-2])
+        self.assertLess(size, 10.6)
+        self.assertGreaterEqual(size, 7)  # never below the smallest legible size
         self.assertEqual(self.browser.run(title, cell), text)
-        # One the smallest legible size cannot hold keeps its sign and its
-        # last digits around an ellipsis; the tooltip gives it whole.
-        self.open("funds=1e150")
-        shown = self.browser.run("return document.querySelector(arguments[0]).textContent", cell)
-        whole = cli_grid("--funds", "1e150")[4][1]
-        self.assertIn("\u2026", shown)
-        self.assertTrue(shown.startswith("$") and whole.endswith(shown.split("\u2026")[1]))
-        self.assertEqual(self.browser.run(title, cell), whole)
+        # One the smallest legible size cannot hold (at funds of 10^12 it
+        # would take 5 pixels) keeps its sign and its last digits around an
+        # ellipsis; the tooltip gives it whole.
+        for funds in ("1e12", "1e150"):
+            self.open("funds=" + funds)
+            shown = self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                     cell)
+            whole = cli_grid("--funds", funds)[4][1]
+            self.assertIn("\u2026", shown, funds)
+            self.assertTrue(shown.startswith("$") and whole.endswith(shown.split("\u2026")[1]))
+            self.assertEqual(self.browser.run(title, cell), whole)
 
     def test_the_history_choice_and_a_history_file_from_the_browsers_picker(self):
         self.open("history=1998&rate=4")
