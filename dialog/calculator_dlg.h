@@ -154,6 +154,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void UseHistory(NamedHistory history);
   // Checks the choice of the history in use, and only that one.
   void CheckHistoryChoice();
+  // The third choice shows the file's history: its name, elided in the
+  // middle where it does not fit, and its path in the tooltip.
+  void ShowFileChoice();
 
   wnd::CButton m_radioPriceHigh;
   wnd::CButton m_radioKeepPace;
@@ -198,6 +201,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_buttonSavePlan;
   NamedHistory m_history = BuiltIn(kStartingHistory);
   std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
+  std::string m_fileHistoryTip;               // its tooltip: the file's path, then the choice's
   bool m_chartReplenishBonds = true;
   bool m_chartRepayMargin = true;
   GridFigures m_gridFigures{};  // what the grid shows, for Copy results

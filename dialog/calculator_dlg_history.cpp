@@ -9,6 +9,7 @@
 #include "res/resource_data.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
+#include "wnd/fitted_text.h"
 #include "wnd/shell_services.h"
 
 namespace kestrum {
@@ -60,6 +61,7 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
   // Hidden until a file is open; its text becomes the file's name.
   m_radioHistoryFile.Create("Button", "", kNextRadio & ~wnd::WS_VISIBLE,
                             pixels(left, left + kFileChoiceWidth, 10), this, IDC_HISTORY_FILE);
+  wnd::SetNameText(m_radioHistoryFile.m_hWnd);
   m_buttonOpenHistory.Create("Button", "Open history\u2026",
                              wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
                              pixels(kOpenLeft, kOpenRight, 12), this, IDC_OPEN_HISTORY);
@@ -69,11 +71,18 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
         static_cast<wnd::CWnd*>(&m_buttonOpenHistory)}) {
     wnd::SetToolTipText(control->m_hWnd, res::kHistoryTip);
   }
-  if (m_fileHistory) {
-    m_radioHistoryFile.SetWindowText(m_fileHistory->name.c_str());
-    m_radioHistoryFile.ShowWindow(wnd::SW_SHOWNORMAL);
-  }
+  if (m_fileHistory) ShowFileChoice();
   CheckHistoryChoice();
+}
+
+void CCalculatorDlg::ShowFileChoice() {
+  // The tip is the window's to keep; the old one is let go before its
+  // text changes.
+  wnd::SetToolTipText(m_radioHistoryFile.m_hWnd, res::kHistoryTip);
+  m_fileHistoryTip = m_fileHistory->path + "\n\n" + res::kHistoryTip;
+  wnd::SetToolTipText(m_radioHistoryFile.m_hWnd, m_fileHistoryTip.c_str());
+  m_radioHistoryFile.SetWindowText(m_fileHistory->name.c_str());
+  m_radioHistoryFile.ShowWindow(wnd::SW_SHOWNORMAL);
 }
 
 void CCalculatorDlg::CheckHistoryChoice() {
@@ -117,8 +126,7 @@ bool CCalculatorDlg::OpenHistoryFile(const std::string& path) {
     SetStartHistory(*m_fileHistory);
     return true;
   }
-  m_radioHistoryFile.SetWindowText(m_fileHistory->name.c_str());
-  m_radioHistoryFile.ShowWindow(wnd::SW_SHOWNORMAL);
+  ShowFileChoice();
   m_radioHistory1998.SetCheck(wnd::BST_UNCHECKED);
   m_radioHistory2026.SetCheck(wnd::BST_UNCHECKED);
   m_radioHistoryFile.SetCheck(wnd::BST_CHECKED);

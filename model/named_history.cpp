@@ -21,11 +21,12 @@ std::string YearRange(const MarketHistory& history) {
 NamedHistory BuiltIn(BuiltInHistory which) {
   const MarketHistory& history =
       which == BuiltInHistory::To2026 ? History1871To2026() : History1871To1998();
-  return {Unowned(history), YearRange(history)};
+  return {Unowned(history), YearRange(history), {}};
 }
 
 NamedHistory FromFile(MarketHistory history, std::string_view path) {
-  return {std::make_shared<const MarketHistory>(std::move(history)), HistoryFileDisplayName(path)};
+  return {std::make_shared<const MarketHistory>(std::move(history)), HistoryFileDisplayName(path),
+          std::string(path)};
 }
 
 std::string HistoryLabel(const NamedHistory& history) { return "history " + history.name; }

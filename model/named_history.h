@@ -16,6 +16,8 @@ struct NamedHistory {
   std::shared_ptr<const MarketHistory> history;
   // "1871–1998", "1871–2026", or the file's name.
   std::string name;
+  // A file's path as it was opened; empty for a built-in history.
+  std::string path;
 
   const MarketHistory& operator*() const { return *history; }
   const MarketHistory* operator->() const { return history.get(); }

@@ -4,6 +4,7 @@
 
 #include "wnd/pointer_messages.h"
 #include "wnd/window.h"
+#include "wnd/window_host.h"
 
 namespace kestrum::wnd {
 namespace {
@@ -12,9 +13,23 @@ int NeededWidth(CTextMeasure& measure, std::string_view text, int pixels, FitKin
   return measure.TextWidth(text, pixels) + (kind == FitKind::Edit ? 1 : 0);
 }
 
-// The most of the text's two ends that fit around an ellipsis, taken in
-// turn from the front and the back so that both the sign and the last
-// digits stay.
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The length of the UTF-8 character that starts at, or ends before, at.
+std::size_t CharacterAfter(std::string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  while (end < text.size() && IsContinuationByte(text[end])) ++end;
+  return end - at;
+}
+std::size_t CharacterBefore(std::string_view text, std::size_t at) {
+  std::size_t start = at - 1;
+  while (start > 0 && IsContinuationByte(text[start])) --start;
+  return at - start;
+}
+
+// The most of the text's two ends that fit around an ellipsis, taken a
+// character at a time in turn from the front and the back so that both
+// the sign and the last digits stay.
 TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measure) {
   TextFit fit{TextShown::Elided, pixels, 0, 0};
   // The pieces are measured apart; drawn side by side they can kern a
@@ -26,13 +41,17 @@ TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measur
   };
   bool front = true;
   while (fit.head + fit.tail < text.size()) {
-    const bool frontFits = fits(fit.head + 1, fit.tail);
-    const bool backFits = fits(fit.head, fit.tail + 1);
+    const std::size_t next = CharacterAfter(text, fit.head);
+    const std::size_t previous = CharacterBefore(text, text.size() - fit.tail);
+    const bool frontFits =
+        fit.head + next + fit.tail <= text.size() && fits(fit.head + next, fit.tail);
+    const bool backFits =
+        fit.head + fit.tail + previous <= text.size() && fits(fit.head, fit.tail + previous);
     if (!frontFits && !backFits) break;
     if (frontFits && (front || !backFits)) {
-      ++fit.head;
+      fit.head += next;
     } else {
-      ++fit.tail;
+      fit.tail += previous;
     }
     front = !front;
   }
@@ -51,7 +70,7 @@ TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& 
   if (text.empty() || NeededWidth(measure, text, basePixels, kind) <= width) {
     return {TextShown::Whole, basePixels, text.size(), 0};
   }
-  const int smallest = SmallestTextPixels(dpi);
+  const int smallest = kind == FitKind::Name ? basePixels : SmallestTextPixels(dpi);
   for (int pixels = basePixels - 1; pixels >= smallest; --pixels) {
     if (NeededWidth(measure, text, pixels, kind) <= width) {
       return {TextShown::Smaller, pixels, text.size(), 0};
@@ -61,16 +80,36 @@ TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& 
   return Elide(text, width, basePixels, measure);
 }
 
+std::string ShownText(std::string_view text, const TextFit& fit) {
+  if (fit.shown != TextShown::Elided) return std::string(text);
+  return std::string(text.substr(0, fit.head)) + "\u2026" +
+         std::string(text.substr(text.size() - fit.tail));
+}
+
 std::string FittedToolTip(std::string_view text, const TextFit& fit, const std::string& ownTip) {
-  if (!fit.Cut()) return ownTip;
+  if (!fit.Cut() || ownTip.find(text) != std::string::npos) return ownTip;
   std::string tip(text);
   if (!ownTip.empty()) tip += "\n\n" + ownTip;
   return tip;
 }
 
+void SetNameText(HWND hButton) {
+  if (!hButton || hButton->kind != WindowKind::Button || hButton->nameText) return;
+  hButton->nameText = true;
+  AfxGetWindowHost().OnWindowChanged(hButton, WindowChange::Text);
+}
+
+FitKind FitKindOf(HWND hWnd) {
+  if (hWnd && hWnd->kind == WindowKind::Edit) return FitKind::Edit;
+  if (hWnd && hWnd->kind == WindowKind::Button) return FitKind::Name;
+  return FitKind::Label;
+}
+
 bool IsFittedText(HWND hWnd, int lineHeight) {
   if (!hWnd) return false;
   switch (hWnd->kind) {
+    case WindowKind::Button:
+      return hWnd->nameText;
     case WindowKind::Edit:
       return (hWnd->style & ES_MULTILINE) == 0;
     case WindowKind::Static:

@@ -43,8 +43,9 @@ enum class TextShown {
 struct TextFit {
   TextShown shown = TextShown::Whole;
   int pixels = 0;  // the size to draw in
-  // Elided: the first head and the last tail characters stand around an
-  // ellipsis. Otherwise head is the whole text and tail 0.
+  // Elided: the first head and the last tail bytes of the text (UTF-8,
+  // cut between characters) stand around an ellipsis. Otherwise head is
+  // the whole text and tail 0.
   std::size_t head = 0;
   std::size_t tail = 0;
   // Not shown whole at full size: the tooltip gives the text.
@@ -54,7 +55,9 @@ struct TextFit {
 
 enum class FitKind {
   Label,  // elided when no legible size holds it
-  Edit    // scrolls instead; the caret after the text needs a pixel too
+  Edit,   // scrolls instead; the caret after the text needs a pixel too
+  Name    // a name (a file's) is elided at once, never smaller: both its
+          // start and its ending tell which it is
 };
 
 // The fit of text in a box width pixels across, for a font of basePixels
@@ -62,13 +65,23 @@ enum class FitKind {
 TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& measure,
                 FitKind kind, int dpi = kLogicalDpi);
 
+// The text as the fit shows it: whole, or its two ends around an ellipsis.
+std::string ShownText(std::string_view text, const TextFit& fit);
+
 // What a fitted control's tooltip says: the whole text when it is not shown
-// whole at full size, then the control's own tip (GetToolTipText).
+// whole at full size, then the control's own tip (GetToolTipText); a tip
+// that holds the text already (a file's path holds its name) says it once.
 std::string FittedToolTip(std::string_view text, const TextFit& fit, const std::string& ownTip);
 
-// Whether the host fits the control's text: an edit of one line, and a
-// static whose box holds one line of the font (a taller one wraps its text
-// instead, as statics do).
+// Marks a check box or radio button whose text is a name (a file's): the
+// host fits it as one (FitKind::Name). The host is told (its text again).
+void SetNameText(HWND hButton);
+
+// Whether the host fits the control's text: an edit of one line, a static
+// whose box holds one line of the font (a taller one wraps its text
+// instead, as statics do), and a button marked by SetNameText.
 bool IsFittedText(HWND hWnd, int lineHeight);
+// How the host fits a control that IsFittedText fits.
+FitKind FitKindOf(HWND hWnd);
 
 }  // namespace kestrum::wnd

@@ -58,6 +58,7 @@ class Window {
   std::string groupName;                // a radio group's first button: the group's name
   std::string accessibleDescription;    // set by the control, for screen readers
   std::string refusalNote;              // edits: why the text is refused, and what is used
+  bool nameText = false;                // buttons: the text is a name (SetNameText)
   RECT dialogUnits;                     // as the template gives it
   RECT rect;                            // pixels, in the parent's client area
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG

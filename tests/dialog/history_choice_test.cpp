@@ -13,6 +13,7 @@
 #include "chart/chart_paths.h"
 #include "dialog/calculator_dlg.h"
 #include "tests/dialog/dialog_fixture.h"
+#include "wnd/accessibility.h"
 
 namespace kestrum::testing {
 namespace {
@@ -111,6 +112,11 @@ TEST_F(HistoryFileChoiceTest, AHistoryFileIsTheThirdChoiceAndMovesTheEarliestYea
     EXPECT_EQ(Text(hDlg, IDC_HISTORY_FILE), "mine.csv");
     EXPECT_EQ(Check(hDlg, IDC_HISTORY_FILE), wnd::BST_CHECKED);
     EXPECT_EQ(Check(hDlg, IDC_HISTORY_1998), wnd::BST_UNCHECKED);
+    // A name, which the host elides in its middle where it does not fit;
+    // the tooltip gives the file's whole path first.
+    EXPECT_TRUE(choice->nameText);
+    EXPECT_EQ(wnd::GetToolTipText(choice).rfind(file + "\n\n", 0), 0u)
+        << wnd::GetToolTipText(choice);
     EXPECT_EQ(Text(hDlg, IDC_EARLIEST_YEAR), "1950");
     EXPECT_EQ(dlg.GetSettings().m_earliestYear, 1950);
     EXPECT_EQ(dlg.GetHistory().name, "mine.csv");

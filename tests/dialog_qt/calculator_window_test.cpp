@@ -1,6 +1,7 @@
 // The calculator on real Qt widgets (offscreen), driven by real key and
 // mouse events, asserting on what the widgets show.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,10 +21,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -983,6 +987,42 @@ TEST_F(CalculatorWindowTest, AFigureTooLongForAnyLegibleSizeShowsItIsCut) {
       EXPECT_GT(elided, 0);
     }
   });
+}
+
+// A history file's long name, in any script, is elided in its middle in
+// the history choice, where both its start and its ending stay; the
+// tooltip gives the file's whole path.
+TEST_F(CalculatorWindowTest, ALongHistoryFileNameIsElidedInTheMiddleWithItsPathInTheTip) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("kestrum_name_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string name = "M\u00fcller \u2013 Shiller monthly, cleaned up (final v2).csv";
+  const fs::path file = dir / fs::path(std::u8string(name.begin(), name.end()));
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "year,price,dividend,cpi,rate\n";
+    for (int year = 1950; year < 1963; ++year) out << year << ",10.5,0.25,100,4.5\n";
+  }
+  Run([&] {
+    ASSERT_TRUE(dlg.OpenHistoryFile(file.string()));
+    auto* choice = Widget<QRadioButton>(IDC_HISTORY_FILE);
+    ASSERT_TRUE(choice->isVisible());
+    const QString whole = QString::fromStdString(name);
+    const QString shown = choice->text();
+    SCOPED_TRACE(shown.toStdString());
+    ASSERT_TRUE(shown.contains(QChar(0x2026)));
+    const QStringList ends = shown.split(QChar(0x2026));
+    EXPECT_TRUE(whole.startsWith(ends[0]) && ends[0].size() >= 3);
+    EXPECT_TRUE(whole.endsWith(ends[1]) && ends[1].size() >= 3);
+    QStyleOptionButton option;
+    option.initFrom(choice);
+    EXPECT_LE(
+        QFontMetrics(choice->font()).horizontalAdvance(shown),
+        choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice).width());
+    EXPECT_TRUE(choice->toolTip().startsWith(QString::fromStdString(file.string()) + "\n\n"))
+        << choice->toolTip().toStdString();
+  });
+  fs::remove_all(dir);
 }
 
 TEST_F(CalculatorWindowTest, APremiumOfTwoDigitsShowsWhole) {

@@ -566,9 +566,24 @@ class PageTest(unittest.TestCase):
         self.assertIn("cannot hold a history file", self.browser.run(note))
         self.assertEqual(self.shown_grid(),
                          cli_grid("--history-file", HISTORY_FILE, "--rate", "4"))
-        self.assertIn(os.path.basename(HISTORY_FILE), self.browser.run(
+        # The file's name, too long for the choice, elided in its middle;
+        # the tooltip gives it whole.
+        name = os.path.basename(HISTORY_FILE)
+        choice = self.browser.run(
             "return document.querySelector(arguments[0]).parentElement.textContent",
-            control(IDC_HISTORY_FILE)))
+            control(IDC_HISTORY_FILE))
+        self.assertIn("\u2026", choice)
+        head, tail = choice.split("\u2026")
+        self.assertTrue(len(head) >= 3 and name.startswith(head), choice)
+        self.assertTrue(len(tail) >= 3 and name.endswith(tail), choice)
+        fits = ("const label = document.querySelector(arguments[0]).parentElement;"
+                "return label.lastElementChild.getBoundingClientRect().right <="
+                " label.getBoundingClientRect().right + 0.5")
+        self.assertTrue(self.browser.run(fits, control(IDC_HISTORY_FILE)))
+        self.browser.screenshot(os.path.join(SHOTS, "page-history-file.png"))
+        self.assertTrue(self.browser.run(
+            "return document.querySelector(arguments[0]).parentElement.title",
+            control(IDC_HISTORY_FILE)).startswith(name + "\n\n"))
         self.browser.click(control(IDC_HISTORY_1998))
         self.assertEqual(self.browser.run(note), "")
         self.assertEqual(self.address(), "?rate=4&history=1998")

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -15,12 +16,15 @@
 namespace kestrum::wnd {
 namespace {
 
-// A face whose every character is half its pixel size across, rounded
-// down, and whose ellipsis is as wide as its size.
+// A face whose every character (of UTF-8) is half its pixel size across,
+// rounded down, and whose ellipsis is as wide as its size.
 class CHalfWidthMeasure final : public CTextMeasure {
  public:
   int TextWidth(std::string_view text, int pixels) override {
-    return static_cast<int>(text.size()) * (pixels / 2);
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    });
+    return static_cast<int>(characters) * (pixels / 2);
   }
   int EllipsisWidth(int pixels) override { return pixels; }
 };
@@ -37,6 +41,8 @@ struct FitCase {
 
 const std::string k10 = "$123456789";
 const std::string k40(40, '9');
+// 9 characters, 13 bytes.
+const std::string kName = "M\u00fcller\u2013\u00d6l";
 
 const FitCase kFitCases[] = {
     // 10 characters of 6 pixels at size 12.
@@ -81,6 +87,11 @@ const FitCase kFitCases[] = {
     {"no legible size: the middle elided", k40, 50, FitKind::Label, {TextShown::Elided, 12, 3, 3}},
     {"no legible size: an edit scrolls", k40, 50, FitKind::Edit, {TextShown::Scrolled, 12, 40, 0}},
     {"not even the ellipsis fits", k40, 5, FitKind::Label, {TextShown::Elided, 12, 0, 0}},
+    // A name that fits stays whole; one that would fit smaller is elided
+    // at once, whole characters around the ellipsis: (50 - 12) / 6 = 6,
+    // "Mül" (4 bytes) and "–Öl" (6 bytes).
+    {"a name that fits", kName, 60, FitKind::Name, {TextShown::Whole, 12, 13, 0}},
+    {"a name is elided, never smaller", kName, 50, FitKind::Name, {TextShown::Elided, 12, 4, 6}},
 };
 
 TEST(FittedText, EachTextTakesTheLargestLegibleSizeThatHoldsItOrIsCutWhereTheCutShows) {
@@ -102,6 +113,12 @@ TEST(FittedText, TheSmallestLegibleSizeScalesWithTheDpi) {
   for (const auto& [dpi, pixels] : kSizes) EXPECT_EQ(SmallestTextPixels(dpi), pixels) << dpi;
 }
 
+TEST(FittedText, AnElidedTextShowsItsTwoEndsAroundAnEllipsis) {
+  EXPECT_EQ(ShownText(kName, {TextShown::Elided, 12, 4, 6}), "M\u00fcl\u2026\u2013\u00d6l");
+  EXPECT_EQ(ShownText(kName, {TextShown::Smaller, 9, 13, 0}), kName);
+  EXPECT_EQ(ShownText(kName, {TextShown::Whole, 12, 13, 0}), kName);
+}
+
 TEST(FittedText, TheTooltipGivesACutTextWholeAboveTheControlsOwnTip) {
   const TextFit whole{TextShown::Whole, 12, 3, 0};
   const TextFit smaller{TextShown::Smaller, 9, 3, 0};
@@ -110,6 +127,9 @@ TEST(FittedText, TheTooltipGivesACutTextWholeAboveTheControlsOwnTip) {
   EXPECT_EQ(FittedToolTip("$12", whole, ""), "");
   EXPECT_EQ(FittedToolTip("$12", smaller, ""), "$12");
   EXPECT_EQ(FittedToolTip("$12", elided, "Own tip."), "$12\n\nOwn tip.");
+  // A file's path holds its name: the name is not said twice.
+  EXPECT_EQ(FittedToolTip("my.csv", elided, "C:\\data\\my.csv\n\nOwn tip."),
+            "C:\\data\\my.csv\n\nOwn tip.");
 }
 
 struct Control {
@@ -118,6 +138,7 @@ struct Control {
   DWORD style;
   int height;
   bool fitted;
+  bool nameText = false;
 };
 
 // A line of the font is 13 pixels high.
@@ -127,6 +148,7 @@ const Control kControls[] = {
     {"a cell of one line", WindowKind::Static, SS_RIGHT, 25, true},
     {"a label of two lines", WindowKind::Static, SS_LEFT, 26, false},
     {"a button", WindowKind::Button, BS_AUTOCHECKBOX, 12, false},
+    {"a button whose text is a name", WindowKind::Button, BS_AUTORADIOBUTTON, 12, true, true},
 };
 
 TEST(FittedText, OneLineControlsAreFittedTallLabelsWrap) {
@@ -135,6 +157,7 @@ TEST(FittedText, OneLineControlsAreFittedTallLabelsWrap) {
     w.kind = c.kind;
     w.style = c.style;
     w.rect = {0, 0, 50, c.height};
+    w.nameText = c.nameText;
     EXPECT_EQ(IsFittedText(&w, 13), c.fitted) << c.name;
   }
 }

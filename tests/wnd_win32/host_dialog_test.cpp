@@ -1632,6 +1632,58 @@ TEST(Win32HostDialog, CtrlCInThePathListCopiesThePath) {
   EXPECT_EQ(copied.find(L'$'), std::wstring::npos);
 }
 
+// A history file's long name, in any script, is elided in its middle in
+// the history choice, where both its start and its ending stay, as the
+// system draws the button's text; the tooltip gives the file's whole path.
+TEST(Win32HostDialog, ALongHistoryFileNameIsElidedInTheMiddleWithItsPathInTheTip) {
+  namespace fs = std::filesystem;
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorDlg dlg;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kestrum_name_" + std::to_string(::GetCurrentProcessId()));
+  fs::create_directories(dir);
+  const std::wstring name = L"M\u00fcller \u2013 Shiller monthly, cleaned up (final v2).csv";
+  const fs::path file = dir / name;
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "year,price,dividend,cpi,rate\n";
+    for (int year = 1950; year < 1963; ++year) out << year << ",10.5,0.25,100,4.5\n";
+  }
+  std::wstring shown;
+  std::wstring tip;
+  int textWidth = 0;
+  int room = 0;
+  WhileShown(host, dlg, [&](::HWND native) {
+    EXPECT_TRUE(dlg.OpenHistoryFile(Utf8(file)));
+    const ::HWND choice = Control(native, IDC_HISTORY_FILE);
+    wchar_t text[512] = L"";
+    ::GetWindowTextW(choice, text, 512);
+    shown = text;
+    tip = ToolTipOf(native, choice);
+    const ::HDC dc = ::GetDC(choice);
+    const ::HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(choice, WM_GETFONT, 0, 0)));
+    ::SIZE extent = {};
+    ::GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(choice, dc);
+    textWidth = extent.cx;
+    ::RECT client = {};
+    ::GetClientRect(choice, &client);
+    room = client.right - ::GetSystemMetrics(SM_CXMENUCHECK);
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+  fs::remove_all(dir);
+  const std::size_t cut = shown.find(L'\x2026');
+  ASSERT_NE(cut, std::wstring::npos) << Utf8(fs::path(shown));
+  EXPECT_GE(cut, 3u);
+  EXPECT_GE(shown.size() - cut - 1, 3u);
+  EXPECT_EQ(name.substr(0, cut), shown.substr(0, cut));
+  EXPECT_EQ(name.substr(name.size() - (shown.size() - cut - 1)), shown.substr(cut + 1));
+  EXPECT_LE(textWidth, room);
+  EXPECT_EQ(tip.rfind(file.wstring() + L"\n\n", 0), 0u) << Utf8(fs::path(tip));
+}
+
 // "Open history..." opens the system's dialog, which offers no "Open as
 // read-only" (a history is only read), and the file chosen there, one in
 // the European form, becomes the third choice and the history in use.

@@ -1,12 +1,15 @@
 #include "wnd/qt/fitted_text.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QVariant>
 #include <unordered_map>
@@ -31,11 +34,11 @@ QString FromLatin1(std::string_view text) {
 }
 
 // The base font at each pixel size the rule asks about; at its own size
-// the font itself.
+// the font itself. The texts are Latin-1, or UTF-8 for a name.
 class CQtTextMeasure final : public CTextMeasure {
  public:
-  explicit CQtTextMeasure(const QFont& base)
-      : m_base(base), m_basePixels(QFontInfo(base).pixelSize()) {}
+  explicit CQtTextMeasure(const QFont& base, bool utf8 = false)
+      : m_base(base), m_basePixels(QFontInfo(base).pixelSize()), m_utf8(utf8) {}
   int BasePixels() const { return m_basePixels; }
   QFont Font(int pixels) const {
     if (pixels == m_basePixels) return m_base;
@@ -44,7 +47,9 @@ class CQtTextMeasure final : public CTextMeasure {
     return smaller;
   }
   int TextWidth(std::string_view text, int pixels) override {
-    return Metrics(pixels).horizontalAdvance(FromLatin1(text));
+    return Metrics(pixels).horizontalAdvance(
+        m_utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+               : FromLatin1(text));
   }
   int EllipsisWidth(int pixels) override { return Metrics(pixels).horizontalAdvance(kEllipsis); }
 
@@ -56,6 +61,7 @@ class CQtTextMeasure final : public CTextMeasure {
   }
   QFont m_base;
   int m_basePixels;
+  bool m_utf8;
   std::unordered_map<int, QFontMetrics> m_metrics;
 };
 
@@ -144,6 +150,24 @@ void FitText(QLabel& label, const QFont& base) {
 
 void FitText(QLineEdit& edit, const QFont& base) {
   FitAndShow(edit, edit.text(), TextWidthOf(edit), base, FitKind::Edit);
+}
+
+void FitName(QAbstractButton& button, std::string_view name, const QFont& base) {
+  QStyleOptionButton option;
+  option.initFrom(&button);
+  option.rect = button.rect();
+  const bool radio = qobject_cast<QRadioButton*>(&button) != nullptr;
+  const int width =
+      button.style()
+          ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                           &option, &button)
+          .width();
+  CQtTextMeasure measure(base, true);
+  const TextFit fit = FitText(name, width, measure.BasePixels(), measure, FitKind::Name);
+  // A name's "&" is no mnemonic.
+  const QString shown = QString::fromStdString(ShownText(name, fit)).replace('&', "&&");
+  if (button.text() != shown) button.setText(shown);
+  Show(button, base, fit, QString::fromStdString(std::string(name)));
 }
 
 void SetOwnToolTip(QWidget& widget, const QString& tip) {

@@ -6,7 +6,9 @@
 
 #include <QFont>
 #include <QString>
+#include <string_view>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -16,6 +18,9 @@ namespace kestrum::wnd::qt {
 // clears the tooltip that gives the text whole.
 void FitText(QLabel& label, const QFont& base);
 void FitText(QLineEdit& edit, const QFont& base);
+// A button whose text is a name (SetNameText) shows the name, UTF-8,
+// elided in the middle where it does not fit.
+void FitName(QAbstractButton& button, std::string_view name, const QFont& base);
 
 // What a fitted label draws: its text, or that text elided in the middle.
 QString ShownText(const QLabel& label);

@@ -298,7 +298,11 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
     FitToBox(hWnd, label);
     AnnounceTextChange(label);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
+    if (hWnd->nameText) {
+      FitToBox(hWnd, button);
+    } else {
+      button->setText(text);
+    }
   } else {
     widget->setWindowTitle(text);
   }
@@ -324,6 +328,8 @@ void CQtWindowHost::FitToBox(HWND hWnd, QWidget* widget) {
     FitText(*edit, base);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     FitText(*label, base);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    FitName(*button, hWnd->text, base);
   }
 }
 

@@ -109,8 +109,10 @@ class CWebTextMeasure final : public CTextMeasure {
   int EllipsisWidth(int pixels) override { return js::EllipsisWidth(pixels); }
 };
 
-// An edit's text runs inside its border and the page's 2 pixels of padding.
+// An edit's text runs inside its border and the page's 2 pixels of padding;
+// a button's beside its mark of 13 pixels and the gap of 3 after it.
 int TextRoom(HWND hWnd) {
+  if (hWnd->kind == WindowKind::Button) return hWnd->rect.Width() - 16;
   if (hWnd->kind != WindowKind::Edit) return hWnd->rect.Width();
   return hWnd->rect.Width() - 4 - ((hWnd->style & WS_BORDER) ? 2 : 0);
 }
@@ -241,8 +243,10 @@ void CWebWindowHost::ShowItems(HWND hWnd) {
 void CWebWindowHost::FitText(HWND hWnd) {
   if (!IsFittedText(hWnd, m_lineHeight)) return;
   CWebTextMeasure measure;
-  const TextFit fit = wnd::FitText(hWnd->text, TextRoom(hWnd), m_basePixels, measure,
-                                   hWnd->kind == WindowKind::Edit ? FitKind::Edit : FitKind::Label);
+  const FitKind kind = FitKindOf(hWnd);
+  const TextFit fit = wnd::FitText(hWnd->text, TextRoom(hWnd), m_basePixels, measure, kind);
+  // A name is shown as the fit has it; the page's button shows its text.
+  if (kind == FitKind::Name) Send(js::SetText, hWnd, ShownText(hWnd->text, fit));
   js::SetFit(HandleOf(hWnd), static_cast<int>(fit.shown), fit.pixels, static_cast<int>(fit.head),
              static_cast<int>(fit.tail));
   Send(js::SetTip, hWnd, FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));

@@ -29,12 +29,14 @@ int PixelsOf(::HFONT font) {
   return static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading);
 }
 
-// Measures with GDI on a screen DC, in the base font at each size.
+// Measures with GDI on a screen DC, in the base font's fitting font at
+// each size, or in the base font itself where the system draws the text.
 class CGdiTextMeasure final : public CTextMeasure {
  public:
-  CGdiTextMeasure(CWin32WindowHost::State& state, ::HFONT base)
+  CGdiTextMeasure(CWin32WindowHost::State& state, ::HFONT base, bool systemDrawn = false)
       : m_state(state),
         m_base(base),
+        m_systemDrawn(systemDrawn),
         m_dc(::GetDC(nullptr)),
         m_previous(::SelectObject(m_dc, base)) {}
   ~CGdiTextMeasure() {
@@ -51,13 +53,14 @@ class CGdiTextMeasure final : public CTextMeasure {
 
  private:
   int Width(const std::wstring& text, int pixels) {
-    ::SelectObject(m_dc, m_state.FontAt(m_base, pixels));
+    ::SelectObject(m_dc, m_systemDrawn ? m_base : m_state.FontAt(m_base, pixels));
     ::SIZE extent = {};
     ::GetTextExtentPoint32W(m_dc, text.c_str(), static_cast<int>(text.size()), &extent);
     return static_cast<int>(extent.cx);
   }
   CWin32WindowHost::State& m_state;
   ::HFONT m_base;
+  bool m_systemDrawn;
   ::HDC m_dc;
   ::HGDIOBJ m_previous;
 };
@@ -162,6 +165,33 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
   return ::CallWindowProcW(original, hWnd, message, wParam, lParam);
 }
 
+// The room beside a check box's or radio button's mark for its text: the
+// mark and the gap the system leaves after it, at the window's dpi.
+int ButtonTextRoom(::HWND native) {
+  ::RECT box = {};
+  ::GetClientRect(native, &box);
+  const UINT dpi = ::GetDpiForWindow(native);
+  const int mark = ::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi);
+  const int gap = ::MulDiv(4, static_cast<int>(dpi), 96);
+  return static_cast<int>(box.right) - mark - gap;
+}
+
+void FitName(CWin32WindowHost::State& state, HWND hWnd, ::HWND native, TextFit& shown) {
+  const ::HFONT base = FontOf(native);
+  CGdiTextMeasure measure(state, base, true);  // a name is never smaller
+  const TextFit fit = wnd::FitText(hWnd->text, ButtonTextRoom(native), PixelsOf(base), measure,
+                                   FitKind::Name, static_cast<int>(::GetDpiForWindow(native)));
+  shown = fit;
+  // A name's "&" is no mnemonic.
+  std::wstring text;
+  for (const wchar_t c : FromUtf8(ShownText(hWnd->text, fit))) {
+    text += c;
+    if (c == L'&') text += L'&';
+  }
+  if (FromUtf8(NativeText(native)) != text) ::SetWindowTextW(native, text.c_str());
+  ShowToolTip(state, hWnd, native, fit);
+}
+
 }  // namespace
 
 void PaintParentBackground(::HWND child, ::HDC dc) {
@@ -192,7 +222,10 @@ bool HasFittedText(HWND hWnd, ::HWND native) {
 
 void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   const ::HFONT font = FontOf(native);
-  if (hWnd->kind == WindowKind::Edit) {
+  if (hWnd->kind == WindowKind::Button) {
+    // A name: the system draws the button's text, which is set to the
+    // name as the fit shows it.
+  } else if (hWnd->kind == WindowKind::Edit) {
     // The margins around the text in the edit's own font: a smaller font's
     // would change the width, and with it the fit.
     ::RECT format = {};
@@ -212,6 +245,10 @@ void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native)
 void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   const auto it = state.fits.find(native);
   if (it == state.fits.end()) return;
+  if (hWnd->kind == WindowKind::Button) {
+    FitName(state, hWnd, native, it->second);
+    return;
+  }
   const bool edit = hWnd->kind == WindowKind::Edit;
   // An edit's font is the fitted one; its face's own is the dialog's.
   const ::HWND dialog = ::GetParent(native);

@@ -753,14 +753,22 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
     case WindowChange::Text:
       // The user's own edit is already shown; rewriting it would move the
       // caret.
+      // A name is set as its fit shows it; a button marked as one once
+      // made is fitted from then on.
       if (hWnd->kind == WindowKind::Edit && (hWnd->style & ES_MULTILINE)) {
         // A multi-line edit's lines end in CR LF; the layer's in LF.
         std::string lines;
         for (const char c : hWnd->text)
           lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
         if (NativeText(native) != lines) ::SetWindowTextW(native, FromUtf8(lines).c_str());
-      } else if (NativeText(native) != hWnd->text) {
+      } else if (!hWnd->nameText && NativeText(native) != hWnd->text) {
         ::SetWindowTextW(native, FromUtf8(hWnd->text).c_str());
+      }
+      if (hWnd->nameText && !m_state->fits.contains(native)) {
+        if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
+          AddToolTip(*dialog, hWnd, native);
+          PrepareFittedText(*m_state, hWnd, native);
+        }
       }
       FitText(*m_state, hWnd, native);
       break;
