@@ -13,6 +13,11 @@ foreach(dir hwy CLI nlohmann)
   file(CREATE_LINK /usr/include/${dir} ${KESTRUM_WINDOWS_INCLUDE}/${dir} SYMBOLIC)
 endforeach()
 
+# The named mutex kestrum.exe holds while it runs, by which its setup and
+# uninstaller find it running (wnd/win32 and packaging/windows take it from
+# here). Global: a kestrum in another person's session locks the files too.
+set(KESTRUM_RUNNING_MUTEX "Global\\kestrum-is-running")
+
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
 set(hwy_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)
 set(CLI11_DIR ${CMAKE_CURRENT_LIST_DIR}/windows CACHE PATH "" FORCE)

@@ -49,6 +49,7 @@ if(KESTRUM_MAKENSIS AND KESTRUM_ZIP)
     COMMAND ${KESTRUM_MAKENSIS} -V2 -NOCD -DVERSION=${KESTRUM_PACKAGE_VERSION}
             "-DPUBLISHER=${kestrum_package_publisher}" -DFILES=${kestrum_package_files}
             -DICON=${PROJECT_SOURCE_DIR}/res/kestrum.ico -DOUTFILE=${kestrum_setup}
+            "-DRUNNING_MUTEX=${KESTRUM_RUNNING_MUTEX}"
             ${CMAKE_CURRENT_SOURCE_DIR}/windows/kestrum.nsi
     DEPENDS kestrum kestrum-cli ${kestrum_text_paths} ${CMAKE_CURRENT_SOURCE_DIR}/windows/kestrum.nsi
             ${PROJECT_SOURCE_DIR}/res/kestrum.ico

@@ -1000,6 +1000,11 @@ void CWin32WindowHost::DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
 }
 
 int AfxWin32Main() {
+  // Held while the program runs (the system lets it go with the process):
+  // the setup and the uninstaller find a running kestrum by it, since they
+  // cannot replace or remove the files of a program that runs. A second
+  // kestrum opens the same mutex and runs as the first does.
+  ::CreateMutexW(nullptr, FALSE, KESTRUM_RUNNING_MUTEX);
   CWin32WindowHost host;
   return AfxWinMain();
 }
