@@ -82,8 +82,12 @@ VIAddVersionKey "LegalCopyright" "Copyright (C) 2026 ${PUBLISHER}, MIT licence"
   Function ${PREFIX}WaitUntilClosed
     StrCpy $0 0
     ${Do}
-      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r1'
+      ; A kestrum of another person, or run as administrator, may hold a
+      ; mutex that this setup cannot open (ERROR_ACCESS_DENIED): it runs.
+      System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${RUNNING_MUTEX}") p .r1 ?e'
+      Pop $2
       ${If} $1 P= 0
+      ${AndIf} $2 <> 5
         ${Break}
       ${EndIf}
       System::Call 'kernel32::CloseHandle(p r1)'
@@ -115,9 +119,21 @@ Function .onInit
   ${EndIf}
 FunctionEnd
 
-; The shell starts it, as the person signed in to the desktop.
+; As the person signed in, never with the setup's administrator rights: a
+; setup that runs elevated has the desktop's shell start it.
 Function RunKestrum
-  Exec '"$WINDIR\explorer.exe" "$INSTDIR\kestrum.exe"'
+  System::Call 'advapi32::OpenProcessToken(p -1, i 0x8, *p .r1) i .r0'
+  StrCpy $2 0
+  ${If} $0 <> 0
+    ; TokenElevation (20): a DWORD, not 0 when elevated.
+    System::Call 'advapi32::GetTokenInformation(p r1, i 20, *i .r2, i 4, *i .r3) i .r0'
+    System::Call 'kernel32::CloseHandle(p r1)'
+  ${EndIf}
+  ${If} $2 <> 0
+    Exec '"$WINDIR\explorer.exe" "$INSTDIR\kestrum.exe"'
+  ${Else}
+    Exec '"$INSTDIR\kestrum.exe"'
+  ${EndIf}
 FunctionEnd
 
 Section "kestrum"

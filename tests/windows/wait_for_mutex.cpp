@@ -13,9 +13,11 @@ int wmain(int argc, wchar_t** argv) {
   const bool gone = argc > 3 && std::wcscmp(argv[3], L"--gone") == 0;
   const int tenths = 10 * _wtoi(argv[2]);
   for (int i = 0;; ++i) {
+    // One that this program may not open exists too.
     const HANDLE mutex = ::OpenMutexW(SYNCHRONIZE, FALSE, argv[1]);
+    const bool exists = mutex != nullptr || ::GetLastError() == ERROR_ACCESS_DENIED;
     if (mutex) ::CloseHandle(mutex);
-    if ((mutex != nullptr) != gone) return 0;
+    if (exists != gone) return 0;
     if (i >= tenths) return 1;
     ::Sleep(100);
   }
