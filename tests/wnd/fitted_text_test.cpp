@@ -59,7 +59,8 @@ const FitCase kFitCases[] = {
     // 30 pixels hold the 10 characters at size 7 (3 pixels each), the
     // smallest legible size at 96 dpi; 25 pixels only below it, at 5.
     {"the smallest legible size", k10, 30, FitKind::Label, {TextShown::Smaller, 7, 10, 0}},
-    // At full size (25 - 12) / 6 = 2 characters stand around the ellipsis.
+    // At full size (25 - 12 - 1) / 6 = 2 characters stand around the
+    // ellipsis, a pixel kept for the kerning between the pieces.
     {"below the smallest legible size: elided",
      k10,
      25,
@@ -71,24 +72,25 @@ const FitCase kFitCases[] = {
      FitKind::Edit,
      {TextShown::Scrolled, 12, 10, 0}},
     // A font of 24 pixels holds the text in 60 pixels at sizes 13 and 12,
-    // below the 14 pixels legible at 192 dpi: at full size (60 - 24) / 12
-    // = 3 characters stand around the ellipsis. At 96 dpi 13 is legible.
+    // below the 14 pixels legible at 192 dpi: at full size (60 - 24 - 1)
+    // / 12 = 2 characters stand around the ellipsis. At 96 dpi 13 is
+    // legible.
     {"the smallest legible size grows with the dpi",
      k10,
      60,
      FitKind::Label,
-     {TextShown::Elided, 24, 2, 1},
+     {TextShown::Elided, 24, 1, 1},
      24,
      192},
     {"the same font at 96 dpi", k10, 60, FitKind::Label, {TextShown::Smaller, 13, 10, 0}, 24},
-    // 40 characters need 120 pixels even at size 7: (50 - 12) / 6 = 6
+    // 40 characters need 120 pixels even at size 7: (50 - 12 - 1) / 6 = 6
     // characters around the ellipsis, taken from the front and the back
     // in turn.
     {"no legible size: the middle elided", k40, 50, FitKind::Label, {TextShown::Elided, 12, 3, 3}},
     {"no legible size: an edit scrolls", k40, 50, FitKind::Edit, {TextShown::Scrolled, 12, 40, 0}},
     {"not even the ellipsis fits", k40, 5, FitKind::Label, {TextShown::Elided, 12, 0, 0}},
     // A name that fits stays whole; one that would fit smaller is elided
-    // at once, whole characters around the ellipsis: (50 - 12) / 6 = 6,
+    // at once, whole characters around the ellipsis: (50 - 12 - 1) / 6 = 6,
     // "Mül" (4 bytes) and "–Öl" (6 bytes).
     {"a name that fits", kName, 60, FitKind::Name, {TextShown::Whole, 12, 13, 0}},
     {"a name is elided, never smaller", kName, 50, FitKind::Name, {TextShown::Elided, 12, 4, 6}},
