@@ -5,16 +5,6 @@
 
 namespace kestrum::chart {
 
-double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
-                          std::int32_t years) {
-  const double start = history.ConsumerPrice(startIndex);
-  const double end = history.ConsumerPrice(startIndex + years);
-  // Near the largest double the product would be infinite where the
-  // quotient is not: the price levels' ratio is taken first there.
-  const double scaled = value * start;
-  return std::isfinite(scaled) || !std::isfinite(value) ? scaled / end : value * (start / end);
-}
-
 namespace {
 
 // A horizon longer than the history has no start year, as in the grid.
@@ -68,13 +58,15 @@ GridAndChart ComputeGridAndChart(const MarketHistory& history, const CalculatorS
                                  bool realDollars) {
   GridAndChart shown;
   if (chartHorizon > history.LastReadableIndex()) {
-    shown.grid = SweepGridFigures(history, settings, replenishBonds, repayMargin);
+    shown.grid = SweepGridFigures(history, settings, replenishBonds, repayMargin, 0, nullptr,
+                                  realDollars ? GridDollars::StartYear : GridDollars::FinalYear);
     shown.chart = NoPaths(settings, chartHorizon, realDollars);
     return shown;
   }
   YearlyNetWorths nominal;
   shown.grid =
-      SweepGridFigures(history, settings, replenishBonds, repayMargin, chartHorizon, &nominal);
+      SweepGridFigures(history, settings, replenishBonds, repayMargin, chartHorizon, &nominal,
+                       realDollars ? GridDollars::StartYear : GridDollars::FinalYear);
   shown.chart = ChartPathsFromNetWorths(history, std::move(nominal), realDollars);
   return shown;
 }

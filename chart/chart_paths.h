@@ -40,12 +40,9 @@ struct ChartPaths {
   std::int32_t SurvivalPercent() const { return kestrum::SurvivalPercent(survivors, PathCount()); }
 };
 
-// A value after the given years of a path that started at startIndex, in
-// dollars of its start year: value * CPI(start) / CPI(that year). The
-// chart and the path list convert with this one expression, so that they
-// show the same figure.
-double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
-                          std::int32_t years);
+// The grid's conversion to start-year dollars (model/result_column.h), the
+// one the chart and the path list use too.
+using kestrum::InStartYearDollars;
 
 // Every admissible start year of the horizon, from the settings' earliest
 // year and the two rebalancing boxes, as the grid's sweep sees them. In

@@ -192,6 +192,13 @@ void CCalculatorDlg::RecalculateResults() {
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
   m_gridFigures = shown->grid;
+  const char* dollars = GridDollarsLine(m_chartPane.GetRealDollars() ? GridDollars::StartYear
+                                                                     : GridDollars::FinalYear);
+  if (m_labelGridDollars.m_hWnd) {
+    wnd::CString shownLine;
+    m_labelGridDollars.GetWindowText(shownLine);
+    if (shownLine.str() != dollars) m_labelGridDollars.SetWindowText(dollars);
+  }
   m_chartPane.SetPlanLine(
       PlanLine({m_settings, replenishBonds, repayMargin, m_history}, true, MoneyStyle::Grouped));
   m_chartPane.SetPlan(m_history.history, m_settings, replenishBonds, repayMargin,

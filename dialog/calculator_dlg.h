@@ -177,6 +177,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_radioChartHorizon[5];
   wnd::CButton m_checkRealDollars;
   wnd::CStatic m_labelPathList;
+  wnd::CStatic m_labelGridDollars;
   wnd::CListCtrl m_listPath;
   wnd::CButton m_buttonHelp;
   // How each of the pane's controls follows a resize, from where it stood

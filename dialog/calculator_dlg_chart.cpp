@@ -48,6 +48,7 @@ constexpr int kScrollBarRoom = 14;
 constexpr int kGridFirstRight = 104;
 constexpr int kGridColumnPitch = 48;
 constexpr int kGridTop = 106;
+constexpr int kGridDollarsLeft = 191;  // under the sell signal's choices
 constexpr int kGridBottom = 220;
 
 constexpr int kStartHorizon = 30;
@@ -100,6 +101,14 @@ void CCalculatorDlg::CreateChartPane() {
       wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,
       pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
+  // Which dollars the grid is in, on the free line above its last columns.
+  m_labelGridDollars.Create(
+      "Static", GridDollarsLine(GridDollars::FinalYear), wnd::WS_VISIBLE | wnd::SS_RIGHT,
+      pixels(kGridDollarsLeft, kGridTop - 9, kPaneLeft - 6, kGridTop - 1), this, wnd::IDC_STATIC);
+  wnd::SetToolTipText(m_labelGridDollars.m_hWnd,
+                      "The grid's final values as the sweep gives them, in dollars of each "
+                      "path's last year; with \"In start-year dollars\" ticked each is divided "
+                      "by the rise in prices over its path, as the chart's points are.");
   CreatePlanButtons(kPlanButtonsTop);
   // The label names the list, as the label before an edit does.
   m_labelPathList.Create("Static", kPathListName, wnd::WS_VISIBLE | wnd::WS_GROUP,
@@ -188,8 +197,10 @@ void CCalculatorDlg::OnChartHorizon() {
   }
 }
 
+// The grid follows the chart into start-year dollars.
 void CCalculatorDlg::OnRealDollars() {
   m_chartPane.SetRealDollars(m_checkRealDollars.GetCheck() == wnd::BST_CHECKED);
+  RecalculateResults();
 }
 
 wnd::LRESULT CCalculatorDlg::OnLeftButtonDown(wnd::WPARAM, wnd::LPARAM lParam) {
@@ -275,10 +286,12 @@ void CCalculatorDlg::CopyPath() {
 }
 
 // Plain numbers for a spreadsheet to compute with, under the plan they are
-// for, in kestrum-cli's words.
+// for, in kestrum-cli's words, and the dollars they are in.
 std::string CCalculatorDlg::GetResultsText() const {
   return PlanLine({m_settings, m_chartReplenishBonds, m_chartRepayMargin, m_history}) + "\n" +
-         ResultsTable(m_gridFigures);
+         GridDollarsLine(m_chartPane.GetRealDollars() ? GridDollars::StartYear
+                                                      : GridDollars::FinalYear) +
+         "\n" + ResultsTable(m_gridFigures);
 }
 
 void CCalculatorDlg::ShowPathList() {

@@ -1,5 +1,7 @@
 #include "model/result_column.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/horizon_sweep.h"
@@ -24,7 +26,37 @@ ResultFigures FiguresOf(std::int32_t survivalPercent, const std::vector<PathOutc
   return figures;
 }
 
+// The outcomes' final values in dollars of each one's start year, sorted
+// again as the sweep sorts (not-a-number last).
+void ToStartYearDollars(const MarketHistory& history, int horizon,
+                        std::vector<PathOutcome>& outcomes) {
+  for (PathOutcome& o : outcomes) {
+    o.finalValue =
+        InStartYearDollars(history, o.finalValue, history.YearToIndex(o.startYear), horizon);
+  }
+  std::stable_sort(outcomes.begin(), outcomes.end(),
+                   [](const PathOutcome& a, const PathOutcome& b) {
+                     if (std::isnan(a.finalValue)) return false;
+                     return std::isnan(b.finalValue) || a.finalValue < b.finalValue;
+                   });
+}
+
 }  // namespace
+
+double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
+                          std::int32_t years) {
+  const double start = history.ConsumerPrice(startIndex);
+  const double end = history.ConsumerPrice(startIndex + years);
+  // Near the largest double the product would be infinite where the
+  // quotient is not: the price levels' ratio is taken first there.
+  const double scaled = value * start;
+  return std::isfinite(scaled) || !std::isfinite(value) ? scaled / end : value * (start / end);
+}
+
+const char* GridDollarsLine(GridDollars dollars) {
+  return dollars == GridDollars::StartYear ? "Final net worth in start-year dollars"
+                                           : "Final net worth in dollars of each path's last year";
+}
 
 ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
                                  int horizon, bool replenishBonds, bool repayMargin) {
@@ -38,7 +70,7 @@ ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorS
 
 GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSettings& settings,
                              bool replenishBonds, bool repayMargin, std::int32_t chartHorizon,
-                             YearlyNetWorths* chart) {
+                             YearlyNetWorths* chart, GridDollars dollars) {
   std::array<HorizonOutcomes, kHorizonCount> horizons;
   for (int k = 0; k < kHorizonCount; ++k) horizons[k].horizon = kFirstHorizon + kHorizonStep * k;
   SweepHorizons(history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
@@ -47,6 +79,9 @@ GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSetti
                 horizons, chartHorizon, chart);
   GridFigures grid;
   for (int k = 0; k < kHorizonCount; ++k) {
+    if (dollars == GridDollars::StartYear) {
+      ToStartYearDollars(history, horizons[k].horizon, horizons[k].outcomes);
+    }
     grid[k] = FiguresOf(horizons[k].survivalPercent, horizons[k].outcomes);
   }
   return grid;

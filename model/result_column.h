@@ -45,6 +45,20 @@ struct ResultFigures {
   std::array<double, kResultRowCount - 1> finalValues{};
 };
 
+// A value after the given years of a path that started at startIndex, in
+// dollars of its start year: value * CPI(start) / CPI(that year). The grid,
+// the chart and the path list convert with this one expression, so that
+// they show the same figure.
+double InStartYearDollars(const MarketHistory& history, double value, std::int32_t startIndex,
+                          std::int32_t years);
+
+// The dollars the grid's final values are in: of each path's last year, as
+// the sweep gives them, or of its start year.
+enum class GridDollars { FinalYear, StartYear };
+
+// The line above the grid that says which.
+const char* GridDollarsLine(GridDollars dollars);
+
 // Runs the horizon's sweep over the history from the settings' earliest
 // year and reads the nine order statistics from it. An earliest year before
 // the history's first year is the caller's fault (the field refuses one).
@@ -56,9 +70,13 @@ ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorS
 // fills it as SweepYearlyNetWorths would for chartHorizon (from 0 to the
 // history's last readable index).
 using GridFigures = std::array<ResultFigures, kHorizonCount>;
+// In start-year dollars every final value is converted (InStartYearDollars
+// over its horizon) and the nine order statistics are read from the values
+// sorted again; survival does not change.
 GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSettings& settings,
                              bool replenishBonds, bool repayMargin, std::int32_t chartHorizon = 0,
-                             YearlyNetWorths* chart = nullptr);
+                             YearlyNetWorths* chart = nullptr,
+                             GridDollars dollars = GridDollars::FinalYear);
 
 // The column's ten texts for the figures: all empty without start years.
 // The window's grid writes its money in digit groups, kestrum-cli's plain.

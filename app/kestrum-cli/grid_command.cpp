@@ -20,9 +20,9 @@ struct Horizon {
 };
 
 // The five horizons from one run of the start years, as the window's grid.
-std::vector<Horizon> GridHorizons(const Plan& plan) {
-  const GridFigures grid =
-      SweepGridFigures(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin);
+std::vector<Horizon> GridHorizons(const Plan& plan, GridDollars dollars) {
+  const GridFigures grid = SweepGridFigures(*plan.history, plan.settings, plan.replenishBonds,
+                                            plan.repayMargin, 0, nullptr, dollars);
   std::vector<Horizon> horizons;
   for (int k = 0; k < kHorizonCount; ++k) {
     const ResultFigures& figures = grid[static_cast<std::size_t>(k)];
@@ -40,7 +40,7 @@ std::string NoStartYears(const Plan& plan, int years) {
 
 // The horizons with start years as the dialog's grid shows them; each one
 // without says so below rather than as a blank column.
-std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
+std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons, GridDollars dollars) {
   std::vector<std::vector<std::string>> rows(1 + kResultRowCount);
   rows[0].push_back("");
   for (int row = 0; row < kResultRowCount; ++row) rows[1 + row].push_back(kResultRowLabels[row]);
@@ -53,7 +53,10 @@ std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
     rows[0].push_back(HorizonHeader(h.years));
     for (int row = 0; row < kResultRowCount; ++row) rows[1 + row].push_back(h.texts[row]);
   }
+  // The grid of final-year dollars is the one scripts have always read;
+  // the other says which it is.
   std::string text = PlanSummary(plan) + "\n";
+  if (dollars == GridDollars::StartYear) text += std::string(GridDollarsLine(dollars)) + "\n\n";
   if (rows[0].size() > 1) text += TextTable(rows) + (notes.empty() ? "" : "\n");
   return text + notes;
 }
@@ -61,8 +64,9 @@ std::string GridText(const Plan& plan, const std::vector<Horizon>& horizons) {
 // Numbers for a spreadsheet: survival in whole percent, every money figure
 // as the shortest text that reads back as the same double; a horizon
 // without start years has empty cells.
-std::string GridCsv(const std::vector<Horizon>& horizons) {
-  std::vector<std::string> header = {"row"};
+std::string GridCsv(const std::vector<Horizon>& horizons, GridDollars dollars) {
+  std::vector<std::string> header = {
+      dollars == GridDollars::StartYear ? "row (in start-year dollars)" : "row"};
   for (const Horizon& h : horizons) header.push_back(HorizonHeader(h.years));
   std::string csv = CsvLine(header);
   for (int row = 0; row < kResultRowCount; ++row) {
@@ -81,7 +85,7 @@ std::string GridCsv(const std::vector<Horizon>& horizons) {
   return csv;
 }
 
-std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons) {
+std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons, GridDollars dollars) {
   std::vector<std::string> elements;
   for (const Horizon& h : horizons) {
     JsonObject object;
@@ -100,6 +104,8 @@ std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons) {
   return JsonObject()
              .Add("plan", PlanJson(plan))
              .Add("history", HistoryJson(plan))
+             .Add("dollars",
+                  JsonString(dollars == GridDollars::StartYear ? "start-year" : "final-year"))
              .Add("horizons", JsonArray(elements))
              .str() +
          "\n";
@@ -109,17 +115,22 @@ std::string GridJson(const Plan& plan, const std::vector<Horizon>& horizons) {
 
 GridCommand::GridCommand(CLI::App& app)
     : m_subcommand(app.add_subcommand(
-          "grid", "The results grid, five horizons by ten figures (the default command)")) {}
+          "grid", "The results grid, five horizons by ten figures (the default command)")) {
+  m_subcommand->add_flag("--real", m_real,
+                         "In start-year dollars: each final value divided by the price level's "
+                         "growth over its path, the percentiles of those; survival is the same");
+}
 
 Checked<std::string> GridCommand::Run(const Plan& plan, OutputFormat format) const {
-  const std::vector<Horizon> horizons = GridHorizons(plan);
+  const GridDollars dollars = m_real ? GridDollars::StartYear : GridDollars::FinalYear;
+  const std::vector<Horizon> horizons = GridHorizons(plan, dollars);
   switch (format) {
     case OutputFormat::Text:
-      return GridText(plan, horizons);
+      return GridText(plan, horizons, dollars);
     case OutputFormat::Csv:
-      return GridCsv(horizons);
+      return GridCsv(horizons, dollars);
     case OutputFormat::Json:
-      return GridJson(plan, horizons);
+      return GridJson(plan, horizons, dollars);
   }
   return std::string();
 }

@@ -15,6 +15,7 @@ class GridCommand : public Command {
 
  private:
   CLI::App* m_subcommand;
+  bool m_real = false;
 };
 
 }  // namespace kestrum::cli

@@ -5,6 +5,7 @@
 #include "engine/path_simulation.h"
 #include "engine/path_trace.h"
 #include "model/format_text.h"
+#include "model/result_column.h"
 
 namespace kestrum::cli {
 namespace {
@@ -16,6 +17,7 @@ int LastStartYear(const MarketHistory& history, int horizon) {
 
 struct Trace {
   std::vector<TracedYear> years;
+  std::vector<double> netWorths;  // at each year's end, converted whole
   double finalValue;
 };
 
@@ -26,22 +28,53 @@ Trace TracePlanPath(const Plan& plan, int startYear, int horizon) {
   const int startIndex = plan.history->YearToIndex(startYear);
   Trace trace{TracePath(*plan.history, s.m_initialFunds, s.m_annualExpenses, pathPlan, startIndex,
                         startIndex + horizon),
+              {},
               0};
+  for (const TracedYear& y : trace.years) trace.netWorths.push_back(NetWorth(y.after));
   trace.finalValue = trace.years.empty()
                          ? NetWorth(StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses))
                          : NetWorth(trace.years.back().after);
   return trace;
 }
 
+// The trace in dollars of its start year, each year's balances as the
+// window's path list converts them (after i + 1 years), the final value
+// over the whole horizon.
+Trace InStartYearDollars(const Plan& plan, int startYear, int horizon, Trace trace) {
+  const MarketHistory& history = *plan.history;
+  const int start = history.YearToIndex(startYear);
+  for (std::size_t i = 0; i < trace.years.size(); ++i) {
+    PathState& after = trace.years[i].after;
+    const auto years = static_cast<std::int32_t>(i + 1);
+    for (double* value :
+         {&after.stocks, &after.bonds, &after.marginDebt, &after.expenses, &trace.netWorths[i]}) {
+      *value = kestrum::InStartYearDollars(history, *value, start, years);
+    }
+  }
+  trace.finalValue = kestrum::InStartYearDollars(history, trace.finalValue, start, horizon);
+  return trace;
+}
+
 std::string Money(double value) { return FormatText("$%.0f", value); }
 
-std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& trace) {
+// A money column's heading, and in start-year dollars (dollarsOf the start
+// year, 0 for the final year's) its unit, as the window's list has it:
+// "Stocks (1942 $)".
+std::string Heading(const char* name, int dollarsOf) {
+  return dollarsOf != 0 ? std::string(name) + " (" + std::to_string(dollarsOf) + " $)" : name;
+}
+
+std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& trace,
+                     int dollarsOf) {
   std::vector<std::vector<std::string>> rows = {
-      {"Year", "Signal", "Stocks", "Bonds", "Margin debt", "Next expenses", "Net worth"}};
-  for (const TracedYear& y : trace.years) {
+      {"Year", "Signal", Heading("Stocks", dollarsOf), Heading("Bonds", dollarsOf),
+       Heading("Margin debt", dollarsOf), Heading("Next expenses", dollarsOf),
+       Heading("Net worth", dollarsOf)}};
+  for (std::size_t i = 0; i < trace.years.size(); ++i) {
+    const TracedYear& y = trace.years[i];
     rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off", Money(y.after.stocks),
                     Money(y.after.bonds), Money(y.after.marginDebt), Money(y.after.expenses),
-                    Money(NetWorth(y.after))});
+                    Money(trace.netWorths[i])});
   }
   return PlanSummary(plan) + "Path from " + std::to_string(startYear) + " over " +
          std::to_string(horizon) + (horizon == 1 ? " year" : " years") + "\n\n" + TextTable(rows) +
@@ -51,19 +84,22 @@ std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& 
 
 // One rectangle for a spreadsheet: a row per year, its columns in the
 // window's list's order, the last row's net worth being the final value.
-std::string PathCsv(const Trace& trace) {
-  std::string csv =
-      CsvLine({"year", "sellSignal", "stocks", "bonds", "marginDebt", "nextExpenses", "netWorth"});
-  for (const TracedYear& y : trace.years) {
+std::string PathCsv(const Trace& trace, int dollarsOf) {
+  std::string csv = CsvLine({"year", "sellSignal", Heading("stocks", dollarsOf),
+                             Heading("bonds", dollarsOf), Heading("marginDebt", dollarsOf),
+                             Heading("nextExpenses", dollarsOf), Heading("netWorth", dollarsOf)});
+  for (std::size_t i = 0; i < trace.years.size(); ++i) {
+    const TracedYear& y = trace.years[i];
     csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off",
                     ShortestDecimal(y.after.stocks), ShortestDecimal(y.after.bonds),
                     ShortestDecimal(y.after.marginDebt), ShortestDecimal(y.after.expenses),
-                    ShortestDecimal(NetWorth(y.after))});
+                    ShortestDecimal(trace.netWorths[i])});
   }
   return csv;
 }
 
-std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace) {
+std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& trace,
+                     int dollarsOf) {
   std::vector<std::string> years;
   for (const TracedYear& y : trace.years) {
     years.push_back(JsonObject()
@@ -80,6 +116,7 @@ std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& 
              .Add("history", HistoryJson(plan))
              .Integer("startYear", startYear)
              .Integer("horizon", horizon)
+             .Add("dollars", JsonString(dollarsOf != 0 ? "start-year" : "final-year"))
              .Add("years", JsonArray(years))
              .Number("finalValue", trace.finalValue)
              .str() +
@@ -99,6 +136,9 @@ PathCommand::PathCommand(CLI::App& app)
                        std::to_string(History1871To2026().LastReadableIndex()) +
                        " for 1871 to 2026")
       ->option_text("YEARS");
+  m_subcommand->add_flag("--real", m_real,
+                         "In start-year dollars: each year's figures divided by the price "
+                         "level's growth since the start year, as the window's list shows them");
   m_subcommand->footer("The plan options and --format of kestrum-cli --help apply here too.");
 }
 
@@ -121,14 +161,16 @@ Checked<std::string> PathCommand::Run(const Plan& plan, OutputFormat format) con
                            std::to_string(years) + (years == 1 ? " year" : " years"));
   }
 
-  const Trace trace = TracePlanPath(plan, startYear, years);
+  const Trace nominal = TracePlanPath(plan, startYear, years);
+  const Trace trace = m_real ? InStartYearDollars(plan, startYear, years, nominal) : nominal;
+  const int dollarsOf = m_real ? startYear : 0;
   switch (format) {
     case OutputFormat::Text:
-      return PathText(plan, startYear, years, trace);
+      return PathText(plan, startYear, years, trace, dollarsOf);
     case OutputFormat::Csv:
-      return PathCsv(trace);
+      return PathCsv(trace, dollarsOf);
     case OutputFormat::Json:
-      return PathJson(plan, startYear, years, trace);
+      return PathJson(plan, startYear, years, trace, dollarsOf);
   }
   return std::string();
 }

@@ -19,6 +19,7 @@ class PathCommand : public Command {
   CLI::App* m_subcommand;
   std::string m_start;
   std::string m_horizon = "30";
+  bool m_real = false;
 };
 
 }  // namespace kestrum::cli

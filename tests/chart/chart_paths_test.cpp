@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -177,6 +178,34 @@ const MarketHistory& TwelveRows() {
 
 // One recalculation's single run gives the grid of five sweeps and the
 // chart of its own sweep, to the bit.
+// A column in start-year dollars from the plain sweep: each start year's
+// final value as the chart converts it, sorted again, read as the grid
+// reads its rows; survival as it was.
+ResultFigures StartYearFigures(const MarketHistory& history, const CalculatorSettings& settings,
+                               int horizon, bool replenishBonds, bool repayMargin) {
+  std::vector<PathOutcome> outcomes;
+  ResultFigures figures;
+  figures.survivalPercent = SweepStartYears(
+      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
+      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
+      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  figures.startYears = static_cast<std::int32_t>(outcomes.size());
+  if (outcomes.empty()) return figures;
+  for (PathOutcome& o : outcomes) {
+    o.finalValue =
+        InStartYearDollars(history, o.finalValue, history.YearToIndex(o.startYear), horizon);
+  }
+  std::sort(outcomes.begin(), outcomes.end(), [](const PathOutcome& a, const PathOutcome& b) {
+    return !std::isnan(a.finalValue) && (std::isnan(b.finalValue) || a.finalValue < b.finalValue);
+  });
+  figures.finalValues.front() = outcomes.back().finalValue;
+  for (std::size_t i = 0; i < std::size(kResultPercentiles); ++i) {
+    figures.finalValues[i + 1] = OutcomePercentile(outcomes, kResultPercentiles[i]);
+  }
+  figures.finalValues.back() = outcomes.front().finalValue;
+  return figures;
+}
+
 TEST(ChartPaths, TheGridAndTheChartFromOneRunAreTheirOwnSweeps) {
   const struct {
     const char* name;
@@ -197,8 +226,11 @@ TEST(ChartPaths, TheGridAndTheChartFromOneRunAreTheirOwnSweeps) {
               h.history, plan.settings, plan.replenishBonds, plan.repayMargin, horizon, real);
           for (int k = 0; k < kHorizonCount; ++k) {
             const ResultFigures own =
-                SweepResultFigures(h.history, plan.settings, kFirstHorizon + kHorizonStep * k,
-                                   plan.replenishBonds, plan.repayMargin);
+                real
+                    ? StartYearFigures(h.history, plan.settings, kFirstHorizon + kHorizonStep * k,
+                                       plan.replenishBonds, plan.repayMargin)
+                    : SweepResultFigures(h.history, plan.settings, kFirstHorizon + kHorizonStep * k,
+                                         plan.replenishBonds, plan.repayMargin);
             const ResultFigures& got = shown.grid[static_cast<std::size_t>(k)];
             ASSERT_EQ(got.startYears, own.startYears) << "column " << k;
             ASSERT_EQ(got.survivalPercent, own.survivalPercent) << "column " << k;

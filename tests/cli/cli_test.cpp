@@ -15,6 +15,8 @@
 
 #include "cli_runner.h"
 #include "engine/path_simulation.h"
+#include "engine/start_year_sweep.h"
+#include "model/named_history.h"
 #include "model/result_column.h"
 #include "tests/fixtures/starting_grid.h"
 
@@ -113,6 +115,70 @@ CalculatorSettings SettingsFrom(int earliestYear, double funds = 1000) {
   s.m_annualExpenses = (s.m_withdrawalRate * funds) * 0.01;
   s.m_earliestYear = earliestYear;
   return s;
+}
+
+// grid --real: the grid in start-year dollars, each final value divided by
+// the price level's growth over its path as the chart converts it, the
+// percentiles of those values; survival as in nominal dollars. Its CSV and
+// JSON say which dollars they hold.
+TEST(CliGridTest, RealGivesTheGridInStartYearDollars) {
+  for (const char* history : {"1998", "2026"}) {
+    SCOPED_TRACE(history);
+    const NamedHistory named =
+        BuiltIn(std::string(history) == "1998" ? BuiltInHistory::To1998 : BuiltInHistory::To2026);
+    const CliRun real = RunCli({"--history", history, "grid", "--real", "--format", "csv"});
+    ExpectSuccess(real);
+    const auto rows = CsvRows(real.out);
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(rows[0][0], "row (in start-year dollars)");
+    const GridFigures nominal = SweepGridFigures(*named, SettingsFrom(1871), true, true);
+    // From the plain sweep's outcomes, each converted and sorted again.
+    for (int k = 0; k < kHorizonCount; ++k) {
+      const int horizon = kFirstHorizon + kHorizonStep * k;
+      SCOPED_TRACE(horizon);
+      std::vector<PathOutcome> outcomes;
+      SweepStartYears(*named, 1000, 2, 50, 0, horizon, true, 2, true, true, false, outcomes);
+      std::vector<double> values;
+      for (const PathOutcome& o : outcomes) {
+        values.push_back(
+            InStartYearDollars(*named, o.finalValue, named->YearToIndex(o.startYear), horizon));
+      }
+      std::sort(values.begin(), values.end());
+      EXPECT_EQ(rows[1][1 + k], std::to_string(nominal[k].survivalPercent));
+      EXPECT_EQ(ParseNumber(rows[2][1 + k]), values.back());
+      EXPECT_EQ(ParseNumber(rows[6][1 + k]), values[(values.size() - 1) * 50 / 100]);
+      EXPECT_EQ(ParseNumber(rows[10][1 + k]), values.front());
+    }
+    const CliRun json = RunCli({"--history", history, "grid", "--real", "--format", "json"});
+    EXPECT_NE(json.out.find("\"dollars\": \"start-year\""), std::string::npos);
+    EXPECT_NE(RunCli({"--format", "json"}).out.find("\"dollars\": \"final-year\""),
+              std::string::npos);
+    const CliRun text = RunCli({"--history", history, "grid", "--real"});
+    EXPECT_NE(text.out.find("\nFinal net worth in start-year dollars\n"), std::string::npos);
+  }
+}
+
+// path --real: every year's figures in dollars of the start year, under
+// headings that say so, the final value as grid --real converts it.
+TEST(CliPathTest, RealGivesThePathInStartYearDollars) {
+  const CliRun nominal = RunCli1998({"path", "--start", "1966", "--format", "csv"});
+  const CliRun real = RunCli1998({"path", "--start", "1966", "--real", "--format", "csv"});
+  ExpectSuccess(real);
+  const auto plain = CsvRows(nominal.out);
+  const auto rows = CsvRows(real.out);
+  ASSERT_EQ(rows.size(), plain.size());
+  EXPECT_EQ(rows[0][6], "netWorth (1966 $)");
+  const MarketHistory& history = History1871To1998();
+  const int start = history.YearToIndex(1966);
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    for (std::size_t c = 2; c < 7; ++c) {
+      EXPECT_EQ(ParseNumber(rows[r][c]), InStartYearDollars(history, ParseNumber(plain[r][c]),
+                                                            start, static_cast<std::int32_t>(r)))
+          << r << " " << c;
+    }
+  }
+  const CliRun json = RunCli1998({"path", "--start", "1966", "--real", "--format", "json"});
+  EXPECT_NE(json.out.find("\"dollars\": \"start-year\""), std::string::npos);
 }
 
 // Whether a number text has no shorter form that reads back as the same

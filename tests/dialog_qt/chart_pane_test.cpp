@@ -534,6 +534,8 @@ TEST_F(ChartPaneTest, CopyResultsPutsTheGridOnTheClipboardAsTabSeparatedText) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line, PlanLine(dlg.GetPlan()));
     ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "Final net worth in dollars of each path's last year");
+    ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line, "\t10 years\t20 years\t30 years\t40 years\t50 years");
     int rows = 0;
     for (; std::getline(lines, line); ++rows) {

@@ -284,9 +284,13 @@ class Monkey {
     }
     const bool replenish = m_model.IsReplenishBondsChecked();
     const bool repay = m_model.IsRepayMarginChecked();
+    // In the dollars the window shows ("In start-year dollars").
+    const GridFigures grid = SweepGridFigures(
+        *m_history, s, replenish, repay, 0, nullptr,
+        IsChecked(IDC_REAL_DOLLARS) ? GridDollars::StartYear : GridDollars::FinalYear);
     for (int k = 0; k < kHorizonCount && ok; ++k) {
-      const ResultColumn column = FormatResultColumn(
-          *m_history, s, kFirstHorizon + kHorizonStep * k, replenish, repay, MoneyStyle::Grouped);
+      const ResultColumn column =
+          FormatResultFigures(grid[static_cast<std::size_t>(k)], MoneyStyle::Grouped);
       for (int row = 0; row < kResultRowCount; ++row) {
         const auto* cell = qobject_cast<QLabel*>(
             m_host.WidgetOf(wnd::GetDlgItem(m_hDlg, kResultCellIds[k * kResultRowCount + row])));

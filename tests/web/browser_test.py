@@ -470,9 +470,10 @@ class PageTest(unittest.TestCase):
         # plan line and its CSV's figures.
         copied = self.browser.run("return kestrum.host.lastClipboardText").split("\n")
         self.assertEqual(copied[0], cli("--rate", "4").splitlines()[0])
-        self.assertEqual(copied[1], "\t10 years\t20 years\t30 years\t40 years\t50 years")
+        self.assertEqual(copied[1], "Final net worth in dollars of each path's last year")
+        self.assertEqual(copied[2], "\t10 years\t20 years\t30 years\t40 years\t50 years")
         csv = cli("--rate", "4", "--format", "csv").splitlines()
-        self.assertEqual(copied[2:12], [line.replace(",", "\t") for line in csv[1:11]])
+        self.assertEqual(copied[3:13], [line.replace(",", "\t") for line in csv[1:11]])
         # The chart's menu: "Save image..." asks for a name, here an SVG one.
         self.browser.right_click(control(1100))
         self.browser.wait("return document.querySelectorAll('.menu button').length === 2")
