@@ -226,6 +226,41 @@ TEST_F(CalculatorWindowTest, FundsThenExpensesTypedInDigitGroupsGiveThatPlan) {
   });
 }
 
+// "In start-year dollars" turns the grid too: the figures of kestrum-cli
+// grid --real, the line above the grid saying so; survival stays.
+TEST_F(CalculatorWindowTest, InStartYearDollarsTheGridIsThatOfGridReal) {
+  Run([&] {
+    auto* line = [&]() -> QLabel* {
+      for (QLabel* label : host.WidgetOf(host.ActiveDialog())->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Final net worth"))) return label;
+      }
+      return nullptr;
+    }();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Final net worth in dollars of each path's last year"));
+    const Grid nominal = ShownGrid();
+    QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+    ASSERT_TRUE(Widget<QCheckBox>(IDC_REAL_DOLLARS)->isChecked());
+    EXPECT_EQ(line->text(), QStringLiteral("Final net worth in start-year dollars"));
+    PlanRequest request;
+    SetPlanOption(request, "history", "1998");
+    const Plan plan = std::get<Plan>(ResolvePlan(request));
+    const GridFigures real = SweepGridFigures(*plan.history, plan.settings, true, true, 0, nullptr,
+                                              GridDollars::StartYear);
+    const Grid shown = ShownGrid();
+    for (int k = 0; k < kHorizonCount; ++k) {
+      const ResultColumn column = FormatResultFigures(real[k], MoneyStyle::Grouped);
+      for (int row = 0; row < kResultRowCount; ++row) {
+        EXPECT_EQ(shown[k * kResultRowCount + row], column[row]) << k << " " << row;
+      }
+      EXPECT_EQ(shown[k * kResultRowCount], nominal[k * kResultRowCount]) << "survival";
+    }
+    EXPECT_NE(shown, nominal);
+    QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+    EXPECT_EQ(ShownGrid(), nominal);
+  });
+}
+
 // Whether the widget draws anything red, read from its pixels.
 bool DrawsRedText(QWidget* widget) {
   const QImage image = widget->grab().toImage();

@@ -386,6 +386,22 @@ class PageTest(unittest.TestCase):
         survival = cli_grid("--history", "2026", "--funds", "2000")[4][0]
         self.assertEqual(self.browser.run(status), [f"50 years: {survival} of 105 start years lasted"])
 
+    def test_in_start_year_dollars_the_grid_is_kestrum_cli_grid_real(self):
+        self.open("rate=4")
+        line = ("return [...document.querySelectorAll('section.dialog *')]"
+                ".find(e => e.children.length === 0 && "
+                "e.textContent.startsWith('Final net worth'))?.textContent")
+        self.assertEqual(self.browser.run(line),
+                         "Final net worth in dollars of each path's last year")
+        nominal = self.shown_grid()
+        self.browser.click(control(IDC_REAL_DOLLARS))
+        self.assertEqual(self.browser.run(line), "Final net worth in start-year dollars")
+        self.assertEqual(self.shown_grid(), cli_grid("--rate", "4", "grid", "--real"))
+        self.assertEqual([c[0] for c in self.shown_grid()], [c[0] for c in nominal])
+        self.browser.screenshot(os.path.join(SHOTS, "page-start-year-dollars.png"))
+        self.browser.click(control(IDC_REAL_DOLLARS))
+        self.assertEqual(self.shown_grid(), nominal)
+
     def test_a_click_on_a_grid_column_charts_it(self):
         self.open()
         self.browser.click(control(CELL_IDS[4][5]))

@@ -35,6 +35,7 @@ int g_failures = 0;
 // controls (IDC_OPEN_HISTORY in dialog/calculator_dlg.h, a library this
 // program, which drives another process, does not link).
 constexpr int kOpenHistoryId = 1123;
+constexpr int kRealDollarsId = 1106;  // "In start-year dollars", IDC_REAL_DOLLARS
 // "Open plan..." and "Save plan..." beside the path list's label.
 constexpr int kOpenPlanId = 1130;
 constexpr int kSavePlanId = 1131;
@@ -439,6 +440,62 @@ void FundsThenExpensesTypedInDigitGroups(const std::string& exe) {
   CheckEqual(calc.Text(InputField::InitialFunds), "1.000.000", "the refused text stays as typed");
   Check(WaitFor([&] { return DrawsRed(funds); }, 3000), "\"1.000.000\" is drawn red");
   CheckShowsHarness(calc, harness, "1.000.000 refused");
+}
+
+// The text of the dialog's static that begins so, or "" without one.
+std::string StaticTextStarting(HWND dialog, const std::string& start) {
+  struct Search {
+    std::string start;
+    std::string found;
+  } search{start, ""};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM l) {
+        auto* s = reinterpret_cast<Search*>(l);
+        char text[256] = "";
+        DWORD_PTR copied = 0;
+        SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                            SMTO_NORMAL, kPatienceMs, &copied);
+        const std::string got(text, copied);
+        if (got.rfind(s->start, 0) != 0) return TRUE;
+        s->found = got;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// "In start-year dollars" turns the grid too: the model's grid in those
+// dollars (kestrum-cli grid --real's), the line above it saying so.
+void TheGridInStartYearDollars(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  CheckEqual(StaticTextStarting(calc.Dialog(), "Final net worth"),
+             "Final net worth in dollars of each path's last year", "the line above the grid");
+  calc.Click(kRealDollarsId);
+  Check(calc.Checked(kRealDollarsId), "a click ticks \"In start-year dollars\"");
+  CheckEqual(StaticTextStarting(calc.Dialog(), "Final net worth"),
+             "Final net worth in start-year dollars", "the line above the grid, ticked");
+  const kestrum::GridFigures real =
+      kestrum::SweepGridFigures(*kestrum::BuiltIn(kestrum::kStartingHistory), harness.Settings(),
+                                true, true, 0, nullptr, kestrum::GridDollars::StartYear);
+  int wrongCells = 0;
+  for (int h = 0; h < kestrum::kHorizonCount; ++h) {
+    const kestrum::ResultColumn column = kestrum::FormatResultFigures(
+        real[static_cast<std::size_t>(h)], kestrum::MoneyStyle::Grouped);
+    for (int row = 0; row < kestrum::kResultRowCount; ++row) {
+      const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
+      if (calc.Text(id) != column[static_cast<std::size_t>(row)] && ++wrongCells <= 3) {
+        CheckEqual(calc.Text(id), column[static_cast<std::size_t>(row)],
+                   "in start-year dollars: cell " + std::to_string(id));
+      }
+    }
+  }
+  Check(wrongCells == 0, "in start-year dollars the fifty cells are grid --real's");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
 // Whether a popup menu shows on the screen, within a few seconds.
@@ -858,6 +915,7 @@ int main(int argc, char** argv) {
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
   TabFollowsTheScreen(exe);
   FundsThenExpensesTypedInDigitGroups(exe);
+  TheGridInStartYearDollars(exe);
   TheKeyboardOpensTheMenus(exe);
   ArrowKeysWithinTheRadioGroup(exe);
   TheCalculatorOpensCentredOnItsScreen(exe);
