@@ -851,6 +851,8 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       if (!isDialog && !GetToolTipText(hWnd).empty()) {
         if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
           AddToolTip(*dialog, hWnd, native);
+          // A text shown cut gives itself first, as the tip it had said.
+          UpdateToolTip(*m_state, hWnd, native);
         }
       }
       break;
