@@ -8,25 +8,22 @@
 //  - calls that wait: the module is rewritten by binaryen's Asyncify, so an
 //    import made with suspending() unwinds the module's stack to the
 //    script, which winds it up again when the import's promise settles;
-//  - its texts: one byte a character, as the calculator's are.
-const latin1 = new TextDecoder("latin1");
+//  - its texts: UTF-8, as every text of the calculator is; the script
+//    converts here, at the module's edge, and nowhere else.
+const utf8 = new TextDecoder("utf-8");
+const utf8Encoder = new TextEncoder();
 
 export function readText(memory, pointer, length) {
-  return latin1.decode(new Uint8Array(memory.buffer, pointer, length));
+  return utf8.decode(new Uint8Array(memory.buffer, pointer, length));
 }
 
 export function readCString(memory, pointer) {
   const bytes = new Uint8Array(memory.buffer, pointer);
-  return latin1.decode(bytes.subarray(0, bytes.indexOf(0)));
+  return utf8.decode(bytes.subarray(0, bytes.indexOf(0)));
 }
 
 export function textBytes(text) {
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; ++i) {
-    const c = text.charCodeAt(i);
-    bytes[i] = c < 256 ? c : 63;  // "?" for what one byte cannot hold
-  }
-  return bytes;
+  return utf8Encoder.encode(text);
 }
 
 const ESUCCESS = 0, EBADF = 8, EINVAL = 28, ENOENT = 44, ENOTDIR = 54, ENOTSUP = 58;
@@ -68,7 +65,7 @@ function wasiImports(module) {
       }
       v.setUint32(written, total, true);
       if (fd === 1 || fd === 2) {
-        module.log(fd, chunks.map((c) => latin1.decode(c)).join(""));
+        module.log(fd, chunks.map((c) => utf8.decode(c)).join(""));
         return ESUCCESS;
       }
       const file = files.open.get(fd);

@@ -684,6 +684,26 @@ TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
   QDir(QString::fromStdString(folder)).removeRecursively();
 }
 
+// A text beyond single bytes ("1 €") reaches the layer as the UTF-8 a
+// person typed and stays in the field as typed, refused and marked; it is
+// not turned into question marks on its way.
+TEST_F(CalculatorWindowTest, ATypedTextReachesTheLayerAsUtf8AndStaysAsTyped) {
+  Run([&] {
+    QLineEdit* bonds = Edit(IDC_BOND_YEARS);
+    EmptyAndFocus(bonds);
+    QTest::keyClicks(bonds, "1 ");
+    // Keys whose text is no single byte, as a keyboard with them sends them.
+    for (const QString& key : {QString::fromUtf8("\xE2\x82\xAC"), QString::fromUtf8("\xC3\xA9")}) {
+      QTest::sendKeyEvent(QTest::Press, bonds, Qt::Key_unknown, key, Qt::NoModifier);
+      QTest::sendKeyEvent(QTest::Release, bonds, Qt::Key_unknown, key, Qt::NoModifier);
+    }
+    EXPECT_EQ(bonds->text(), QString::fromUtf8("1 \xE2\x82\xAC\xC3\xA9"));
+    EXPECT_EQ(wnd::GetDlgItem(host.ActiveDialog(), IDC_BOND_YEARS)->text, "1 \xE2\x82\xAC\xC3\xA9");
+    EXPECT_FALSE(wnd::GetDlgItem(host.ActiveDialog(), IDC_BOND_YEARS)->refusalNote.empty());
+    EXPECT_EQ(dlg.GetSettings().m_bondYears, 1);  // the last text it took, "1 "
+  });
+}
+
 TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
   Run([&] {
     QTest::mouseClick(Widget<QRadioButton>(IDC_PRICE_HIGH), Qt::LeftButton);

@@ -512,6 +512,16 @@ class PageTest(unittest.TestCase):
         self.browser.wait("return kestrum.downloads.length === 2")
         self.assertEqual(self.browser.run("return kestrum.downloads[1].name"),
                          "kestrum-30-years.png")
+        # A name beyond single bytes goes through the module as typed: the
+        # page's texts are UTF-8 both ways.
+        self.browser.right_click(control(1100))
+        self.browser.wait("return document.querySelectorAll('.menu button').length === 2")
+        self.browser.click(".menu button:nth-of-type(2)")
+        self.browser.wait("return document.querySelector('form.save') !== null")
+        self.browser.run("document.querySelector('form.save input').value = 'Z\u00fcrich \u20ac.svg'")
+        self.browser.click("form.save button[type=submit]")
+        self.browser.wait("return kestrum.downloads.length === 3")
+        self.assertEqual(self.browser.run("return kestrum.downloads[2].name"), "Z\u00fcrich \u20ac.svg")
         # Each under its own name only: nothing is left under the name it was
         # first written as.
         self.assertEqual(self.browser.run("return [...kestrum.module.files.files.keys()]"), [])

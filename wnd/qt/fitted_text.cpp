@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "wnd/fitted_text.h"
+#include "wnd/qt/qt_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -29,16 +30,12 @@ constexpr char kElidedTail[] = "kestrumElidedTail";
 
 constexpr QChar kEllipsis(0x2026);
 
-QString FromLatin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The base font at each pixel size the rule asks about; at its own size
-// the font itself. The texts are Latin-1, or UTF-8 for a name.
+// the font itself. The texts are UTF-8, as every text of the layer is.
 class CQtTextMeasure final : public CTextMeasure {
  public:
-  explicit CQtTextMeasure(const QFont& base, bool utf8 = false)
-      : m_base(base), m_basePixels(QFontInfo(base).pixelSize()), m_utf8(utf8) {}
+  explicit CQtTextMeasure(const QFont& base)
+      : m_base(base), m_basePixels(QFontInfo(base).pixelSize()) {}
   int BasePixels() const { return m_basePixels; }
   QFont Font(int pixels) const {
     if (pixels == m_basePixels) return m_base;
@@ -47,9 +44,7 @@ class CQtTextMeasure final : public CTextMeasure {
     return smaller;
   }
   int TextWidth(std::string_view text, int pixels) override {
-    return Metrics(pixels).horizontalAdvance(
-        m_utf8 ? QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-               : FromLatin1(text));
+    return Metrics(pixels).horizontalAdvance(ToQString(text));
   }
   int EllipsisWidth(int pixels) override { return Metrics(pixels).horizontalAdvance(kEllipsis); }
 
@@ -61,7 +56,6 @@ class CQtTextMeasure final : public CTextMeasure {
   }
   QFont m_base;
   int m_basePixels;
-  bool m_utf8;
   std::unordered_map<int, QFontMetrics> m_metrics;
 };
 
@@ -83,11 +77,19 @@ void Show(QWidget& widget, const QFont& font, const TextFit& fit, const QString&
 TextFit FitAndShow(QWidget& widget, const QString& text, int width, const QFont& base,
                    FitKind kind) {
   CQtTextMeasure measure(base);
-  const QByteArray bytes = text.toLatin1();
-  const TextFit fit =
-      FitText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), width,
-              measure.BasePixels(), measure, kind);
+  const QByteArray bytes = text.toUtf8();
+  TextFit fit = FitText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                        width, measure.BasePixels(), measure, kind);
   Show(widget, measure.Font(fit.pixels), fit, text);
+  // The layer counts the UTF-8 text's bytes; the widget's text counts characters.
+  if (fit.shown == TextShown::Elided) {
+    const auto chars = [&](qsizetype from, std::size_t n) {
+      return static_cast<std::size_t>(
+          QString::fromUtf8(bytes.constData() + from, static_cast<qsizetype>(n)).size());
+    };
+    fit.head = chars(0, fit.head);
+    fit.tail = chars(bytes.size() - static_cast<qsizetype>(fit.tail), fit.tail);
+  }
   return fit;
 }
 
@@ -162,7 +164,7 @@ void FitName(QAbstractButton& button, std::string_view name, const QFont& base) 
           ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
                            &option, &button)
           .width();
-  CQtTextMeasure measure(base, true);
+  CQtTextMeasure measure(base);
   const TextFit fit = FitText(name, width, measure.BasePixels(), measure, FitKind::Name);
   // A name's "&" is no mnemonic.
   const QString shown = QString::fromStdString(ShownText(name, fit)).replace('&', "&&");

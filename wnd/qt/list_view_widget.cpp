@@ -4,13 +4,10 @@
 #include <QPainter>
 
 #include "wnd/list_ctrl.h"
+#include "wnd/qt/qt_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
-
-QString ToQString(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 Qt::Alignment AlignmentOf(int format) {
   return ((format & LVCFMT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;

@@ -7,13 +7,10 @@
 #include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_widget.h"
 #include "wnd/qt/fitted_text.h"
+#include "wnd/qt/qt_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
-
-QString ToQString(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A grid cell: named by its headings, its text the value. The text is also
 // offered as read-only text, which is how AT-SPI readers read a label, and

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "wnd/qt/qt_text.h"
 #include "wnd/thin_line.h"
 
 namespace kestrum::wnd::qt {
@@ -15,10 +16,6 @@ namespace {
 QColor ToQColor(COLORREF c) {
   return QColor(static_cast<int>(GetRValue(c)), static_cast<int>(GetGValue(c)),
                 static_cast<int>(GetBValue(c)));
-}
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace

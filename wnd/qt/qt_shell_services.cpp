@@ -10,15 +10,12 @@
 #include <QPixmap>
 
 #include "wnd/qt/qt_draw_target.h"
+#include "wnd/qt/qt_text.h"
 #include "wnd/qt/qt_window_host.h"
 #include "wnd/shell_services.h"
 
 namespace kestrum::wnd::qt {
 namespace {
-
-QString FromLatin1(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The dialog whose client area a menu's point is in.
 QWidget* DialogWidgetOf(const CQtWindowHost& host, HWND hWnd) {
@@ -36,7 +33,7 @@ int CQtWindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items,
     if (item.flags & MF_SEPARATOR) {
       menu.addSeparator();
     } else {
-      menu.addAction(QString::fromUtf8(item.text.c_str()))->setData(item.id);
+      menu.addAction(ToQString(item.text))->setData(item.id);
     }
   }
   const QAction* chosen = menu.exec(dialog->mapToGlobal(QPoint(x, y)));
@@ -119,13 +116,13 @@ bool CQtWindowHost::GetSaveFileName(HWND hOwner, const std::string& title,
                                     const std::vector<std::string>& filters,
                                     SaveFileChoice& choice) {
   QStringList qtFilters;
-  for (const std::string& f : filters) qtFilters << FromLatin1(f);
+  for (const std::string& f : filters) qtFilters << ToQString(f);
   QString selected;
   const QString chosen = QFileDialog::getSaveFileName(
-      DialogWidgetOf(*this, hOwner), FromLatin1(title), FromLatin1(defaultName),
+      DialogWidgetOf(*this, hOwner), ToQString(title), ToQString(defaultName),
       qtFilters.join(QStringLiteral(";;")), &selected);
   if (chosen.isEmpty()) return false;
-  choice.path = chosen.toLocal8Bit().toStdString();
+  choice.path = FromQString(chosen);
   choice.filter = static_cast<int>(qtFilters.indexOf(selected));
   return true;
 }
@@ -135,23 +132,20 @@ bool CQtWindowHost::GetOpenFileName(HWND hOwner, const std::string& title,
   QStringList qtFilters;
   for (const std::string& f : filters) {
     // Windows' "*.*" is every file; here it would be only names with a dot.
-    qtFilters << QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()))
-                     .replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+    qtFilters << ToQString(f).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
   }
   // Owned by the calculator, so that it stands over it and blocks it alone.
-  const QString chosen = QFileDialog::getOpenFileName(
-      DialogWidgetOf(*this, hOwner),
-      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())), QString(),
-      qtFilters.join(QStringLiteral(";;")));
+  const QString chosen =
+      QFileDialog::getOpenFileName(DialogWidgetOf(*this, hOwner), ToQString(title), QString(),
+                                   qtFilters.join(QStringLiteral(";;")));
   if (chosen.isEmpty()) return false;
-  path = chosen.toUtf8().toStdString();
+  path = FromQString(chosen);
   return true;
 }
 
 int CQtWindowHost::MessageBox(HWND hOwner, const std::string& text, const std::string& caption,
                               UINT) {
-  QMessageBox::warning(DialogWidgetOf(*this, hOwner), QString::fromUtf8(caption.c_str()),
-                       QString::fromUtf8(text.c_str()));
+  QMessageBox::warning(DialogWidgetOf(*this, hOwner), ToQString(caption), ToQString(text));
   return IDOK;
 }
 

@@ -28,6 +28,7 @@
 #include "wnd/qt/list_view_widget.h"
 #include "wnd/qt/qt_accessibility.h"
 #include "wnd/qt/qt_draw_target.h"
+#include "wnd/qt/qt_text.h"
 
 namespace kestrum::wnd::qt {
 namespace {
@@ -61,17 +62,6 @@ void KeepSelection(HWND hWnd, const QLineEdit* edit) {
 }
 
 const QColor kRefusedTextColor(0xC0, 0x00, 0x00);
-
-// An edit holds the single bytes a person types into a number field; every
-// other text (a caption, a label, a button) is UTF-8, so that it may hold
-// a dash, an ellipsis or a file's name.
-QString ToQString(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString FromUtf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
@@ -152,7 +142,7 @@ void CQtWindowHost::OnDialogCreated(HWND hDlg) {
   // without (the calculator) has nothing to block, and blocking would stop
   // its modeless dialogs (the help) too.
   dialog->setWindowModality(hDlg->modal && hDlg->parent ? Qt::ApplicationModal : Qt::NonModal);
-  dialog->setWindowTitle(FromUtf8(hDlg->text));
+  dialog->setWindowTitle(ToQString(hDlg->text));
   dialog->setFont(DialogFont(hDlg->dialogTemplate->font));
   SizeDialog(hDlg, dialog);
   m_widgets[hDlg] = dialog;
@@ -208,7 +198,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       if (hWnd->style & ES_MULTILINE) {
         // A text to read and scroll (the help): its lines wrap at its
         // width unless it scrolls sideways, as a Windows edit's do.
-        auto* text = new QPlainTextEdit(FromUtf8(hWnd->text), parent);
+        auto* text = new QPlainTextEdit(ToQString(hWnd->text), parent);
         text->setReadOnly((hWnd->style & ES_READONLY) != 0);
         text->setFrameShape((hWnd->style & WS_BORDER) ? QFrame::StyledPanel : QFrame::NoFrame);
         text->setLineWrapMode((hWnd->style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap
@@ -225,9 +215,8 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       // the signals blocked: keystrokes, and a screen reader's or voice
       // control's edit through the accessibility interface, which sets the
       // text without textEdited.
-      QObject::connect(edit, &QLineEdit::textChanged, edit, [hWnd](const QString& text) {
-        user::EditText(hWnd, text.toLatin1().toStdString());
-      });
+      QObject::connect(edit, &QLineEdit::textChanged, edit,
+                       [hWnd](const QString& text) { user::EditText(hWnd, FromQString(text)); });
       // The user's caret and selection are the edit's.
       const auto keepSelection = [hWnd, edit] { KeepSelection(hWnd, edit); };
       QObject::connect(edit, &QLineEdit::textChanged, edit,
@@ -238,7 +227,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
     }
     case WindowKind::Button: {
       if (hWnd->ButtonType() == BS_PUSHBUTTON || hWnd->ButtonType() == BS_DEFPUSHBUTTON) {
-        auto* push = new QPushButton(FromUtf8(hWnd->text), parent);
+        auto* push = new QPushButton(ToQString(hWnd->text), parent);
         push->setFocusPolicy(focus);
         push->setAutoDefault(false);
         QObject::connect(push, &QAbstractButton::clicked, push, [hWnd] { user::Click(hWnd); });
@@ -246,11 +235,11 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
       }
       QAbstractButton* button = nullptr;
       if (hWnd->ButtonType() == BS_AUTORADIOBUTTON || hWnd->ButtonType() == BS_RADIOBUTTON) {
-        auto* radio = new CLayerRadioButton(FromUtf8(hWnd->text), parent);
+        auto* radio = new CLayerRadioButton(ToQString(hWnd->text), parent);
         radio->setAutoExclusive(false);  // the layer keeps the group
         button = radio;
       } else {
-        button = new CLayerCheckBox(FromUtf8(hWnd->text), parent);
+        button = new CLayerCheckBox(ToQString(hWnd->text), parent);
       }
       button->setCheckable(true);
       button->setFocusPolicy(focus);
@@ -262,7 +251,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
     case WindowKind::Dialog:
       break;
   }
-  auto* label = new CLayerLabel(FromUtf8(hWnd->text), parent, GetAccessibleRole(hWnd));
+  auto* label = new CLayerLabel(ToQString(hWnd->text), parent, GetAccessibleRole(hWnd));
   label->setTextFormat(Qt::PlainText);
   label->setAlignment(StaticAlignment(hWnd->style));
   // Static texts wrap at word boundaries within their box, as on Windows.
@@ -272,8 +261,7 @@ QWidget* CQtWindowHost::MakeControlWidget(HWND hWnd, QWidget* parent) {
 }
 
 void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
-  const bool isEdit = hWnd->kind == WindowKind::Edit;
-  const QString text = isEdit ? ToQString(hWnd->text) : FromUtf8(hWnd->text);
+  const QString text = ToQString(hWnd->text);
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     // The user's own edit is already shown; rewriting it would move the caret.
     if (edit->text() == text) return;
@@ -283,8 +271,7 @@ void CQtWindowHost::ShowText(HWND hWnd, QWidget* widget) {
     }
     KeepSelection(hWnd, edit);
   } else if (auto* list = qobject_cast<QPlainTextEdit*>(widget)) {
-    // A text to read, not a number typed: UTF-8 as every other text.
-    if (list->toPlainText() != FromUtf8(hWnd->text)) list->setPlainText(FromUtf8(hWnd->text));
+    if (list->toPlainText() != text) list->setPlainText(text);
   } else if (auto* label = qobject_cast<QLabel*>(widget)) {
     if (label->text() == text) return;
     label->setText(text);

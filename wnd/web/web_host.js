@@ -93,11 +93,9 @@ export class WebHost {
     }
   }
 
-  // The module's texts: an edit's are single bytes, every other is UTF-8.
+  // The module's texts, every one UTF-8 (kestrum_module.js converts them).
   text(pointer, length) { return readText(this.module.memory, pointer, length); }
-  utf8(pointer, length) {
-    return utf8.decode(new Uint8Array(this.module.memory.buffer, pointer, length));
-  }
+  utf8(pointer, length) { return this.text(pointer, length); }
 
   imports() {
     const m = this.module;
@@ -115,8 +113,7 @@ export class WebHost {
       },
       create_window: (json, length) => this.createWindow(JSON.parse(this.utf8(json, length))),
       destroy_dialog: (h) => this.destroyDialog(h),
-      set_text: (h, text, length) => this.setText(
-        h, this.windows.get(h)?.kind === "edit" ? this.text(text, length) : this.utf8(text, length)),
+      set_text: (h, text, length) => this.setText(h, this.text(text, length)),
       set_check: (h, state) => this.setCheck(h, state),
       set_enabled: (h, enabled) => this.setEnabled(h, enabled),
       set_shown: (h, shown) => {

@@ -35,16 +35,15 @@ void SendGroup(HWND hWnd) {
 }
 
 // A JSON string of a window's text for the script, which reads the JSON as
-// UTF-8: an edit holds the single bytes a person types into a number field,
-// written as the characters they are; every other text is UTF-8 already.
-std::string Quoted(std::string_view text, bool singleBytes = false) {
+// UTF-8, as every text of the layer is.
+std::string Quoted(std::string_view text) {
   std::string json = "\"";
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       json += '\\';
       json += c;
-    } else if (u < 0x20 || (singleBytes && u >= 0x80)) {
+    } else if (u < 0x20) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
       json += escaped;
