@@ -218,6 +218,7 @@ void ChangeField(FieldHarness& calc, InputField field, const std::string& text) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   g_chartHistory = in.ConsumeBool() ? &kestrum::History1871To2026() : &kestrum::History1871To1998();
+  g_svgChart = in.ConsumeIntegralInRange<int>(0, 2 * kestrum::kHorizonCount - 1);
   FieldHarness calc;
   calc.SetRecalculateHook(CheckRecalculation);
   calc.StartUp();
