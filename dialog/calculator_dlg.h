@@ -34,6 +34,7 @@ inline constexpr int IDC_HISTORY_FILE = 1122;  // shown once a file is open
 inline constexpr int IDC_OPEN_HISTORY = 1123;
 inline constexpr int IDC_OPEN_PLAN = 1130;
 inline constexpr int IDC_SAVE_PLAN = 1131;
+inline constexpr int IDC_SAFE_RATES = 1132;
 
 class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
  public:
@@ -103,6 +104,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnOpenHistory();
   void OnOpenPlan();
   void OnSavePlan();
+  void OnSafeRates();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // Ctrl+C in the path list.
@@ -144,7 +146,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void ShowChartHorizon(std::int32_t horizon);
   wnd::RECT GridColumnRect(int column) const;
   void ShowPathList();
-  // The plan's buttons on the path list's label row, right of its label.
+  // The plan's buttons on the path list's label row, right of its label:
+  // "Safe rates…", "Open plan…" and "Save plan…".
   void CreatePlanButtons(int top);
   // The history row above the chart's own controls.
   void CreateHistoryChoice(int top);
@@ -200,6 +203,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CButton m_buttonOpenHistory;
   wnd::CButton m_buttonOpenPlan;
   wnd::CButton m_buttonSavePlan;
+  wnd::CButton m_buttonSafeRates;
   NamedHistory m_history = BuiltIn(kStartingHistory);
   std::optional<NamedHistory> m_fileHistory;  // the third choice, once a file is open
   std::string m_fileHistoryTip;               // its tooltip: the file's path, then the choice's

@@ -29,7 +29,7 @@ constexpr int kChartTop = 33;
 constexpr int kChartBottom = 218;
 constexpr int kListLeft = 7;
 constexpr int kListLabelTop = 226;
-constexpr int kListLabelRight = 388;  // Help and the plan's buttons stand right of it
+constexpr int kListLabelRight = 328;  // Help and the plan's buttons stand right of it
 constexpr int kPlanButtonsTop = 222;
 constexpr int kListTop = 236;
 constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
@@ -148,6 +148,7 @@ void CCalculatorDlg::CreateChartPane() {
       {&m_chartPane, false, false, true, true},
       {&m_labelPathList, false, true, true, false},
       {&m_buttonHelp, true, true, false, false},
+      {&m_buttonSafeRates, true, true, false, false},
       {&m_buttonOpenPlan, true, true, false, false},
       {&m_buttonSavePlan, true, true, false, false},
       {&m_listPath, false, true, true, true},

@@ -1,7 +1,9 @@
-// CCalculatorDlg's plan files: "Save plan…" keeps the plan with its Lock
-// boxes as JSON, "Open plan…" shows a kept plan at once. A file that is
-// refused changes nothing, and says why in a message box.
+// CCalculatorDlg's plan buttons: "Safe rates…" opens the solver's table
+// for the plan; "Save plan…" keeps the plan with its Lock boxes as JSON,
+// "Open plan…" shows a kept plan at once. A file that is refused changes
+// nothing, and says why in a message box.
 #include "dialog/calculator_dlg.h"
+#include "dialog/safe_rates_dlg.h"
 #include "files/save_file.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
@@ -11,6 +13,7 @@ namespace kestrum {
 namespace {
 
 // In dialog units, right of the path list's label.
+constexpr int kSafeRatesLeft = 390;
 constexpr int kOpenPlanLeft = 450;
 constexpr int kSavePlanLeft = 510;
 constexpr int kButtonWidth = 58;
@@ -38,6 +41,11 @@ void CCalculatorDlg::CreatePlanButtons(int top) {
     return rect;
   };
   constexpr wnd::DWORD kButton = wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON;
+  m_buttonSafeRates.Create("Button", "Safe rates\u2026", kButton, pixels(kSafeRatesLeft), this,
+                           IDC_SAFE_RATES);
+  wnd::SetToolTipText(m_buttonSafeRates.m_hWnd,
+                      "For this plan, the highest safe rate of each horizon with its expenses, and "
+                      "the funds that its expenses need.");
   m_buttonOpenPlan.Create("Button", "Open plan\u2026", kButton, pixels(kOpenPlanLeft), this,
                           IDC_OPEN_PLAN);
   wnd::SetToolTipText(m_buttonOpenPlan.m_hWnd,
@@ -88,6 +96,11 @@ void CCalculatorDlg::OnOpenPlan() {
   std::string path;
   if (!wnd::GetOpenFileName(m_hWnd, "Open plan", {kPlanFilter, kAllFilter}, path)) return;
   OpenPlanFile(path);
+}
+
+void CCalculatorDlg::OnSafeRates() {
+  CSafeRatesDlg dlg(*this);
+  dlg.DoModal();
 }
 
 void CCalculatorDlg::OnSavePlan() {

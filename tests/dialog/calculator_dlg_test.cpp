@@ -509,9 +509,9 @@ TEST_F(CalculatorDialogTest, TabFollowsTheScreenThenThePanes) {
         IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
         IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
         IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
-        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_OPEN_PLAN,
-        IDC_SAVE_PLAN,       IDC_PATH_LIST,       wnd::ID_HELP,
-        IDC_INITIAL_FUNDS};
+        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_SAFE_RATES,
+        IDC_OPEN_PLAN,       IDC_SAVE_PLAN,       IDC_PATH_LIST,
+        wnd::ID_HELP,        IDC_INITIAL_FUNDS};
     EXPECT_EQ(tabs(static_cast<int>(expected.size())), expected);
     // Shift+Tab goes back the same way.
     wnd::user::PressKey(hDlg, wnd::VK_TAB, true);

@@ -739,9 +739,9 @@ TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
         IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
         IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
         IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
-        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_OPEN_PLAN,
-        IDC_SAVE_PLAN,       IDC_PATH_LIST,       wnd::ID_HELP,
-        IDC_INITIAL_FUNDS};
+        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_SAFE_RATES,
+        IDC_OPEN_PLAN,       IDC_SAVE_PLAN,       IDC_PATH_LIST,
+        wnd::ID_HELP,        IDC_INITIAL_FUNDS};
     const int round = static_cast<int>(expected.size());
     EXPECT_EQ(tabs(round), expected);
     tabs(15);

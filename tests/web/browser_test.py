@@ -44,7 +44,7 @@ IDC_CHART, IDC_REAL_DOLLARS, IDC_PATH_LIST = 1100, 1106, 1107
 ID_HELP = 0xE146  # the Help button's, the help command's
 IDC_CHART_HORIZON_50 = 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
-IDC_OPEN_PLAN, IDC_SAVE_PLAN = 1130, 1131
+IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_SAFE_RATES = 1130, 1131, 1132
 # A history of the user's own: the rows after 1997 that the built-in 1871-2026
 # history adds, as a file.
 HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
@@ -283,7 +283,7 @@ class PageTest(unittest.TestCase):
     def test_tab_follows_the_screen_and_the_chart_takes_its_keys(self):
         self.open()
         tabs = []
-        for _ in range(22):
+        for _ in range(23):
             self.browser.keys(KEY_TAB)
             tabs.append(self.focused())
         self.assertEqual(tabs, [
@@ -291,7 +291,8 @@ class PageTest(unittest.TestCase):
             IDC_LOCK_RATE, IDC_BOND_YEARS, IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
             IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_2026,
             IDC_OPEN_HISTORY, IDC_CHART_HORIZON_50 - 2, IDC_REAL_DOLLARS, IDC_CHART,
-            IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, ID_HELP, IDC_INITIAL_FUNDS])
+            IDC_SAFE_RATES, IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, ID_HELP,
+            IDC_INITIAL_FUNDS])
         # The sell signal's group: Up checks the other choice.
         for _ in range(12):
             self.browser.keys(KEY_TAB)
