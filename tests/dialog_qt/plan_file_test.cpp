@@ -89,18 +89,25 @@ class PlanFileWindowTest : public CalculatorWindowFixture {
   QString ThroughTheFileDialog(int button, const std::string& name, QString* filters = nullptr) {
     QString message;
     bool typed = false;
+    int ticksInFileDialog = 0;
     QTimer dialogs;
     QObject::connect(&dialogs, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* files = qobject_cast<QFileDialog*>(modal)) {
         auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (!edit) return;
-        if (!typed) {
-          if (filters) *filters = files->nameFilters().join(QStringLiteral("|"));
-          typed = true;
-          edit->setText(QString::fromStdString(name));
+        if (!typed && filters) *filters = files->nameFilters().join(QStringLiteral("|"));
+        if (++ticksInFileDialog > 1500) {
+          ADD_FAILURE() << "the file dialog stayed open, its name field holding \""
+                        << edit->text().toStdString() << "\"";
+          files->reject();
+          return;
         }
-        // A completion popup takes the first Return; the dialog the next.
+        // A completion taken by Return can open a folder and empty the
+        // field: the name goes in again until the dialog takes it.
+        const QString wanted = QString::fromStdString(name);
+        if (edit->text() != wanted) edit->setText(wanted);
+        typed = true;
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
         QTest::keyClick(edit, Qt::Key_Return);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
