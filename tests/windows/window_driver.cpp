@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "model/field_harness.h"
+#include "model/format_text.h"
 #include "model/plan_file.h"
 #include "model/result_column.h"
+#include "model/withdrawal_solver.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
 
@@ -39,6 +41,7 @@ constexpr int kRealDollarsId = 1106;  // "In start-year dollars", IDC_REAL_DOLLA
 // "Open plan..." and "Save plan..." beside the path list's label.
 constexpr int kOpenPlanId = 1130;
 constexpr int kSavePlanId = 1131;
+constexpr int kSafeRatesId = 1132;
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -166,9 +169,11 @@ class Calculator {
   }
   // A real click of the left button in the middle of the control. Each
   // event carries the point, so that none lands where the pointer was.
-  void Click(int id) const {
+  void Click(int id) const { ClickIn(m_dialog, id); }
+  // The same in another of the program's windows, a dialog above it.
+  void ClickIn(HWND window, int id) const {
     RECT r = {};
-    GetWindowRect(GetDlgItem(m_dialog, id), &r);
+    GetWindowRect(GetDlgItem(window, id), &r);
     const int x = (r.left + r.right) / 2;
     const int y = (r.top + r.bottom) / 2;
     SetCursorPos(x, y);
@@ -900,6 +905,57 @@ void SavePlanAndOpenItAgain(const std::string& exe) {
   Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
+// The text of a control in one of the calculator's dialogs.
+std::string TextIn(HWND window, int id) {
+  char text[256] = "";
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutA(GetDlgItem(window, id), WM_GETTEXT, sizeof text,
+                      reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kPatienceMs, &copied);
+  return std::string(text, copied);
+}
+
+// "Safe rates..." shows the solver's answers for the plan; a typed target
+// recomputes them, and a row's button puts its rate into the plan.
+void SafeRatesPutARateIntoThePlan(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  harness.StartUp();
+  calc.Click(kSafeRatesId);
+  const HWND rates = ShownPopup(calc);
+  Check(rates != nullptr, "\"Safe rates...\" opens its dialog");
+  if (!rates) return;
+  const auto expectRates = [&](int target, const std::string& what) {
+    const kestrum::SafeRates expected = kestrum::SolveSafeRates(
+        kestrum::History1871To1998(), harness.Settings(), true, true, target);
+    const int ids[] = {kestrum::IDC_SAFE_RATE_10, kestrum::IDC_SAFE_RATE_20,
+                       kestrum::IDC_SAFE_RATE_30, kestrum::IDC_SAFE_RATE_40,
+                       kestrum::IDC_SAFE_RATE_50};
+    for (int h = 0; h < kestrum::kHorizonCount; ++h) {
+      CheckEqual(TextIn(rates, ids[h]),
+                 kestrum::FormatText("%.2f%%", kestrum::RateOfStep(expected[h].safeStep)),
+                 what + ": the safe rate of " + std::to_string(expected[h].years) + " years");
+    }
+  };
+  CheckEqual(TextIn(rates, kestrum::IDC_SAFE_TARGET), "100", "the target at first");
+  expectRates(100, "at 100%");
+  calc.ClickIn(rates, kestrum::IDC_SAFE_TARGET);
+  calc.Key(VK_END);
+  calc.Key(VK_HOME, true);
+  calc.Type("95");
+  expectRates(95, "at 95%");
+  const std::string rate = TextIn(rates, kestrum::IDC_SAFE_RATE_30);
+  calc.ClickIn(rates, kestrum::IDC_USE_RATE_30);
+  CheckEqual(calc.Text(InputField::WithdrawalRate), rate, "the 30-year row's rate in the plan");
+  harness.TypeText(InputField::WithdrawalRate, rate);
+  calc.ClickIn(rates, kestrum::IDC_SAFE_CLOSE);
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "Close closes the dialog");
+  CheckShowsHarness(calc, harness, "the 30-year safe rate at 95%");
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: window_driver KESTRUM_EXE [--screenshot PNG]\n");
@@ -921,6 +977,7 @@ int main(int argc, char** argv) {
   TheCalculatorOpensCentredOnItsScreen(exe);
   StartsThatEndWithoutAWindow(exe);
   SavePlanAndOpenItAgain(exe);
+  SafeRatesPutARateIntoThePlan(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
