@@ -45,6 +45,7 @@ ID_HELP = 0xE146  # the Help button's, the help command's
 IDC_CHART_HORIZON_50 = 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
 IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_SAFE_RATES = 1130, 1131, 1132
+IDC_SAFE_TARGET, IDC_SAFE_RATE_10, IDC_USE_FUNDS_10, IDC_SAFE_CLOSE = 1200, 1220, 1240, 1250
 # A history of the user's own: the rows after 1997 that the built-in 1871-2026
 # history adds, as a file.
 HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
@@ -724,6 +725,48 @@ class PageTest(unittest.TestCase):
         self.browser.run("history.forward()")
         self.browser.wait("return location.search === arguments[0] && "
                           "document.body.dataset.ready === 'true'", second)
+
+    def test_safe_rates_shows_kestrum_cli_solves_answers_and_a_row_sets_the_plan(self):
+        self.open("funds=800000&expenses=40000")
+        self.browser.click(control(IDC_SAFE_RATES))
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        self.browser.wait(f"return {visible}.length === 2")
+
+        def rows(*args):
+            """The horizon rows of kestrum-cli solve's text table, split."""
+            lines = cli("solve", *args).splitlines()
+            return [line.split() for line in lines if re.match(r"\d+ years +\d", line)]
+
+        def shown(control_id):
+            return self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                    control(control_id))
+
+        def expect_table(target):
+            rates = rows("--funds", "800000", "--target", target)
+            funds = rows("--for", "funds", "--expenses", "40000", "--target", target)
+            for h in range(5):
+                self.assertEqual(shown(IDC_SAFE_RATE_10 + h), rates[h][3])
+                self.assertEqual(shown(IDC_SAFE_RATE_10 + 5 + h), rates[h][4])
+                self.assertEqual(shown(IDC_SAFE_RATE_10 + 15 + h), funds[h][3])
+
+        self.assertEqual(self.value(IDC_SAFE_TARGET), "100")
+        expect_table("100")
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_SAFE_TARGET))
+        self.browser.type(control(IDC_SAFE_TARGET), "90")
+        expect_table("90")
+        self.browser.screenshot(os.path.join(SHOTS, "page-safe-rates.png"))
+        # The 30-year row's funds: the expenses kept.
+        funds = shown(IDC_SAFE_RATE_10 + 17)
+        self.browser.click(control(IDC_USE_FUNDS_10 + 2))
+        self.assertEqual(self.value(IDC_INITIAL_FUNDS), funds)
+        self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$40000")
+        self.browser.click(control(IDC_SAFE_CLOSE))
+        self.browser.wait(f"return {visible}.length === 1")
+        # The grid is kestrum-cli's for the plan the address now holds.
+        query = urllib.parse.parse_qsl(self.address()[1:], keep_blank_values=True)
+        args = [a for name, value in query for a in ([f"--{name}", value] if value else
+                                                       [f"--{name}"])]
+        self.assertEqual(self.shown_grid(), cli_grid(*args))
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,00&rate=4&frobnicate=1")
