@@ -25,7 +25,6 @@ constexpr int kUseFundsIds[kHorizonIds] = {IDC_USE_FUNDS_10, IDC_USE_FUNDS_20, I
                                            IDC_USE_FUNDS_40, IDC_USE_FUNDS_50};
 static_assert(kHorizonIds == kHorizonCount);
 
-std::string MoneyText(double dollars) { return FormatText("$%.0f", dollars); }
 std::string RateText(std::int32_t step) { return FormatText("%.2f%%", RateOfStep(step)); }
 
 // What a cell says where a scan found no step: no start year to scan, or

@@ -340,11 +340,15 @@ TEST(CalculatorMonkey, WhatTheWindowShowsAlwaysAgreesWithTheModel) {
   CCalculatorDlg dlg;
   app.m_pMainWnd = &dlg;  // as the application's InitInstance makes it
   long events = 0;
-  // "Open history..." opens the desktop's file dialog, modal: the monkey's
-  // hand closes it unanswered, and the history stays as it was.
+  // "Open history...", "Open plan..." and "Save plan..." open the desktop's
+  // file dialog, modal, and "Safe rates..." a dialog of the calculator's
+  // own: the monkey's hand closes each unanswered, and the plan stays as it
+  // was.
   QTimer fileDialogCloser;
-  QObject::connect(&fileDialogCloser, &QTimer::timeout, [] {
+  QObject::connect(&fileDialogCloser, &QTimer::timeout, [&] {
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
+    const HWND active = host.ActiveDialog();
+    if (active && dlg.m_hWnd && active != dlg.m_hWnd) wnd::user::Close(active);
   });
   fileDialogCloser.start(20);
   const wnd::INT_PTR result = wnd::qt::testing::RunModal(

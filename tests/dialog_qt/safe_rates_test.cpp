@@ -54,11 +54,9 @@ class SafeRatesWindowTest : public CalculatorWindowFixture {
       SCOPED_TRACE(rates[h].years);
       ASSERT_GT(rates[h].safeStep, 0);
       EXPECT_EQ(Shown(kRateIds[h]), FormatText("%.2f%%", RateOfStep(rates[h].safeStep)));
-      EXPECT_EQ(
-          Shown(kExpensesIds[h]),
-          FormatText("$%.0f", ExpensesFromRate(s.m_initialFunds, RateOfStep(rates[h].safeStep))));
-      EXPECT_EQ(Shown(kFundsIds[h]),
-                FormatText("$%.0f", FundsOfStep(s.m_annualExpenses, funds[h].safeStep)));
+      EXPECT_EQ(Shown(kExpensesIds[h]),
+                MoneyText(ExpensesFromRate(s.m_initialFunds, RateOfStep(rates[h].safeStep))));
+      EXPECT_EQ(Shown(kFundsIds[h]), MoneyText(FundsOfStep(s.m_annualExpenses, funds[h].safeStep)));
     }
   }
 

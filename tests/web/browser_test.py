@@ -746,8 +746,9 @@ class PageTest(unittest.TestCase):
             funds = rows("--for", "funds", "--expenses", "40000", "--target", target)
             for h in range(5):
                 self.assertEqual(shown(IDC_SAFE_RATE_10 + h), rates[h][3])
-                self.assertEqual(shown(IDC_SAFE_RATE_10 + 5 + h), rates[h][4])
-                self.assertEqual(shown(IDC_SAFE_RATE_10 + 15 + h), funds[h][3])
+                # Money in digit groups, as the page writes it for people.
+                self.assertEqual(shown(IDC_SAFE_RATE_10 + 5 + h).replace(",", ""), rates[h][4])
+                self.assertEqual(shown(IDC_SAFE_RATE_10 + 15 + h).replace(",", ""), funds[h][3])
 
         self.assertEqual(self.value(IDC_SAFE_TARGET), "100")
         expect_table("100")
@@ -759,7 +760,7 @@ class PageTest(unittest.TestCase):
         funds = shown(IDC_SAFE_RATE_10 + 17)
         self.browser.click(control(IDC_USE_FUNDS_10 + 2))
         self.assertEqual(self.value(IDC_INITIAL_FUNDS), funds)
-        self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$40000")
+        self.assertEqual(self.value(IDC_ANNUAL_EXPENSES), "$40,000")
         self.browser.click(control(IDC_SAFE_CLOSE))
         self.browser.wait(f"return {visible}.length === 1")
         # The grid is kestrum-cli's for the plan the address now holds.
