@@ -927,7 +927,7 @@ void SafeRatesPutARateIntoThePlan(const std::string& exe) {
   if (!rates) return;
   const auto expectRates = [&](int target, const std::string& what) {
     const kestrum::SafeRates expected = kestrum::SolveSafeRates(
-        kestrum::History1871To1998(), harness.Settings(), true, true, target);
+        *kestrum::BuiltIn(kestrum::kStartingHistory), harness.Settings(), true, true, target);
     const int ids[] = {kestrum::IDC_SAFE_RATE_10, kestrum::IDC_SAFE_RATE_20,
                        kestrum::IDC_SAFE_RATE_30, kestrum::IDC_SAFE_RATE_40,
                        kestrum::IDC_SAFE_RATE_50};
