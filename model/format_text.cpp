@@ -283,4 +283,14 @@ std::string MoneyText(double value, MoneyStyle style) {
   return style == MoneyStyle::Grouped ? GroupDigits(std::move(text)) : text;
 }
 
+std::string PlainDecimal(double value) {
+  const double magnitude = std::fabs(value);
+  if (std::isfinite(value) && (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e16))) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (result.ec == std::errc()) return std::string(text, result.ptr);
+  }
+  return ShortestDecimal(value);
+}
+
 }  // namespace kestrum

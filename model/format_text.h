@@ -17,6 +17,11 @@ inline constexpr int kFormatBufferSize = 1024;
 // an infinity "inf" or "-inf".
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The shortest decimal that reads back as the same double, as a person
+// writes a number: without an exponent wherever that stays short
+// ("1000000", not "1e+06"; "0.0001"), as ShortestDecimal otherwise.
+std::string PlainDecimal(double value);
+
 // How money is written: plain, "$1234567", for scripts and spreadsheets
 // (kestrum-cli's outputs), or with its digit groups of three, "$1,234,567",
 // for people to read (the window, the page and their pictures), where a

@@ -303,22 +303,22 @@ std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan)
   const CalculatorSettings& d = start.settings;
   std::vector<std::pair<std::string, std::string>> options;
   if (s.m_initialFunds != d.m_initialFunds) {
-    options.emplace_back("funds", ShortestDecimal(s.m_initialFunds));
+    options.emplace_back("funds", PlainDecimal(s.m_initialFunds));
   }
   // The rate gives the expenses exactly in most plans; where a lock has
   // kept the expenses instead, they are what the figures need.
   if (ExpensesFromRate(s.m_initialFunds, s.m_withdrawalRate) == s.m_annualExpenses) {
     if (s.m_withdrawalRate != d.m_withdrawalRate) {
-      options.emplace_back("rate", ShortestDecimal(s.m_withdrawalRate));
+      options.emplace_back("rate", PlainDecimal(s.m_withdrawalRate));
     }
   } else {
-    options.emplace_back("expenses", ShortestDecimal(s.m_annualExpenses));
+    options.emplace_back("expenses", PlainDecimal(s.m_annualExpenses));
   }
   if (s.m_bondYears != d.m_bondYears) {
-    options.emplace_back("bond-years", ShortestDecimal(s.m_bondYears));
+    options.emplace_back("bond-years", PlainDecimal(s.m_bondYears));
   }
   if (s.m_marginPremium != d.m_marginPremium) {
-    options.emplace_back("margin-premium", ShortestDecimal(s.m_marginPremium));
+    options.emplace_back("margin-premium", PlainDecimal(s.m_marginPremium));
   }
   if (!s.m_useMargin) options.emplace_back("no-margin", "");
   if (!plan.replenishBonds) options.emplace_back("no-replenish", "");

@@ -105,8 +105,9 @@ Checked<Plan> ResolvePlanOver(Plan plan, const PlanRequest& request);
 bool DropRefusedOption(PlanRequest& request, const Refusal& refusal);
 
 // The options, by their names without "--", that ask for this plan: only
-// those that differ from the starting plan, each number as the shortest
-// text that reads back as the same double, a flag with an empty value.
+// those that differ from the starting plan, each number as a person writes
+// it, the shortest text that reads back as the same double ("1000000"), a
+// flag with an empty value.
 // ResolvePlan of them gives the same funds and expenses, and so the same
 // figures; the rate too whenever it is the one the expenses give or the
 // one that gives them.

@@ -1,7 +1,8 @@
 // The page: loads the module, gives it the window layer's browser host and
 // the address's query, and starts the program. The address follows the
 // plan shown (replaceState), so that a link reproduces it; what the
-// address asked for and the calculator left out is said under the grid.
+// address asked for and the calculator left out is said above the
+// calculator, where a person who followed a link sees it first.
 import { KestrumModule, readCString, readText } from "./kestrum_module.js";
 import { WebHost } from "./web_host.js";
 

@@ -66,7 +66,7 @@ TEST_F(CalculatorAccessibility, EditsAreNamedAfterTheirLabelsAndButtonsAfterThei
     EXPECT_EQ(wnd::GetAccessibleRole(hWnd), c.role);
     EXPECT_EQ(wnd::GetAccessibleName(hWnd), c.name);
   }
-  EXPECT_EQ(wnd::GetAccessibleName(m_hDlg), "Varnholt calculator");
+  EXPECT_EQ(wnd::GetAccessibleName(m_hDlg), "kestrum");
 }
 
 // The sell signal's two choices are one group, named by the label before

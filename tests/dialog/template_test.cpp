@@ -24,7 +24,7 @@ const res::DialogTemplate& Calculator() { return *wnd::FindDialogTemplate(IDD_CA
 TEST(Template, HoldsTheCalculatorsWindow) {
   const res::DialogTemplate& t = Calculator();
   EXPECT_EQ(t.id, 102);
-  EXPECT_STREQ(t.caption, "Varnholt calculator");
+  EXPECT_STREQ(t.caption, "kestrum");
   EXPECT_EQ(t.cx, 320);
   EXPECT_EQ(t.cy, 225);
   EXPECT_EQ(t.style, 0x90CC00C0u);  // with WS_THICKFRAME: it can be made larger

@@ -103,7 +103,7 @@ class CalculatorWindowTest : public CalculatorWindowFixture {
 TEST_F(CalculatorWindowTest, OpensShowingTheStartingPlan) {
   Run([&] {
     QWidget* window = host.WidgetOf(host.ActiveDialog());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Varnholt calculator"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("kestrum"));
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(Shown(IDC_INITIAL_FUNDS), "$1,000");
     EXPECT_EQ(Shown(IDC_WITHDRAWAL_RATE), "5.00%");
@@ -436,7 +436,7 @@ TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to enter a plan and read the results"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("kestrum: how to enter a plan and read the results"));
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     const HWND hHelp = host.WindowOf(help);
     auto* text =
@@ -483,7 +483,7 @@ TEST_F(CalculatorWindowTest, TheHelpButtonOpensTheHelp) {
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("How to enter a plan and read the results"));
+    EXPECT_EQ(help->windowTitle(), QStringLiteral("kestrum: how to enter a plan and read the results"));
   });
 }
 

@@ -253,6 +253,35 @@ TEST(PlanRequestTest, TheQueryOfAPlanIsShortAndReadsBack) {
   EXPECT_FALSE(back.plan.replenishBonds);
 }
 
+// The address writes each number as a person would, the shortest text
+// that reads back as the same double, without an exponent where that stays
+// short: "funds=1000000", not "1e%2B06".
+TEST(PlanRequestTest, TheQueryWritesNumbersAsAPersonWrites) {
+  const struct {
+    double funds;
+    const char* query;
+  } cases[] = {{1e6, "funds=1000000&rate=4"},
+               {1234567.5, "funds=1234567.5&rate=4"},
+               {0.25, "funds=0.25&rate=4"},
+               {1e20, "funds=1e%2B20&rate=4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.query);
+    Plan plan = StartingPlan();
+    plan.settings.m_initialFunds = c.funds;
+    plan.settings.m_withdrawalRate = 4;
+    plan.settings.m_annualExpenses = ExpensesFromRate(c.funds, 4);
+    EXPECT_EQ(QueryOf(plan), c.query);
+    EXPECT_EQ(Bits(PlanFromQuery(QueryOf(plan)).plan.settings.m_initialFunds), Bits(c.funds));
+  }
+  Plan typed = StartingPlan();
+  typed.settings.m_initialFunds = 1000000;
+  typed.settings.m_annualExpenses = 40000;
+  typed.settings.m_withdrawalRate = RateFromExpenses(40000, 1000000);
+  EXPECT_EQ(QueryOf(typed), "funds=1000000&rate=4");
+  EXPECT_EQ(PlainDecimal(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(PlainDecimal(1e-7), "1e-07");
+}
+
 // The address names a built-in history as kestrum-cli does, only the one
 // it does not start on (1871-1998); a history file has no name an address
 // could give.

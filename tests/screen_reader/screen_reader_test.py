@@ -162,7 +162,7 @@ def inner(kestrum, cli):
         if not check(app is not None, "kestrum shows up on the accessibility bus"):
             return
         window = reader.windows(app)[0]
-        check(window.name == "Varnholt calculator" and window.getRoleName() == "dialog",
+        check(window.name == "kestrum" and window.getRoleName() == "dialog",
               "the window is a dialog named by its caption: %s" % window.getRoleName())
 
         # Every edit is named after its label.
@@ -246,8 +246,8 @@ def inner(kestrum, cli):
         pyatspi.Registry.generateKeyboardEvent(XK_F1, None, pyatspi.KEY_SYM)
         reader.pump(10, lambda: len(reader.windows(app)) == 2)
         names = [w.name for w in reader.windows(app)]
-        if check("How to enter a plan and read the results" in names, "F1 opens the help window: %s" % names):
-            help_window = [w for w in reader.windows(app) if w.name == "How to enter a plan and read the results"][0]
+        if check("kestrum: how to enter a plan and read the results" in names, "F1 opens the help window: %s" % names):
+            help_window = [w for w in reader.windows(app) if w.name == "kestrum: how to enter a plan and read the results"][0]
             texts = [(c.name, text_of(c)) for c in controls(help_window)]
             check(len(texts) == 1 and texts[0][0] == "Help text" and
                   texts[0][1].startswith("Entering a plan") and

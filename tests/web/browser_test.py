@@ -333,6 +333,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), "4.00%")
         self.assertEqual(self.shown_grid(),
                          cli_grid("--funds", "1000000", "--expenses", "40000"))
+        # The address as a person writes the plan, not 1e%2B06.
+        self.assertEqual(self.address(), "?funds=1000000&rate=4")
+        # The card's title is the program's name.
+        self.assertEqual(self.browser.run(
+            "return document.querySelector('section.dialog header.caption span').textContent"),
+            "kestrum")
         # More than a number in the text: refused whole, drawn red, and its
         # tooltip says why. Typed key by key, "1.000" before it was taken.
         self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_INITIAL_FUNDS))
@@ -773,6 +779,10 @@ class PageTest(unittest.TestCase):
         self.open("funds=2,00&rate=4&frobnicate=1")
         notes = self.browser.run("return document.getElementById('address-notes').innerText")
         self.assertIn('funds: "2,00" is not a number', notes)
+        # At the top of the page, above the calculator, where it is seen first.
+        self.assertTrue(self.browser.run(
+            "return document.getElementById('address-notes').getBoundingClientRect().bottom <="
+            " document.getElementById('calculator').getBoundingClientRect().top"))
         self.assertIn("unknown option frobnicate", notes)
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
         self.assertEqual(self.address(), "?rate=4")

@@ -344,7 +344,7 @@ TEST_P(HelpTest, F1OpensTheHelpWindowBesideTheDialogAndItClosesAlone) {
     ASSERT_NE(hHelp, nullptr);
     EXPECT_EQ(host.ModalLoopsRun(), 1) << "no modal loop of its own";
     EXPECT_FALSE(hHelp->modal);
-    EXPECT_EQ(hHelp->text, "How to enter a plan and read the results");
+    EXPECT_EQ(hHelp->text, "kestrum: how to enter a plan and read the results");
     EXPECT_EQ(hHelp->parent, h);
     EXPECT_TRUE(hHelp->IsVisible());
     EXPECT_EQ(GetWindowText(GetDlgItem(hHelp, IDC_HELP_TEXT)), HelpWindowText(res::kHelpText));

@@ -456,7 +456,7 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
         sizeof info, HELPINFO_WINDOW, IDC_INITIAL_FUNDS, Control(native, IDC_INITIAL_FUNDS),
         0,           {0, 0}};
     ::SendMessageA(native, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    const ::HWND help = ::FindWindowA(nullptr, "How to enter a plan and read the results");
+    const ::HWND help = ::FindWindowA(nullptr, "kestrum: how to enter a plan and read the results");
     helpShown = help && ::IsWindowVisible(help) &&
                 ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
                 ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
@@ -482,8 +482,8 @@ TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
       ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR id, DWORD) {
         ::KillTimer(nullptr, id);
         const ::HWND helpWindow =
-            ::FindWindowA(nullptr, "How to enter a plan and read the results");
-        const ::HWND calc = ::FindWindowA(nullptr, "Varnholt calculator");
+            ::FindWindowA(nullptr, "kestrum: how to enter a plan and read the results");
+        const ::HWND calc = ::FindWindowA(nullptr, "kestrum");
         g_closedAlone =
             helpWindow && !::IsWindowVisible(helpWindow) && calc && ::IsWindowVisible(calc);
         ::PostMessageA(calc, WM_COMMAND, IDCANCEL, 0);
@@ -514,7 +514,7 @@ TEST(Win32HostDialog, TheHelpButtonOpensAResizableHelpWhoseTextScrolls) {
   int wider = 0;
   WhileShown(host, dlg, [&](::HWND native) {
     ::SendMessageA(Control(native, wnd::ID_HELP), BM_CLICK, 0, 0);
-    const ::HWND help = ::FindWindowA(nullptr, "How to enter a plan and read the results");
+    const ::HWND help = ::FindWindowA(nullptr, "kestrum: how to enter a plan and read the results");
     if (help) {
       const ::HWND box = Control(help, IDC_HELP_TEXT);
       wchar_t shown[64] = L"";
