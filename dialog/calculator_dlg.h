@@ -192,6 +192,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
     bool right, down, wider, taller;
   };
   std::vector<PaneAnchor> m_paneAnchors;
+  std::vector<int> m_pathColumnWidths;  // at the opening size
   wnd::SIZE m_openingSize{0, 0};
   std::string m_pathText;
   bool m_loadingPlan = false;

@@ -153,6 +153,10 @@ void CCalculatorDlg::CreateChartPane() {
       {&m_buttonSavePlan, true, true, false, false},
       {&m_listPath, false, true, true, true},
   };
+  m_pathColumnWidths.clear();
+  for (int c = 0; c < chart::kPathColumnCount; ++c) {
+    m_pathColumnWidths.push_back(m_listPath.GetColumnWidth(c));
+  }
   m_paneAnchors.clear();
   for (const Anchor& a : anchors) {
     m_paneAnchors.push_back(
@@ -174,6 +178,14 @@ wnd::LRESULT CCalculatorDlg::OnSize(wnd::WPARAM, wnd::LPARAM lParam) {
     if (a.wider) r.right += dx;
     if (a.taller) r.bottom += a.down ? dy - half : half;
     wnd::MoveWindow(a.hWnd, r.left, r.top, r.Width(), r.Height());
+  }
+  // The figures' columns share the list's extra width, so that it shows
+  // no empty band at its right.
+  const int figures = chart::kPathColumnCount - 2;
+  for (int c = 2; c < chart::kPathColumnCount && c < static_cast<int>(m_pathColumnWidths.size());
+       ++c) {
+    const int share = dx / figures + (c == chart::kPathColumnCount - 1 ? dx % figures : 0);
+    m_listPath.SetColumnWidth(c, m_pathColumnWidths[static_cast<std::size_t>(c)] + share);
   }
   Invalidate();
   return 0;

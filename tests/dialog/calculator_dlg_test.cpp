@@ -604,6 +604,10 @@ TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
                        IDC_OPEN_HISTORY,  IDC_REAL_DOLLARS,  wnd::ID_HELP, IDC_HISTORY_2026};
     std::vector<wnd::RECT> before;
     for (const int id : ids) before.push_back(rect(id));
+    int openingColumns = 0;
+    for (const auto& column : wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->list->columns) {
+      openingColumns += column.width;
+    }
     wnd::user::Resize(hDlg, client.Width() + 300, client.Height() + 200);
     const auto moved = [&](std::size_t i, int dx, int dy, int dw, int dh) {
       const wnd::RECT& b = before[i];
@@ -619,6 +623,12 @@ TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
     moved(5, 300, 0, 0, 0);
     moved(6, 300, 100, 0, 0);
     moved(7, 0, 0, 0, 0);
+    // The path list's columns take its extra width between them.
+    int columns = 0;
+    for (const auto& column : wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->list->columns) {
+      columns += column.width;
+    }
+    EXPECT_EQ(columns, openingColumns + 300);
   });
 }
 
