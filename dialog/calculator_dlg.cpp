@@ -193,8 +193,8 @@ void CCalculatorDlg::RecalculateResults() {
   m_chartReplenishBonds = replenishBonds;
   m_chartRepayMargin = repayMargin;
   m_gridFigures = shown->grid;
-  const char* dollars = GridDollarsLine(m_chartPane.GetRealDollars() ? GridDollars::StartYear
-                                                                     : GridDollars::FinalYear);
+  const char* dollars = GridDollarsLabel(m_chartPane.GetRealDollars() ? GridDollars::StartYear
+                                                                      : GridDollars::FinalYear);
   if (m_labelGridDollars.m_hWnd) {
     wnd::CString shownLine;
     m_labelGridDollars.GetWindowText(shownLine);

@@ -103,12 +103,12 @@ void CCalculatorDlg::CreateChartPane() {
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
   // Which dollars the grid is in, on the free line above its last columns.
   m_labelGridDollars.Create(
-      "Static", GridDollarsLine(GridDollars::FinalYear), wnd::WS_VISIBLE | wnd::SS_RIGHT,
+      "Static", GridDollarsLabel(GridDollars::FinalYear), wnd::WS_VISIBLE | wnd::SS_RIGHT,
       pixels(kGridDollarsLeft, kGridTop - 9, kPaneLeft - 6, kGridTop - 1), this, wnd::IDC_STATIC);
   wnd::SetToolTipText(m_labelGridDollars.m_hWnd,
-                      "The grid's final values as the sweep gives them, in dollars of each "
-                      "path's last year; with \"In start-year dollars\" ticked each is divided "
-                      "by the rise in prices over its path, as the chart's points are.");
+                      "The grid's final net worth: as the sweep gives it, in dollars of each "
+                      "path's last year, or with \"In start-year dollars\" ticked divided by "
+                      "the rise in prices over its path, as the chart's points are.");
   CreatePlanButtons(kPlanButtonsTop);
   // The label names the list, as the label before an edit does.
   m_labelPathList.Create("Static", kPathListName, wnd::WS_VISIBLE | wnd::WS_GROUP,

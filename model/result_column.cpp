@@ -53,6 +53,10 @@ double InStartYearDollars(const MarketHistory& history, double value, std::int32
   return std::isfinite(scaled) || !std::isfinite(value) ? scaled / end : value * (start / end);
 }
 
+const char* GridDollarsLabel(GridDollars dollars) {
+  return dollars == GridDollars::StartYear ? "In start-year dollars" : "In final-year dollars";
+}
+
 const char* GridDollarsLine(GridDollars dollars) {
   return dollars == GridDollars::StartYear ? "Final net worth in start-year dollars"
                                            : "Final net worth in dollars of each path's last year";

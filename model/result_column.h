@@ -56,8 +56,11 @@ double InStartYearDollars(const MarketHistory& history, double value, std::int32
 // the sweep gives them, or of its start year.
 enum class GridDollars { FinalYear, StartYear };
 
-// The line above the grid that says which.
+// The line that says which, as kestrum-cli's text and Copy results put it
+// ("Final net worth in start-year dollars"), and in the few words the
+// window has room for above its grid ("In start-year dollars").
 const char* GridDollarsLine(GridDollars dollars);
+const char* GridDollarsLabel(GridDollars dollars);
 
 // Runs the horizon's sweep over the history from the settings' earliest
 // year and reads the nine order statistics from it. An earliest year before

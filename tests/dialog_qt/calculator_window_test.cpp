@@ -232,16 +232,16 @@ TEST_F(CalculatorWindowTest, InStartYearDollarsTheGridIsThatOfGridReal) {
   Run([&] {
     auto* line = [&]() -> QLabel* {
       for (QLabel* label : host.WidgetOf(host.ActiveDialog())->findChildren<QLabel*>()) {
-        if (label->text().startsWith(QStringLiteral("Final net worth"))) return label;
+        if (label->text() == QStringLiteral("In final-year dollars")) return label;
       }
       return nullptr;
     }();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text(), QStringLiteral("Final net worth in dollars of each path's last year"));
+    EXPECT_TRUE(line->toolTip().contains(QStringLiteral("dollars of each path's last year")));
     const Grid nominal = ShownGrid();
     QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
     ASSERT_TRUE(Widget<QCheckBox>(IDC_REAL_DOLLARS)->isChecked());
-    EXPECT_EQ(line->text(), QStringLiteral("Final net worth in start-year dollars"));
+    EXPECT_EQ(line->text(), QStringLiteral("In start-year dollars"));
     PlanRequest request;
     SetPlanOption(request, "history", "1998");
     const Plan plan = std::get<Plan>(ResolvePlan(request));
@@ -436,7 +436,8 @@ TEST_F(CalculatorWindowTest, F1ShowsHowToReadTheResultsAndEscapeClosesIt) {
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("kestrum: how to enter a plan and read the results"));
+    EXPECT_EQ(help->windowTitle(),
+              QStringLiteral("kestrum: how to enter a plan and read the results"));
     EXPECT_EQ(help->windowModality(), Qt::NonModal);
     const HWND hHelp = host.WindowOf(help);
     auto* text =
@@ -483,7 +484,8 @@ TEST_F(CalculatorWindowTest, TheHelpButtonOpensTheHelp) {
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
-    EXPECT_EQ(help->windowTitle(), QStringLiteral("kestrum: how to enter a plan and read the results"));
+    EXPECT_EQ(help->windowTitle(),
+              QStringLiteral("kestrum: how to enter a plan and read the results"));
   });
 }
 

@@ -397,13 +397,13 @@ class PageTest(unittest.TestCase):
     def test_in_start_year_dollars_the_grid_is_kestrum_cli_grid_real(self):
         self.open("rate=4")
         line = ("return [...document.querySelectorAll('section.dialog *')]"
-                ".find(e => e.children.length === 0 && "
-                "e.textContent.startsWith('Final net worth'))?.textContent")
-        self.assertEqual(self.browser.run(line),
-                         "Final net worth in dollars of each path's last year")
+                ".find(e => e.children.length === 0 && e.tagName !== 'INPUT' && "
+                "e.textContent.endsWith('-year dollars') &&"
+                " !e.closest('label')?.querySelector('input'))?.textContent")
+        self.assertEqual(self.browser.run(line), "In final-year dollars")
         nominal = self.shown_grid()
         self.browser.click(control(IDC_REAL_DOLLARS))
-        self.assertEqual(self.browser.run(line), "Final net worth in start-year dollars")
+        self.assertEqual(self.browser.run(line), "In start-year dollars")
         self.assertEqual(self.shown_grid(), cli_grid("--rate", "4", "grid", "--real"))
         self.assertEqual([c[0] for c in self.shown_grid()], [c[0] for c in nominal])
         self.browser.screenshot(os.path.join(SHOTS, "page-start-year-dollars.png"))

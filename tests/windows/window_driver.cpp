@@ -447,7 +447,8 @@ void FundsThenExpensesTypedInDigitGroups(const std::string& exe) {
   CheckShowsHarness(calc, harness, "1.000.000 refused");
 }
 
-// The text of the dialog's static that begins so, or "" without one.
+// The text of the dialog's static control that begins so, or "" without
+// one.
 std::string StaticTextStarting(HWND dialog, const std::string& start) {
   struct Search {
     std::string start;
@@ -457,6 +458,9 @@ std::string StaticTextStarting(HWND dialog, const std::string& start) {
       dialog,
       [](HWND child, LPARAM l) {
         auto* s = reinterpret_cast<Search*>(l);
+        char name[16] = "";
+        GetClassNameA(child, name, sizeof name);
+        if (_stricmp(name, "Static") != 0) return TRUE;  // not the box of the same words
         char text[256] = "";
         DWORD_PTR copied = 0;
         SendMessageTimeoutA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
@@ -477,12 +481,12 @@ void TheGridInStartYearDollars(const std::string& exe) {
   if (!calc.Shown()) return Check(false, "the calculator window opens");
   kestrum::FieldHarness harness;
   harness.StartUp();
-  CheckEqual(StaticTextStarting(calc.Dialog(), "Final net worth"),
-             "Final net worth in dollars of each path's last year", "the line above the grid");
+  CheckEqual(StaticTextStarting(calc.Dialog(), "In final-year"), "In final-year dollars",
+             "the line above the grid");
   calc.Click(kRealDollarsId);
   Check(calc.Checked(kRealDollarsId), "a click ticks \"In start-year dollars\"");
-  CheckEqual(StaticTextStarting(calc.Dialog(), "Final net worth"),
-             "Final net worth in start-year dollars", "the line above the grid, ticked");
+  CheckEqual(StaticTextStarting(calc.Dialog(), "In start-year dollars"), "In start-year dollars",
+             "the line above the grid, ticked");
   const kestrum::GridFigures real =
       kestrum::SweepGridFigures(*kestrum::BuiltIn(kestrum::kStartingHistory), harness.Settings(),
                                 true, true, 0, nullptr, kestrum::GridDollars::StartYear);
