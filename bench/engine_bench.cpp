@@ -34,25 +34,24 @@ volatile std::int32_t gSink;
 
 constexpr std::int32_t kHorizons[] = {10, 20, 30, 40, 50};
 
-struct Plan {
-  double initialFunds, bondYears, annualExpenses, marginPremium;
-  std::int32_t earliestIndex;
-  bool on, sellAtHigh;
-};
-
-Plan ReadPlan(bool sellAtHigh) {
-  return {gInitialFunds,  gBondYears,  gAnnualExpenses, gMarginPremium,
-          gEarliestIndex, gSwitchesOn, sellAtHigh};
+// Reads the plan afresh into the fields of one plan value.
+void ReadPlan(bool sellAtHigh, kestrum::PathPlan& plan) {
+  plan.initialFunds = gInitialFunds;
+  plan.bondYears = gBondYears;
+  plan.annualExpenses = gAnnualExpenses;
+  plan.marginPremium = gMarginPremium;
+  plan.useMargin = plan.replenishBonds = plan.repayMargin = gSwitchesOn;
+  plan.sellAtHigh = sellAtHigh;
 }
 
 void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
   std::array<kestrum::HorizonOutcomes, std::size(kHorizons)> horizons;
+  kestrum::PathPlan plan;
   std::int32_t survivalSum = 0;
   for (auto _ : state) {
-    const Plan p = ReadPlan(sellAtHigh);
+    ReadPlan(sellAtHigh, plan);
     for (std::size_t h = 0; h < horizons.size(); ++h) horizons[h].horizon = kHorizons[h];
-    kestrum::SweepHorizons(*history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
-                           p.on, p.marginPremium, p.on, p.on, p.sellAtHigh, horizons);
+    kestrum::SweepHorizons(*history, plan, gEarliestIndex, horizons);
     for (const kestrum::HorizonOutcomes& h : horizons) {
       survivalSum += h.survivalPercent;
       benchmark::DoNotOptimize(h.outcomes.data());
@@ -64,13 +63,14 @@ void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, 
 void Reference(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
   std::vector<kestrum::PathOutcome> outcomes;
   outcomes.reserve(static_cast<std::size_t>(history->YearCount()));
+  kestrum::PathPlan plan;
   std::int32_t survivalSum = 0;
   for (auto _ : state) {
-    const Plan p = ReadPlan(sellAtHigh);
+    ReadPlan(sellAtHigh, plan);
+    const std::int32_t earliestIndex = gEarliestIndex;
     for (const std::int32_t horizon : kHorizons) {
-      survivalSum += kestrum::SweepStartYearsReference(
-          *history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex, horizon, p.on,
-          p.marginPremium, p.on, p.on, p.sellAtHigh, outcomes);
+      survivalSum +=
+          kestrum::SweepStartYearsReference(*history, plan, earliestIndex, horizon, outcomes);
       benchmark::DoNotOptimize(outcomes.data());
     }
   }

@@ -9,6 +9,7 @@
 
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
+#include "model/path_plan.h"
 #include "model/plan_request.h"
 #include "model/result_column.h"
 
@@ -18,14 +19,12 @@ int main() {
   const CalculatorSettings& s = plan.settings;
   const MarketHistory& history = *plan.history;
   const int earliest = history.YearToIndex(s.m_earliestYear);
+  const PathPlan pathPlan = PathPlanOf(s, plan.replenishBonds, plan.repayMargin);
   for (int k = 0; k < kHorizonCount; ++k) {
     const int horizon = kFirstHorizon + kHorizonStep * k;
     std::vector<PathOutcome> outcomes;
     for (int d = earliest; d < earliest + AdmissibleStartCount(history, earliest, horizon); ++d) {
-      outcomes.push_back({history.IndexToYear(d),
-                          SimulatePath(history, s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-                                       d, d + horizon, s.m_useMargin, s.m_marginPremium,
-                                       plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh)});
+      outcomes.push_back({history.IndexToYear(d), SimulatePath(history, pathPlan, d, d + horizon)});
     }
     // The starting plan reaches no NaN, which "<" could not order.
     std::sort(outcomes.begin(), outcomes.end(), [](const PathOutcome& a, const PathOutcome& b) {

@@ -13,6 +13,7 @@
 #include "engine/start_year_sweep.h"
 #include "machine_context.h"
 #include "model/calculator_settings.h"
+#include "model/path_plan.h"
 #include "model/withdrawal_solver.h"
 #include "ratio_reporter.h"
 
@@ -33,14 +34,13 @@ kestrum::CalculatorSettings StartingSettings() {
 std::int32_t ScanWithPlainSweeps(const kestrum::CalculatorSettings& s, std::int32_t target,
                                  std::vector<kestrum::PathOutcome>& outcomes) {
   std::int32_t safeSteps = 0;
+  kestrum::PathPlan plan = kestrum::PathPlanOf(s, true, true);
   for (std::int32_t years = 10; years <= 50; years += 10) {
     for (std::int32_t step = 1; step <= kestrum::kRateSteps; ++step) {
-      const double expenses =
-          kestrum::ExpensesFromRate(s.m_initialFunds, kestrum::RateOfStep(step));
+      plan.annualExpenses = kestrum::ExpensesFromRate(s.m_initialFunds, kestrum::RateOfStep(step));
       const std::int32_t survival = kestrum::SweepStartYearsReference(
-          kestrum::History1871To1998(), s.m_initialFunds, s.m_bondYears, expenses,
-          kestrum::History1871To1998().YearToIndex(s.m_earliestYear), years, s.m_useMargin,
-          s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+          kestrum::History1871To1998(), plan,
+          kestrum::History1871To1998().YearToIndex(s.m_earliestYear), years, outcomes);
       if (outcomes.empty() || survival < target) break;
       safeSteps += step;
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "model/path_plan.h"
+
 namespace kestrum::chart {
 
 namespace {
@@ -46,10 +48,8 @@ ChartPaths ComputeChartPaths(const MarketHistory& history, const CalculatorSetti
                              bool realDollars) {
   if (horizon > history.LastReadableIndex()) return NoPaths(settings, horizon, realDollars);
   YearlyNetWorths nominal;
-  SweepYearlyNetWorths(history, settings.m_initialFunds, settings.m_bondYears,
-                       settings.m_annualExpenses, history.YearToIndex(settings.m_earliestYear),
-                       horizon, settings.m_useMargin, settings.m_marginPremium, replenishBonds,
-                       repayMargin, settings.m_sellAtHigh, nominal);
+  SweepYearlyNetWorths(history, PathPlanOf(settings, replenishBonds, repayMargin),
+                       history.YearToIndex(settings.m_earliestYear), horizon, nominal);
   return ChartPathsFromNetWorths(history, std::move(nominal), realDollars);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/path_trace.h"
 #include "model/format_text.h"
+#include "model/path_plan.h"
 
 namespace kestrum::chart {
 namespace {
@@ -32,11 +33,9 @@ std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf)
 PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& settings,
                         bool replenishBonds, bool repayMargin, std::int32_t startYear,
                         std::int32_t horizon, bool realDollars) {
-  const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
-                      replenishBonds,       repayMargin,          settings.m_sellAtHigh};
   const int start = history.YearToIndex(startYear);
-  const std::vector<TracedYear> trace = TracePath(
-      history, settings.m_initialFunds, settings.m_annualExpenses, plan, start, start + horizon);
+  const std::vector<TracedYear> trace =
+      TracePath(history, PathPlanOf(settings, replenishBonds, repayMargin), start, start + horizon);
   // The chart's own conversion, point for point: row i is after i + 1 years.
   auto value = [&](double dollars, std::int32_t years) {
     return realDollars ? InStartYearDollars(history, dollars, start, years) : dollars;

@@ -98,9 +98,7 @@ using M = hn::Mask<LaneTag>;
 // vectors beside it that keep the divider busy: as many as the registers
 // hold the balances and the year's masks of without spilling (measured:
 // five of AVX-512's 32 registers and 8 mask registers, four of AVX2's 16).
-#ifdef KESTRUM_EXP_BLOCK
-constexpr std::size_t kBlockVectors = KESTRUM_EXP_BLOCK;
-#elif HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
 constexpr std::size_t kBlockVectors = 5;
 #else
 constexpr std::size_t kBlockVectors = 4;
@@ -396,8 +394,8 @@ constexpr VectorKernels<void (*)(const LaneJob&)> kPlayConsecutivePaths =
 
 }  // namespace
 
-void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
-                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
+void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
+                              int firstStartIndex,
                               std::span<const NetWorthCheckpoint> checkpoints) {
   KESTRUM_PRECONDITION(firstStartIndex >= 0);
   int pathCount = 0;
@@ -436,17 +434,14 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
     marginFactor[static_cast<std::size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
   }
 
-  const LaneJob job{&plan,           StartPath(initialFunds, plan.bondYears, annualExpenses),
-                    &facts,          marginFactor,
-                    firstStartIndex, checkpoints,
-                    activePaths,     scratch[factBlocks].lane,
-                    laneStride};
+  const LaneJob job{&plan,        StartPath(plan),          &facts,
+                    marginFactor, firstStartIndex,          checkpoints,
+                    activePaths,  scratch[factBlocks].lane, laneStride};
   kPlayConsecutivePaths.Active()(job);
 }
 
-void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
-                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
-                              int pathCount, std::span<const int> checkpoints,
+void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
+                              int firstStartIndex, int pathCount, std::span<const int> checkpoints,
                               std::span<double> netWorths) {
   KESTRUM_PRECONDITION(firstStartIndex >= 0);
   KESTRUM_PRECONDITION(pathCount >= 0 && pathCount <= MaxConsecutivePaths(history));
@@ -463,7 +458,7 @@ void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
     places[c] = {checkpoints[c], std::clamp(endable, 0, pathCount),
                  netWorths.data() + c * static_cast<std::size_t>(pathCount)};
   }
-  SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, firstStartIndex,
+  SimulateConsecutivePaths(history, plan, firstStartIndex,
                            std::span<const NetWorthCheckpoint>(places, checkpoints.size()));
 }
 

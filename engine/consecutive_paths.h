@@ -32,9 +32,8 @@ inline int MaxConsecutivePaths(const MarketHistory& history) {
 // from 0 to history.LastReadableIndex(), netWorths.size() >=
 // checkpoints.size() * pathCount. Unchecked: SimulatePath's preconditions
 // on the plan.
-void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
-                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
-                              int pathCount, std::span<const int> checkpoints,
+void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
+                              int firstStartIndex, int pathCount, std::span<const int> checkpoints,
                               std::span<double> netWorths);
 
 // One checkpoint with a place of its own: out[i] receives the net worth of
@@ -53,8 +52,7 @@ struct NetWorthCheckpoint {
 // ascending by years, each with paths >= 0 and, when paths > 0, years >= 0
 // and firstStartIndex + paths - 1 + years <= history.LastReadableIndex().
 // Unchecked: each out holds paths doubles.
-void SimulateConsecutivePaths(const MarketHistory& history, double initialFunds,
-                              double annualExpenses, const PathPlan& plan, int firstStartIndex,
-                              std::span<const NetWorthCheckpoint> checkpoints);
+void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
+                              int firstStartIndex, std::span<const NetWorthCheckpoint> checkpoints);
 
 }  // namespace kestrum

@@ -9,9 +9,7 @@
 
 namespace kestrum {
 
-void SweepHorizons(const MarketHistory& history, double initialFunds, double bondYears,
-                   double annualExpenses, std::int32_t earliestIndex, bool useMargin,
-                   double marginPremium, bool replenishBonds, bool repayMargin, bool sellAtHigh,
+void SweepHorizons(const MarketHistory& history, const PathPlan& plan, std::int32_t earliestIndex,
                    std::span<HorizonOutcomes> horizons, std::int32_t yearlyHorizon,
                    YearlyNetWorths* yearly) {
   KESTRUM_PRECONDITION(earliestIndex >= 0);
@@ -54,8 +52,7 @@ void SweepHorizons(const MarketHistory& history, double initialFunds, double bon
   std::stable_sort(
       ordered, ordered + checkpointCount,
       [](const NetWorthCheckpoint& a, const NetWorthCheckpoint& b) { return a.years < b.years; });
-  const PathPlan plan{bondYears, useMargin, marginPremium, replenishBonds, repayMargin, sellAtHigh};
-  SimulateConsecutivePaths(history, initialFunds, annualExpenses, plan, earliestIndex,
+  SimulateConsecutivePaths(history, plan, earliestIndex,
                            std::span<const NetWorthCheckpoint>(ordered, checkpointCount));
 
   for (std::size_t i = 0; i < horizons.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "market_history.h"
+#include "path_simulation.h"
 #include "start_year_sweep.h"
 #include "yearly_net_worth.h"
 
@@ -29,9 +30,7 @@ struct HorizonOutcomes {
 // Preconditions, checked in every build: earliestIndex >= 0, every horizon
 // >= 0, and with yearly, yearlyHorizon from 0 to
 // history.LastReadableIndex().
-void SweepHorizons(const MarketHistory& history, double initialFunds, double bondYears,
-                   double annualExpenses, std::int32_t earliestIndex, bool useMargin,
-                   double marginPremium, bool replenishBonds, bool repayMargin, bool sellAtHigh,
+void SweepHorizons(const MarketHistory& history, const PathPlan& plan, std::int32_t earliestIndex,
                    std::span<HorizonOutcomes> horizons, std::int32_t yearlyHorizon = 0,
                    YearlyNetWorths* yearly = nullptr);
 

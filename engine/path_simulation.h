@@ -8,14 +8,16 @@
 
 namespace kestrum {
 
-// The plan's switches and rates, fixed for the whole path.
+// The whole plan of one path, fixed for all its years.
 struct PathPlan {
-  double bondYears = 0;
+  double initialFunds = 0;    // net worth at the start, > 0
+  double bondYears = 0;       // the reserve in years of expenses, >= 0
+  double annualExpenses = 0;  // the first year's spending, > 0
   bool useMargin = false;
-  double marginPremium = 0;
+  double marginPremium = 0;  // percentage points over the one-year rate, >= 0
   bool replenishBonds = false;
   bool repayMargin = false;
-  bool sellAtHigh = false;
+  bool sellAtHigh = false;  // the sell signal: five-year high, else keep-pace
 };
 
 // Balances of one path between years, in nominal dollars.
@@ -28,14 +30,14 @@ struct PathState {
 };
 
 // The balances before the first simulated year.
-constexpr PathState StartPath(double initialFunds, double bondYears, double annualExpenses) {
+constexpr PathState StartPath(const PathPlan& plan) {
   PathState s;
-  s.bonds = bondYears * annualExpenses;
-  if (s.bonds > initialFunds) s.bonds = initialFunds;
-  s.stocks = initialFunds - s.bonds;
-  s.startRatio = annualExpenses / initialFunds;
+  s.bonds = plan.bondYears * plan.annualExpenses;
+  if (s.bonds > plan.initialFunds) s.bonds = plan.initialFunds;
+  s.stocks = plan.initialFunds - s.bonds;
+  s.startRatio = plan.annualExpenses / plan.initialFunds;
   s.marginDebt = 0;
-  s.expenses = annualExpenses;
+  s.expenses = plan.annualExpenses;
   return s;
 }
 
@@ -156,6 +158,10 @@ inline bool SimulateYear(const MarketHistory& history, PathState& s, const PathP
 // The net worth after the years startIndex to endIndex - 1 of the history.
 // Preconditions: startIndex >= 0, endIndex <= history.LastReadableIndex(),
 // funds and expenses > 0, bond years and premium >= 0.
+double SimulatePath(const MarketHistory& history, const PathPlan& plan, int startIndex,
+                    int endIndex);
+
+// The same for a plan given as its values in their order.
 double SimulatePath(const MarketHistory& history, double initialFunds, double bondYears,
                     double annualExpenses, int startIndex, int endIndex, bool useMargin,
                     double marginPremium, bool replenishBonds, bool repayMargin, bool sellAtHigh);

@@ -4,13 +4,12 @@
 
 namespace kestrum {
 
-std::vector<TracedYear> TracePath(const MarketHistory& history, double initialFunds,
-                                  double annualExpenses, const PathPlan& plan, int startIndex,
-                                  int endIndex) {
+std::vector<TracedYear> TracePath(const MarketHistory& history, const PathPlan& plan,
+                                  int startIndex, int endIndex) {
   KESTRUM_PRECONDITION(startIndex >= endIndex ||
                        (startIndex >= 0 && endIndex <= history.LastReadableIndex()));
   std::vector<TracedYear> years;
-  PathState state = StartPath(initialFunds, plan.bondYears, annualExpenses);
+  PathState state = StartPath(plan);
   for (int d = startIndex; d < endIndex; ++d) {
     const bool sellSignal = SimulateYear(history, state, plan, d);
     years.push_back({history.IndexToYear(d), sellSignal, state});

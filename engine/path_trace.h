@@ -18,8 +18,7 @@ struct TracedYear {
 
 // The years startIndex to endIndex - 1, with SimulatePath's preconditions.
 // The last entry's NetWorth is SimulatePath's result.
-std::vector<TracedYear> TracePath(const MarketHistory& history, double initialFunds,
-                                  double annualExpenses, const PathPlan& plan, int startIndex,
-                                  int endIndex);
+std::vector<TracedYear> TracePath(const MarketHistory& history, const PathPlan& plan,
+                                  int startIndex, int endIndex);
 
 }  // namespace kestrum

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "market_history.h"
+#include "path_simulation.h"
 
 namespace kestrum {
 
@@ -23,20 +24,15 @@ struct PathOutcome {
 // records that ended at zero or above; 0 when there are none. The start
 // years run side by side in SIMD lanes; every record equals SimulatePath's
 // result for its year to the last bit.
-std::int32_t SweepStartYears(const MarketHistory& history, double initialFunds, double bondYears,
-                             double annualExpenses, std::int32_t earliestIndex,
-                             std::int32_t horizon, bool useMargin, double marginPremium,
-                             bool replenishBonds, bool repayMargin, bool sellAtHigh,
+std::int32_t SweepStartYears(const MarketHistory& history, const PathPlan& plan,
+                             std::int32_t earliestIndex, std::int32_t horizon,
                              std::vector<PathOutcome>& outcomes);
 
 // The same sweep the plain way, SimulatePath for one start year after the
 // other: the reference that the vectorized sweep is tested and timed
 // against.
-std::int32_t SweepStartYearsReference(const MarketHistory& history, double initialFunds,
-                                      double bondYears, double annualExpenses,
+std::int32_t SweepStartYearsReference(const MarketHistory& history, const PathPlan& plan,
                                       std::int32_t earliestIndex, std::int32_t horizon,
-                                      bool useMargin, double marginPremium, bool replenishBonds,
-                                      bool repayMargin, bool sellAtHigh,
                                       std::vector<PathOutcome>& outcomes);
 
 // The outcome at index floor((n - 1) * percent / 100) of a sorted, non-empty

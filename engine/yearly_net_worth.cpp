@@ -5,13 +5,11 @@
 
 namespace kestrum {
 
-void SweepYearlyNetWorths(const MarketHistory& history, double initialFunds, double bondYears,
-                          double annualExpenses, std::int32_t earliestIndex, std::int32_t horizon,
-                          bool useMargin, double marginPremium, bool replenishBonds,
-                          bool repayMargin, bool sellAtHigh, YearlyNetWorths& paths) {
+void SweepYearlyNetWorths(const MarketHistory& history, const PathPlan& plan,
+                          std::int32_t earliestIndex, std::int32_t horizon,
+                          YearlyNetWorths& paths) {
   KESTRUM_PRECONDITION(horizon >= 0 && horizon <= history.LastReadableIndex());
-  SweepHorizons(history, initialFunds, bondYears, annualExpenses, earliestIndex, useMargin,
-                marginPremium, replenishBonds, repayMargin, sellAtHigh, {}, horizon, &paths);
+  SweepHorizons(history, plan, earliestIndex, {}, horizon, &paths);
 }
 
 }  // namespace kestrum

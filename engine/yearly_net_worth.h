@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "market_history.h"
+#include "path_simulation.h"
 
 namespace kestrum {
 
@@ -27,13 +28,11 @@ struct YearlyNetWorths {
   std::int32_t StartYear(std::int32_t path) const { return firstStartYear + path; }
 };
 
-// Replaces paths by every admissible start year's yearly net worth, with
-// the sweep's arguments; no paths when no start year is admissible.
+// Replaces paths by every admissible start year's yearly net worth of the
+// plan; no paths when no start year is admissible.
 // Preconditions, checked in every build: earliestIndex >= 0, horizon from 0
 // to history.LastReadableIndex().
-void SweepYearlyNetWorths(const MarketHistory& history, double initialFunds, double bondYears,
-                          double annualExpenses, std::int32_t earliestIndex, std::int32_t horizon,
-                          bool useMargin, double marginPremium, bool replenishBonds,
-                          bool repayMargin, bool sellAtHigh, YearlyNetWorths& paths);
+void SweepYearlyNetWorths(const MarketHistory& history, const PathPlan& plan,
+                          std::int32_t earliestIndex, std::int32_t horizon, YearlyNetWorths& paths);
 
 }  // namespace kestrum

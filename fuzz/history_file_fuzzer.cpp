@@ -43,8 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(std::isfinite(h.OneYearRate(i)) && h.OneYearRate(i) > -100, "a rate of -100 or less");
   }
   std::vector<kestrum::PathOutcome> outcomes;
-  const std::int32_t survival =
-      kestrum::SweepStartYears(h, 1000, 2, 50, 0, 10, true, 2, true, true, false, outcomes);
+  const std::int32_t survival = kestrum::SweepStartYears(h,
+                                                         {.initialFunds = 1000,
+                                                          .bondYears = 2,
+                                                          .annualExpenses = 50,
+                                                          .useMargin = true,
+                                                          .marginPremium = 2,
+                                                          .replenishBonds = true,
+                                                          .repayMargin = true},
+                                                         0, 10, outcomes);
   Check(static_cast<int>(outcomes.size()) == h.YearCount() - 11, "not every start year swept");
   Check(survival >= 0 && survival <= 100, "a survival outside 0 to 100");
   return 0;

@@ -7,6 +7,7 @@
 #include "engine/horizon_sweep.h"
 #include "engine/start_year_sweep.h"
 #include "model/format_text.h"
+#include "model/path_plan.h"
 
 namespace kestrum {
 
@@ -65,10 +66,9 @@ const char* GridDollarsLine(GridDollars dollars) {
 ResultFigures SweepResultFigures(const MarketHistory& history, const CalculatorSettings& settings,
                                  int horizon, bool replenishBonds, bool repayMargin) {
   std::vector<PathOutcome> outcomes;
-  const std::int32_t survival = SweepStartYears(
-      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
-      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  const std::int32_t survival =
+      SweepStartYears(history, PathPlanOf(settings, replenishBonds, repayMargin),
+                      history.YearToIndex(settings.m_earliestYear), horizon, outcomes);
   return FiguresOf(survival, outcomes);
 }
 
@@ -77,10 +77,8 @@ GridFigures SweepGridFigures(const MarketHistory& history, const CalculatorSetti
                              YearlyNetWorths* chart, GridDollars dollars) {
   std::array<HorizonOutcomes, kHorizonCount> horizons;
   for (int k = 0; k < kHorizonCount; ++k) horizons[k].horizon = kFirstHorizon + kHorizonStep * k;
-  SweepHorizons(history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-                history.YearToIndex(settings.m_earliestYear), settings.m_useMargin,
-                settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh,
-                horizons, chartHorizon, chart);
+  SweepHorizons(history, PathPlanOf(settings, replenishBonds, repayMargin),
+                history.YearToIndex(settings.m_earliestYear), horizons, chartHorizon, chart);
   GridFigures grid;
   for (int k = 0; k < kHorizonCount; ++k) {
     if (dollars == GridDollars::StartYear) {

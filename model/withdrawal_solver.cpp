@@ -8,6 +8,7 @@
 #include "engine/consecutive_paths.h"
 #include "engine/precondition.h"
 #include "engine/start_year_sweep.h"
+#include "model/path_plan.h"
 
 namespace kestrum {
 namespace {
@@ -33,8 +34,8 @@ SafeRates ScanSteps(const MarketHistory& history, const CalculatorSettings& sett
     rates[h].startYears = AdmissibleStartCount(history, earliestIndex, rates[h].years);
     scanning[h] = rates[h].startYears > 0;
   }
-  const PathPlan plan{settings.m_bondYears, settings.m_useMargin, settings.m_marginPremium,
-                      replenishBonds,       repayMargin,          settings.m_sellAtHigh};
+  // Each step sets the funds and expenses it plays.
+  PathPlan plan = PathPlanOf(settings, replenishBonds, repayMargin);
 
   std::vector<double> netWorths(static_cast<std::size_t>(kHorizonCount) *
                                 static_cast<std::size_t>(MaxConsecutivePaths(history)));
@@ -54,9 +55,10 @@ SafeRates ScanSteps(const MarketHistory& history, const CalculatorSettings& sett
     if (count == 0) break;
 
     const StepPlay play = playOfStep(step);
+    plan.initialFunds = play.initialFunds;
+    plan.annualExpenses = play.annualExpenses;
     SimulateConsecutivePaths(
-        history, play.initialFunds, play.annualExpenses, plan, earliestIndex, pathCount,
-        std::span<const int>(checkpoints, count),
+        history, plan, earliestIndex, pathCount, std::span<const int>(checkpoints, count),
         std::span<double>(netWorths.data(), static_cast<std::size_t>(count) * pathCount));
 
     for (int c = 0; c < count; ++c) {

@@ -6,6 +6,7 @@
 #include "engine/path_trace.h"
 #include "model/format_text.h"
 #include "model/result_column.h"
+#include "model/path_plan.h"
 
 namespace kestrum::cli {
 namespace {
@@ -23,17 +24,12 @@ struct Trace {
 
 Trace TracePlanPath(const Plan& plan, int startYear, int horizon) {
   const CalculatorSettings& s = plan.settings;
-  const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
-                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
+  const PathPlan pathPlan = PathPlanOf(s, plan.replenishBonds, plan.repayMargin);
   const int startIndex = plan.history->YearToIndex(startYear);
-  Trace trace{TracePath(*plan.history, s.m_initialFunds, s.m_annualExpenses, pathPlan, startIndex,
-                        startIndex + horizon),
-              {},
-              0};
+  Trace trace{TracePath(*plan.history, pathPlan, startIndex, startIndex + horizon), {}, 0};
   for (const TracedYear& y : trace.years) trace.netWorths.push_back(NetWorth(y.after));
-  trace.finalValue = trace.years.empty()
-                         ? NetWorth(StartPath(s.m_initialFunds, s.m_bondYears, s.m_annualExpenses))
-                         : NetWorth(trace.years.back().after);
+  trace.finalValue =
+      trace.years.empty() ? NetWorth(StartPath(pathPlan)) : NetWorth(trace.years.back().after);
   return trace;
 }
 

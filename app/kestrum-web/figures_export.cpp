@@ -13,6 +13,7 @@
 #include "dialog/chart_pane.h"
 #include "engine/market_history.h"
 #include "engine/path_trace.h"
+#include "model/path_plan.h"
 #include "model/plan_request.h"
 #include "model/result_column.h"
 #include "web_exports.h"
@@ -69,12 +70,10 @@ std::string ChartsJson(const Plan& plan) {
 
 std::string PathJson(const Plan& plan, int startYear, int horizon) {
   const CalculatorSettings& s = plan.settings;
-  const PathPlan pathPlan{s.m_bondYears,       s.m_useMargin,    s.m_marginPremium,
-                          plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh};
+  const PathPlan pathPlan = PathPlanOf(s, plan.replenishBonds, plan.repayMargin);
   const int start = plan.history->YearToIndex(startYear);
   std::string json = "[";
-  for (const TracedYear& y : TracePath(*plan.history, s.m_initialFunds, s.m_annualExpenses,
-                                       pathPlan, start, start + horizon)) {
+  for (const TracedYear& y : TracePath(*plan.history, pathPlan, start, start + horizon)) {
     if (json.size() > 1) json += ", ";
     json += "{\"year\": " + std::to_string(y.year) +
             ", \"sellSignal\": " + (y.sellSignal ? "true" : "false") +

@@ -18,6 +18,7 @@
 #include "engine/market_series.h"
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
+#include "model/path_plan.h"
 #include "model/result_column.h"
 
 namespace kestrum::chart {
@@ -55,10 +56,9 @@ TEST(ChartPaths, FinalValuesAndFailuresAreTheGrids) {
       SCOPED_TRACE(std::string(plan.name) + ", " + std::to_string(horizon) + " years");
       const CalculatorSettings& s = plan.settings;
       std::vector<PathOutcome> outcomes;
-      const int survival = SweepStartYears(
-          History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-          History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin,
-          s.m_marginPremium, plan.replenishBonds, plan.repayMargin, s.m_sellAtHigh, outcomes);
+      const int survival =
+          SweepStartYears(History1871To1998(), PathPlanOf(s, plan.replenishBonds, plan.repayMargin),
+                          History1871To1998().YearToIndex(s.m_earliestYear), horizon, outcomes);
       const ChartPaths paths = ComputeChartPaths(History1871To1998(), s, plan.replenishBonds,
                                                  plan.repayMargin, horizon, false);
       ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());

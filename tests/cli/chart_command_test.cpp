@@ -22,6 +22,7 @@
 #include "engine/market_history.h"
 #include "engine/start_year_sweep.h"
 #include "model/calculator_settings.h"
+#include "model/path_plan.h"
 
 namespace kestrum::cli_test {
 namespace {
@@ -105,10 +106,9 @@ TEST(CliChartTest, OneLinePerStartYearFailedAsTheSweepSays) {
 
         const CalculatorSettings& s = c.settings;
         std::vector<PathOutcome> outcomes;
-        const int survival = SweepStartYears(
-            History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-            History1871To1998().YearToIndex(s.m_earliestYear), horizon, s.m_useMargin,
-            s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+        const int survival =
+            SweepStartYears(History1871To1998(), PathPlanOf(s, true, true),
+                            History1871To1998().YearToIndex(s.m_earliestYear), horizon, outcomes);
         ASSERT_EQ(chart.paths.size(), outcomes.size());
         std::map<int, double> finals;
         int failed = 0;

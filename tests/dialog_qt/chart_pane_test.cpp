@@ -39,6 +39,7 @@
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
 #include "model/format_text.h"
+#include "model/path_plan.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "tests/dialog_qt/calculator_window_fixture.h"
@@ -321,10 +322,9 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
                                                  "Next expenses", "Net worth"}));
     const CalculatorSettings& s = dlg.GetSettings();
     for (int k = 0; k < 30; ++k) {
-      const double netWorth = SimulatePath(
-          History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses,
-          History1871To1998().YearToIndex(start), History1871To1998().YearToIndex(start) + k + 1,
-          s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh);
+      const double netWorth = SimulatePath(History1871To1998(), PathPlanOf(s, true, true),
+                                           History1871To1998().YearToIndex(start),
+                                           History1871To1998().YearToIndex(start) + k + 1);
       const std::vector<std::string>& row = rows[static_cast<std::size_t>(k) + 1];
       SCOPED_TRACE(row[0]);
       EXPECT_EQ(row[0], std::to_string(start + k));
@@ -505,8 +505,7 @@ TEST_F(ChartPaneTest, EveryAcceptedEditRedrawsTheChartAndAnIgnoredOneNothing) {
     const CalculatorSettings s = dlg.GetSettings();
     ASSERT_EQ(s.m_initialFunds, 700);
     std::vector<PathOutcome> outcomes;
-    SweepStartYears(History1871To1998(), s.m_initialFunds, s.m_bondYears, s.m_annualExpenses, 0, 30,
-                    s.m_useMargin, s.m_marginPremium, true, true, s.m_sellAtHigh, outcomes);
+    SweepStartYears(History1871To1998(), PathPlanOf(s, true, true), 0, 30, outcomes);
     const chart::ChartPaths& paths = Pane().GetPaths();
     ASSERT_EQ(static_cast<std::size_t>(paths.PathCount()), outcomes.size());
     for (const PathOutcome& o : outcomes) {

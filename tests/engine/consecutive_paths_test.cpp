@@ -35,16 +35,9 @@ std::uint64_t Bits(double v) { return std::bit_cast<std::uint64_t>(v); }
 
 struct Plan {
   const MarketHistory* history;
-  double initialFunds;
-  double bondYears;
-  double annualExpenses;
+  PathPlan path;
   int earliestIndex;
   int horizon;
-  bool useMargin;
-  double marginPremium;
-  bool replenishBonds;
-  bool repayMargin;
-  bool sellAtHigh;
 };
 
 // Hexadecimal floats, so that a failing plan can be replayed exactly.
@@ -53,9 +46,10 @@ std::string Describe(const Plan& p) {
   std::snprintf(text, sizeof text,
                 "history from %d, %d rows: funds %a bondYears %a expenses %a earliest %d "
                 "horizon %d margin %d premium %a replenish %d repay %d atHigh %d",
-                p.history->FirstYear(), p.history->YearCount(), p.initialFunds, p.bondYears,
-                p.annualExpenses, p.history->IndexToYear(p.earliestIndex), p.horizon, p.useMargin,
-                p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
+                p.history->FirstYear(), p.history->YearCount(), p.path.initialFunds,
+                p.path.bondYears, p.path.annualExpenses, p.history->IndexToYear(p.earliestIndex),
+                p.horizon, p.path.useMargin, p.path.marginPremium, p.path.replenishBonds,
+                p.path.repayMargin, p.path.sellAtHigh);
   return text;
 }
 
@@ -72,22 +66,22 @@ class PlanSource {
   Plan Next() {
     Plan p;
     p.history = history_;
-    p.initialFunds = Money(std::pow(10.0, Uniform(-2, 10)));
-    p.annualExpenses = Chance(0.5) ? Money(std::pow(10.0, Uniform(-2, 10)))
-                                   : Money(p.initialFunds * Uniform(0.001, 0.3));
-    if (p.annualExpenses <= 0) p.annualExpenses = 0.01;
+    p.path.initialFunds = Money(std::pow(10.0, Uniform(-2, 10)));
+    p.path.annualExpenses = Chance(0.5) ? Money(std::pow(10.0, Uniform(-2, 10)))
+                                        : Money(p.path.initialFunds * Uniform(0.001, 0.3));
+    if (p.path.annualExpenses <= 0) p.path.annualExpenses = 0.01;
     const int bondDraw = Int(0, 40);
-    p.bondYears = Chance(0.8) ? bondDraw : bondDraw + Uniform(0, 1);
+    p.path.bondYears = Chance(0.8) ? bondDraw : bondDraw + Uniform(0, 1);
     const int premiumDraw = Int(0, 200);
-    p.marginPremium = Chance(0.8) ? premiumDraw / 10.0 : Uniform(0, 20);
+    p.path.marginPremium = Chance(0.8) ? premiumDraw / 10.0 : Uniform(0, 20);
     p.earliestIndex = Int(0, history_->YearCount() - 1);
     static constexpr int kCalculatorHorizons[] = {10, 20, 30, 40, 50};
     p.horizon =
         Chance(0.5) ? kCalculatorHorizons[Int(0, 4)] : Int(1, history_->LastReadableIndex());
-    p.useMargin = Chance(0.5);
-    p.replenishBonds = Chance(0.5);
-    p.repayMargin = Chance(0.5);
-    p.sellAtHigh = Chance(0.5);
+    p.path.useMargin = Chance(0.5);
+    p.path.replenishBonds = Chance(0.5);
+    p.path.repayMargin = Chance(0.5);
+    p.path.sellAtHigh = Chance(0.5);
     return p;
   }
 
@@ -95,8 +89,8 @@ class PlanSource {
   // differences to NaN.
   Plan NextOverflowing() {
     Plan p = Next();
-    p.initialFunds = std::pow(10.0, Uniform(290, 308));
-    p.annualExpenses = std::pow(10.0, Uniform(290, 308));
+    p.path.initialFunds = std::pow(10.0, Uniform(290, 308));
+    p.path.annualExpenses = std::pow(10.0, Uniform(290, 308));
     return p;
   }
 
@@ -161,15 +155,11 @@ std::vector<NamedSource> Histories() {
 }
 
 int SweepVectorized(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
-                         p.horizon, p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin,
-                         p.sellAtHigh, outcomes);
+  return SweepStartYears(*p.history, p.path, p.earliestIndex, p.horizon, outcomes);
 }
 
 int SweepReference(const Plan& p, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYearsReference(*p.history, p.initialFunds, p.bondYears, p.annualExpenses,
-                                  p.earliestIndex, p.horizon, p.useMargin, p.marginPremium,
-                                  p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
+  return SweepStartYearsReference(*p.history, p.path, p.earliestIndex, p.horizon, outcomes);
 }
 
 struct SweepTally {
@@ -252,8 +242,17 @@ TEST(VectorizedSweep, StartingPlanEveryEarliestYearAndSwitch) {
     for (int switches = 0; switches < 16; ++switches) {
       for (int earliest = 0; earliest < h.history.YearCount(); earliest += 3) {
         for (int horizon = 10; horizon <= 50; horizon += 10) {
-          plans.push_back({&h.history, 1000, 2, 50, earliest, horizon, (switches & 1) != 0, 2,
-                           (switches & 2) != 0, (switches & 4) != 0, (switches & 8) != 0});
+          plans.push_back({&h.history,
+                           {.initialFunds = 1000,
+                            .bondYears = 2,
+                            .annualExpenses = 50,
+                            .useMargin = (switches & 1) != 0,
+                            .marginPremium = 2,
+                            .replenishBonds = (switches & 2) != 0,
+                            .repayMargin = (switches & 4) != 0,
+                            .sellAtHigh = (switches & 8) != 0},
+                           earliest,
+                           horizon});
         }
       }
     }
@@ -280,13 +279,11 @@ PlainHorizons SweepPlainly(const Plan& p, const std::vector<int>& horizons, int 
   if (yearlyHorizon < 0) return plain;
   const int count = AdmissibleStartCount(*p.history, p.earliestIndex, yearlyHorizon);
   plain.yearly.resize(static_cast<size_t>(count) * (yearlyHorizon + 1));
-  const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
-                      p.replenishBonds, p.repayMargin, p.sellAtHigh};
   for (int i = 0; i < count; ++i) {
-    PathState state = StartPath(p.initialFunds, p.bondYears, p.annualExpenses);
+    PathState state = StartPath(p.path);
     for (int k = 0; k <= yearlyHorizon; ++k) {
       plain.yearly[static_cast<size_t>(k) * count + i] = NetWorth(state);
-      if (k < yearlyHorizon) SimulateYear(*p.history, state, plan, p.earliestIndex + i + k);
+      if (k < yearlyHorizon) SimulateYear(*p.history, state, p.path, p.earliestIndex + i + k);
     }
   }
   return plain;
@@ -349,9 +346,7 @@ TEST(VectorizedSweep, OnePassOverSeveralHorizonsAndAChartMatchesThePlainSweeps) 
         std::vector<HorizonOutcomes> sweeps(draw.horizons.size());
         for (size_t k = 0; k < sweeps.size(); ++k) sweeps[k].horizon = draw.horizons[k];
         YearlyNetWorths yearly;
-        SweepHorizons(*p.history, p.initialFunds, p.bondYears, p.annualExpenses, p.earliestIndex,
-                      p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh,
-                      sweeps, std::max(draw.yearlyHorizon, 0),
+        SweepHorizons(*p.history, p.path, p.earliestIndex, sweeps, std::max(draw.yearlyHorizon, 0),
                       draw.yearlyHorizon >= 0 ? &yearly : nullptr);
         for (size_t k = 0; k < sweeps.size(); ++k) {
           const std::vector<PathOutcome>& want = expected[i].outcomes[k];
@@ -397,10 +392,7 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
       std::vector<int> checkpoints = {0, 1, p.horizon / 3, p.horizon / 2, p.horizon};
       std::sort(checkpoints.begin(), checkpoints.end());
       std::vector<double> netWorths(checkpoints.size() * count, kUntouched);
-      const PathPlan plan{p.bondYears,      p.useMargin,   p.marginPremium,
-                          p.replenishBonds, p.repayMargin, p.sellAtHigh};
-      SimulateConsecutivePaths(history, p.initialFunds, p.annualExpenses, plan, first, count,
-                               checkpoints, netWorths);
+      SimulateConsecutivePaths(history, p.path, first, count, checkpoints, netWorths);
       for (size_t c = 0; c < checkpoints.size(); ++c) {
         for (int path = 0; path < count; ++path) {
           const int start = first + path;
@@ -409,9 +401,7 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
             ASSERT_EQ(Bits(got), Bits(kUntouched)) << Describe(p) << " path " << path;
             continue;
           }
-          const double expected = SimulatePath(
-              history, p.initialFunds, p.bondYears, p.annualExpenses, start, start + checkpoints[c],
-              p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
+          const double expected = SimulatePath(history, p.path, start, start + checkpoints[c]);
           ASSERT_EQ(Bits(got), Bits(expected))
               << Describe(p) << " start " << history.IndexToYear(start) << " years "
               << checkpoints[c];
@@ -423,24 +413,28 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
 
 TEST(SimulateConsecutivePathsDeathTest, CallsOutsideTheHistoryStop) {
   const MarketHistory& h = History1871To1998();
-  const PathPlan plan{2, true, 2, true, true, false};
+  const PathPlan plan{.initialFunds = 1000,
+                      .bondYears = 2,
+                      .annualExpenses = 50,
+                      .useMargin = true,
+                      .marginPremium = 2,
+                      .replenishBonds = true,
+                      .repayMargin = true};
   std::vector<double> netWorths(1000);
   const int ten[] = {10};
-  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, 1000, 50, plan, -1, 10, ten, netWorths),
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, plan, -1, 10, ten, netWorths),
                             "precondition failed: firstStartIndex >= 0");
   EXPECT_DEATH_IF_SUPPORTED(
-      SimulateConsecutivePaths(h, 1000, 50, plan, 0, MaxConsecutivePaths(h) + 1, ten, netWorths),
+      SimulateConsecutivePaths(h, plan, 0, MaxConsecutivePaths(h) + 1, ten, netWorths),
       "precondition failed: pathCount");
   const int pastTheHistory[] = {h.LastReadableIndex() + 1};
-  EXPECT_DEATH_IF_SUPPORTED(
-      SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, pastTheHistory, netWorths),
-      "precondition failed: checkpoints");
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, plan, 0, 10, pastTheHistory, netWorths),
+                            "precondition failed: checkpoints");
   const int descending[] = {20, 10};
-  EXPECT_DEATH_IF_SUPPORTED(
-      SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, descending, netWorths),
-      "precondition failed: c == 0");
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, plan, 0, 10, descending, netWorths),
+                            "precondition failed: c == 0");
   std::vector<double> tooSmall(9);
-  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, 1000, 50, plan, 0, 10, ten, tooSmall),
+  EXPECT_DEATH_IF_SUPPORTED(SimulateConsecutivePaths(h, plan, 0, 10, ten, tooSmall),
                             "precondition failed: netWorths.size");
 }
 

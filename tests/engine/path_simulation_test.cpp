@@ -89,8 +89,13 @@ TEST(SimulateYear, EveryOptionYearByYear) {
       {1877, false, 94241, 0, 14453, 3680},  {1878, false, 109029, 0, 19384, 3320},
       {1879, false, 161716, 0, 24123, 4000}, {1880, true, 163577, 4204, 0, 3760},
   };
-  const PathPlan plan{2, true, 2, true, true, true};
-  PathState s = StartPath(100000, 2, 5000);
+  const PathPlan plan{.bondYears = 2,
+                      .useMargin = true,
+                      .marginPremium = 2,
+                      .replenishBonds = true,
+                      .repayMargin = true,
+                      .sellAtHigh = true};
+  PathState s = StartPath({.initialFunds = 100000, .bondYears = 2, .annualExpenses = 5000});
   for (const TraceRow& row : kRows) {
     SCOPED_TRACE(row.year);
     EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year)),
@@ -106,8 +111,8 @@ TEST(SimulateYear, EveryOptionYearByYear) {
 // The ceiling fires in 1873 with no debt: it sells twice the excess and
 // leaves the same amount as a credit, so the net worth does not move.
 TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
-  const PathPlan plan{0, false, 2, false, false, false};
-  PathState s = StartPath(100000, 0, 30000);
+  const PathPlan plan{.marginPremium = 2};
+  PathState s = StartPath({.initialFunds = 100000, .bondYears = 0, .annualExpenses = 30000});
   SimulateYear(History1871To1998(), s, plan, 0);
   SimulateYear(History1871To1998(), s, plan, 1);
   EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, 2));
@@ -120,8 +125,8 @@ TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
 // falls by as much; the tie that follows (debt plus spending exactly half the
 // holding) allows the year's spending to be borrowed.
 TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
-  const PathPlan plan{0, true, 2, false, false, true};
-  PathState s = StartPath(100000, 0, 5000);
+  const PathPlan plan{.useMargin = true, .marginPremium = 2, .sellAtHigh = true};
+  PathState s = StartPath({.initialFunds = 100000, .bondYears = 0, .annualExpenses = 5000});
   for (int year = 1929; year < 1933; ++year)
     SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
   EXPECT_EQ(Cents(s.stocks), 3533567);
@@ -147,12 +152,13 @@ TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
 // bits of the sale fall, the debt it leaves ties with the limit and the
 // year's spending is borrowed, so every size ends the year in proportion.
 TEST(SimulateYear, AfterAForcedSaleTheTieBorrowsAtEverySize) {
-  const PathPlan plan{0, true, 2, false, false, true};
+  const PathPlan plan{.useMargin = true, .marginPremium = 2, .sellAtHigh = true};
   // Funds of 87,100, 174,200, 349,700 and 365,300 are among the sizes at
   // which a debt lowered by the sale missed the tie by a last bit.
   for (double scale : {0.01, 0.871, 1.0, 1.742, 3.497, 3.653, 10.0, 1234.5, 1e6 / 7, 3e9}) {
     SCOPED_TRACE(scale);
-    PathState s = StartPath(100000 * scale, 0, 5000 * scale);
+    PathState s =
+        StartPath({.initialFunds = 100000 * scale, .bondYears = 0, .annualExpenses = 5000 * scale});
     for (int year = 1929; year < 1933; ++year)
       SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
     PathState ceiling = s;
@@ -206,14 +212,14 @@ TEST(ApplyHalfStockCeiling, FiresAtHalfAndKeepsNetWorth) {
 }
 
 TEST(SimulateYear, PriceHighSignal) {
-  const PathPlan plan{0, false, 0, false, false, true};
+  const PathPlan plan{.sellAtHigh = true};
   struct {
     int year;
     bool signal;
   } const kYears[] = {{1871, true},  {1872, true}, {1873, true}, {1874, false},
                       {1879, false}, {1880, true}, {1929, true}, {1930, false}};
   for (const auto& y : kYears) {
-    PathState s = StartPath(1000, 0, 10);
+    PathState s = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 10});
     EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year)),
               y.signal)
         << y.year;
@@ -221,24 +227,24 @@ TEST(SimulateYear, PriceHighSignal) {
 }
 
 TEST(SimulateYear, KeepPaceSignalSigns) {
-  const PathPlan plan{0, false, 0, false, false, false};
+  const PathPlan plan{};
   // First year with whole-dollar funds: the share equals the start ratio.
-  PathState s = StartPath(1000, 2, 50);
+  PathState s = StartPath({.initialFunds = 1000, .bondYears = 2, .annualExpenses = 50});
   EXPECT_TRUE(SimulateYear(History1871To1998(), s, plan, 10));
 
-  PathState broke = StartPath(1000, 0, 50);
+  PathState broke = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 50});
   broke.stocks = -10;
   EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10))
       << "a negative net worth turns the signal on";
 
-  PathState zero = StartPath(1000, 0, 50);
+  PathState zero = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 50});
   zero.stocks = 0;
   EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10))
       << "a net worth of zero turns it off";
 }
 
 TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {
-  const PathPlan plan{0, false, 2, false, false, false};
+  const PathPlan plan{.marginPremium = 2};
   PathState s;
   s.stocks = -100;
   s.bonds = 0;
@@ -251,7 +257,11 @@ TEST(SimulateYear, NegativeHoldingIsNotGrownAndCreditEarnsMarginRate) {
 }
 
 TEST(SimulateYear, RebalancingMovesNothingWhenStocksFallShort) {
-  const PathPlan plan{5, false, 2, true, true, true};
+  const PathPlan plan{.bondYears = 5,
+                      .marginPremium = 2,
+                      .replenishBonds = true,
+                      .repayMargin = true,
+                      .sellAtHigh = true};
   PathState s;
   s.stocks = 30;
   s.bonds = 0;
@@ -267,13 +277,16 @@ TEST(SimulateYear, RebalancingMovesNothingWhenStocksFallShort) {
 }
 
 TEST(StartPath, ReserveCappedAtTheFunds) {
-  const PathState capped = StartPath(100000, 30, 5000);
+  const PathState capped =
+      StartPath({.initialFunds = 100000, .bondYears = 30, .annualExpenses = 5000});
   EXPECT_EQ(capped.bonds, 100000);
   EXPECT_EQ(capped.stocks, 0);
-  const PathState exact = StartPath(100000, 20, 5000);
+  const PathState exact =
+      StartPath({.initialFunds = 100000, .bondYears = 20, .annualExpenses = 5000});
   EXPECT_EQ(exact.bonds, 100000);
   EXPECT_EQ(exact.stocks, 0);
-  const PathState partial = StartPath(1000, 2.5, 50);
+  const PathState partial =
+      StartPath({.initialFunds = 1000, .bondYears = 2.5, .annualExpenses = 50});
   EXPECT_EQ(partial.bonds, 125);
   EXPECT_EQ(partial.stocks, 875);
   EXPECT_EQ(partial.startRatio, 0.05);

@@ -52,10 +52,16 @@ RandomPlan DrawPlan(std::mt19937_64& rng) {
 
 std::int32_t Sweep(const RandomPlan& p, double scale, int horizon,
                    std::vector<PathOutcome>& outcomes) {
+  const PathPlan plan{.initialFunds = p.initialFunds * scale,
+                      .bondYears = p.bondYears,
+                      .annualExpenses = p.annualExpenses * scale,
+                      .useMargin = p.useMargin,
+                      .marginPremium = p.marginPremium,
+                      .replenishBonds = p.replenishBonds,
+                      .repayMargin = p.repayMargin,
+                      .sellAtHigh = p.sellAtHigh};
   const std::int32_t survival =
-      SweepStartYears(History1871To1998(), p.initialFunds * scale, p.bondYears,
-                      p.annualExpenses * scale, p.earliestIndex, horizon, p.useMargin,
-                      p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
+      SweepStartYears(History1871To1998(), plan, p.earliestIndex, horizon, outcomes);
   std::sort(outcomes.begin(), outcomes.end(),
             [](const PathOutcome& a, const PathOutcome& b) { return a.startYear < b.startYear; });
   return survival;

@@ -29,10 +29,20 @@ struct Plan {
   bool sellAtHigh = false;
 };
 
+PathPlan PathOf(const Plan& p) {
+  return {.initialFunds = p.initialFunds,
+          .bondYears = p.bondYears,
+          .annualExpenses = p.annualExpenses,
+          .useMargin = p.useMargin,
+          .marginPremium = p.marginPremium,
+          .replenishBonds = p.replenishBonds,
+          .repayMargin = p.repayMargin,
+          .sellAtHigh = p.sellAtHigh};
+}
+
 int Sweep(const Plan& p, int horizon, std::vector<PathOutcome>& outcomes) {
-  return SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
-                         History1871To1998().YearToIndex(p.earliestYear), horizon, p.useMargin,
-                         p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh, outcomes);
+  return SweepStartYears(History1871To1998(), PathOf(p),
+                         History1871To1998().YearToIndex(p.earliestYear), horizon, outcomes);
 }
 
 struct HorizonCase {
@@ -82,9 +92,7 @@ TEST(SweepStartYears, RecordsAreTheSortedPathsOfEveryAdmissibleYear) {
   for (const PathOutcome& o : outcomes) {
     years.push_back(o.startYear);
     const int d = History1871To1998().YearToIndex(o.startYear);
-    EXPECT_EQ(o.finalValue, SimulatePath(History1871To1998(), p.initialFunds, p.bondYears,
-                                         p.annualExpenses, d, d + 30, p.useMargin, p.marginPremium,
-                                         p.replenishBonds, p.repayMargin, p.sellAtHigh));
+    EXPECT_EQ(o.finalValue, SimulatePath(History1871To1998(), PathOf(p), d, d + 30));
   }
   std::sort(years.begin(), years.end());
   for (size_t i = 0; i < years.size(); ++i) EXPECT_EQ(years[i], 1900 + static_cast<int>(i));
@@ -158,12 +166,11 @@ TEST(SweepStartYears, NoAdmissibleStartYear) {
 // years: both sweeps stop loudly instead.
 TEST(SweepStartYearsDeathTest, EarliestIndexBeforeTheSeriesStops) {
   std::vector<PathOutcome> outcomes;
-  EXPECT_DEATH_IF_SUPPORTED(SweepStartYears(History1871To1998(), 1000, 2, 50, -1, 10, true, 2, true,
-                                            true, false, outcomes),
+  EXPECT_DEATH_IF_SUPPORTED(SweepStartYears(History1871To1998(), PathOf(Plan{}), -1, 10, outcomes),
                             "precondition failed: earliestIndex >= 0");
-  EXPECT_DEATH_IF_SUPPORTED(SweepStartYearsReference(History1871To1998(), 1000, 2, 50, -1, 10, true,
-                                                     2, true, true, false, outcomes),
-                            "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(
+      SweepStartYearsReference(History1871To1998(), PathOf(Plan{}), -1, 10, outcomes),
+      "precondition failed: earliestIndex >= 0");
 }
 
 TEST(AdmissibleStartCount, MatchesTheLastReadableYear) {

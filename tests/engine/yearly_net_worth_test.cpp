@@ -31,6 +31,17 @@ struct Plan {
   bool sellAtHigh;
 };
 
+PathPlan PathOf(const Plan& p) {
+  return {.initialFunds = p.initialFunds,
+          .bondYears = p.bondYears,
+          .annualExpenses = p.annualExpenses,
+          .useMargin = p.useMargin,
+          .marginPremium = p.marginPremium,
+          .replenishBonds = p.replenishBonds,
+          .repayMargin = p.repayMargin,
+          .sellAtHigh = p.sellAtHigh};
+}
+
 // The calculator's starting plan and variations of it: larger sums, no
 // margin, the five-year-high signal, rebalancing off, a late earliest year
 // (few paths) and one past every horizon's last start year (none).
@@ -52,9 +63,7 @@ TEST(SweepYearlyNetWorths, EveryPointIsThePathOfThatManyYears) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
       const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
-                           earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
-                           p.repayMargin, p.sellAtHigh, paths);
+      SweepYearlyNetWorths(History1871To1998(), PathOf(p), earliestIndex, horizon, paths);
       ASSERT_EQ(paths.pathCount, AdmissibleStartCount(History1871To1998(), earliestIndex, horizon));
       ASSERT_EQ(paths.netWorths.size(), static_cast<size_t>(paths.pathCount * (horizon + 1)));
       EXPECT_EQ(paths.firstStartYear, p.earliestYear);
@@ -63,9 +72,7 @@ TEST(SweepYearlyNetWorths, EveryPointIsThePathOfThatManyYears) {
         const int start = earliestIndex + i;
         EXPECT_EQ(paths.StartYear(i), History1871To1998().IndexToYear(start));
         for (int k = 0; k <= horizon; ++k) {
-          const double expected = SimulatePath(
-              History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses, start, start + k,
-              p.useMargin, p.marginPremium, p.replenishBonds, p.repayMargin, p.sellAtHigh);
+          const double expected = SimulatePath(History1871To1998(), PathOf(p), start, start + k);
           ASSERT_EQ(Bits(paths.At(i, k)), Bits(expected))
               << "start " << History1871To1998().IndexToYear(start) << " after " << k << " years";
         }
@@ -80,13 +87,9 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
       SCOPED_TRACE(std::string(p.name) + ", horizon " + std::to_string(horizon));
       const int earliestIndex = History1871To1998().YearToIndex(p.earliestYear);
       std::vector<PathOutcome> outcomes;
-      SweepStartYears(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
-                      earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
-                      p.repayMargin, p.sellAtHigh, outcomes);
+      SweepStartYears(History1871To1998(), PathOf(p), earliestIndex, horizon, outcomes);
       YearlyNetWorths paths;
-      SweepYearlyNetWorths(History1871To1998(), p.initialFunds, p.bondYears, p.annualExpenses,
-                           earliestIndex, horizon, p.useMargin, p.marginPremium, p.replenishBonds,
-                           p.repayMargin, p.sellAtHigh, paths);
+      SweepYearlyNetWorths(History1871To1998(), PathOf(p), earliestIndex, horizon, paths);
       ASSERT_EQ(static_cast<size_t>(paths.pathCount), outcomes.size());
       std::map<int, double> lastPoints;
       for (int i = 0; i < paths.pathCount; ++i)
@@ -102,18 +105,18 @@ TEST(SweepYearlyNetWorths, LastPointsAreTheSweepsOutcomes) {
 // The caller's storage is reused: a second sweep with fewer paths leaves
 // nothing of the first.
 TEST(SweepYearlyNetWorths, ReplacesWhatThePathsHeld) {
+  const PathPlan starting = PathOf(kPlans[0]);
   YearlyNetWorths paths;
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, 0, 50, true, 2.0, true, true, false,
-                       paths);
+  SweepYearlyNetWorths(History1871To1998(), starting, 0, 50, paths);
   ASSERT_EQ(paths.pathCount, 77);
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1960), 30,
-                       true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), starting, History1871To1998().YearToIndex(1960), 30,
+                       paths);
   EXPECT_EQ(paths.pathCount, 8);
   EXPECT_EQ(paths.horizon, 30);
   EXPECT_EQ(paths.firstStartYear, 1960);
   EXPECT_EQ(paths.netWorths.size(), 8u * 31u);
-  SweepYearlyNetWorths(History1871To1998(), 1000, 2, 50, History1871To1998().YearToIndex(1990), 30,
-                       true, 2.0, true, true, false, paths);
+  SweepYearlyNetWorths(History1871To1998(), starting, History1871To1998().YearToIndex(1990), 30,
+                       paths);
   EXPECT_EQ(paths.pathCount, 0);
   EXPECT_TRUE(paths.netWorths.empty());
 }
@@ -122,16 +125,14 @@ TEST(SweepYearlyNetWorths, ReplacesWhatThePathsHeld) {
 // outside the series: the sweep stops loudly instead.
 TEST(SweepYearlyNetWorthsDeathTest, AStartBeforeOrAHorizonPastTheHistoryStops) {
   const MarketHistory& h = History1871To1998();
+  const PathPlan starting = PathOf(kPlans[0]);
   YearlyNetWorths paths;
-  EXPECT_DEATH_IF_SUPPORTED(
-      SweepYearlyNetWorths(h, 1000, 2, 50, -1, 10, true, 2, true, true, false, paths),
-      "precondition failed: earliestIndex >= 0");
-  EXPECT_DEATH_IF_SUPPORTED(SweepYearlyNetWorths(h, 1000, 2, 50, 0, h.LastReadableIndex() + 1, true,
-                                                 2, true, true, false, paths),
+  EXPECT_DEATH_IF_SUPPORTED(SweepYearlyNetWorths(h, starting, -1, 10, paths),
+                            "precondition failed: earliestIndex >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(SweepYearlyNetWorths(h, starting, 0, h.LastReadableIndex() + 1, paths),
                             "precondition failed: horizon >= 0");
-  EXPECT_DEATH_IF_SUPPORTED(
-      SweepYearlyNetWorths(h, 1000, 2, 50, 0, -1, true, 2, true, true, false, paths),
-      "precondition failed: horizon >= 0");
+  EXPECT_DEATH_IF_SUPPORTED(SweepYearlyNetWorths(h, starting, 0, -1, paths),
+                            "precondition failed: horizon >= 0");
 }
 
 }  // namespace
