@@ -392,6 +392,22 @@ namespace {
 constexpr VectorKernels<void (*)(const LaneJob&)> kPlayConsecutivePaths =
     KESTRUM_VECTOR_KERNELS(PlayConsecutivePaths);
 
+// The paths of a plan with flows or a fee, each year by SimulateYear.
+void PlayPathsOneByOne(const MarketHistory& history, const PathPlan& plan, int firstStartIndex,
+                       int pathCount, std::span<const NetWorthCheckpoint> checkpoints,
+                       const int* activePaths) {
+  for (int i = 0; i < pathCount; ++i) {
+    PathState state = StartPath(plan);
+    int played = 0;
+    for (std::size_t c = 0; c < checkpoints.size() && i < activePaths[c]; ++c) {
+      for (; played < checkpoints[c].years; ++played) {
+        SimulateYear(history, state, plan, firstStartIndex + i + played);
+      }
+      if (i < checkpoints[c].paths) checkpoints[c].out[i] = NetWorth(state);
+    }
+  }
+}
+
 }  // namespace
 
 void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
@@ -416,6 +432,10 @@ void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan
   for (std::size_t c = checkpoints.size(); c-- > 0;) {
     active = std::max(active, checkpoints[c].paths);
     activePaths[c] = active;
+  }
+  if (!IsPlainPlan(plan)) {
+    PlayPathsOneByOne(history, plan, firstStartIndex, pathCount, checkpoints, activePaths);
+    return;
   }
 
   // One allocation for the plan's margin factors and the lanes' balances.

@@ -19,8 +19,14 @@ double SimulatePath(const MarketHistory& history, double initialFunds, double bo
                     double annualExpenses, int startIndex, int endIndex, bool useMargin,
                     double marginPremium, bool replenishBonds, bool repayMargin, bool sellAtHigh) {
   return SimulatePath(history,
-                      {initialFunds, bondYears, annualExpenses, useMargin, marginPremium,
-                       replenishBonds, repayMargin, sellAtHigh},
+                      {.initialFunds = initialFunds,
+                       .bondYears = bondYears,
+                       .annualExpenses = annualExpenses,
+                       .useMargin = useMargin,
+                       .marginPremium = marginPremium,
+                       .replenishBonds = replenishBonds,
+                       .repayMargin = repayMargin,
+                       .sellAtHigh = sellAtHigh},
                       startIndex, endIndex);
 }
 

@@ -11,8 +11,9 @@ std::vector<TracedYear> TracePath(const MarketHistory& history, const PathPlan& 
   std::vector<TracedYear> years;
   PathState state = StartPath(plan);
   for (int d = startIndex; d < endIndex; ++d) {
-    const bool sellSignal = SimulateYear(history, state, plan, d);
-    years.push_back({history.IndexToYear(d), sellSignal, state});
+    const PlayedYear played = SimulateYear(history, state, plan, d);
+    years.push_back(
+        {history.IndexToYear(d), played.sellSignal, played.income, played.withdrawal, state});
   }
   return years;
 }

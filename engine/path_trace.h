@@ -13,7 +13,9 @@ namespace kestrum {
 struct TracedYear {
   int year;  // calendar year
   bool sellSignal;
-  PathState after;  // the balances after the year, and next year's expenses
+  double income;      // the flows paid in the year
+  double withdrawal;  // the year's expenses less that income
+  PathState after;    // the balances after the year, and next year's expenses
 };
 
 // The years startIndex to endIndex - 1, with SimulatePath's preconditions.

@@ -98,7 +98,8 @@ TEST(SimulateYear, EveryOptionYearByYear) {
   PathState s = StartPath({.initialFunds = 100000, .bondYears = 2, .annualExpenses = 5000});
   for (const TraceRow& row : kRows) {
     SCOPED_TRACE(row.year);
-    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year)),
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(row.year))
+                  .sellSignal,
               row.sellSignal);
     EXPECT_EQ(Dollars(s.stocks), row.stocks);
     EXPECT_EQ(Dollars(s.bonds), row.bonds);
@@ -115,7 +116,7 @@ TEST(SimulateYear, CeilingWithoutDebtLeavesACreditOfWhatItSold) {
   PathState s = StartPath({.initialFunds = 100000, .bondYears = 0, .annualExpenses = 30000});
   SimulateYear(History1871To1998(), s, plan, 0);
   SimulateYear(History1871To1998(), s, plan, 1);
-  EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, 2));
+  EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, 2).sellSignal);
   EXPECT_EQ(Cents(s.stocks), 1852725);
   EXPECT_EQ(Cents(s.marginDebt), -661394);
 }
@@ -134,12 +135,13 @@ TEST(SimulateYear, CeilingSaleEqualsRepaymentIn1933) {
   EXPECT_EQ(Cents(s.expenses), 377193);
 
   PathState ceiling = s;
-  const double halfStocks = ApplyHalfStockCeiling(ceiling);
+  const double halfStocks = ApplyHalfStockCeiling(ceiling, ceiling.expenses);
   EXPECT_EQ(Cents(ceiling.stocks), 3240663);
   EXPECT_EQ(Cents(ceiling.marginDebt), 1243139);
   EXPECT_EQ(ceiling.marginDebt + ceiling.expenses, halfStocks);
 
-  EXPECT_FALSE(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(1933)));
+  EXPECT_FALSE(
+      SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(1933)).sellSignal);
   EXPECT_EQ(Cents(s.stocks), 5018686);
   EXPECT_EQ(Cents(s.marginDebt), 1676395);
   EXPECT_EQ(s.bonds, 0);
@@ -162,9 +164,9 @@ TEST(SimulateYear, AfterAForcedSaleTheTieBorrowsAtEverySize) {
     for (int year = 1929; year < 1933; ++year)
       SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(year));
     PathState ceiling = s;
-    const double halfStocks = ApplyHalfStockCeiling(ceiling);
+    const double halfStocks = ApplyHalfStockCeiling(ceiling, ceiling.expenses);
     ASSERT_LT(ceiling.stocks, s.stocks) << "the ceiling must fire";
-    EXPECT_TRUE(WithinHalfStocks(ceiling, halfStocks));
+    EXPECT_TRUE(WithinHalfStocks(ceiling, halfStocks, ceiling.expenses));
 
     SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(1933));
     EXPECT_NEAR(s.stocks, 50186.86 * scale, 0.01 * scale) << "1933's spending was sold";
@@ -200,7 +202,7 @@ TEST(ApplyHalfStockCeiling, FiresAtHalfAndKeepsNetWorth) {
     s.marginDebt = c.marginDebt;
     s.expenses = c.expenses;
     const double before = NetWorth(s);
-    const double half = ApplyHalfStockCeiling(s);
+    const double half = ApplyHalfStockCeiling(s, s.expenses);
     EXPECT_EQ(half, s.stocks * 0.5);
     EXPECT_EQ(NetWorth(s), before) << "the sale must raise exactly what it repays";
     EXPECT_EQ(s.stocks, c.stocksAfter);
@@ -220,7 +222,8 @@ TEST(SimulateYear, PriceHighSignal) {
                       {1879, false}, {1880, true}, {1929, true}, {1930, false}};
   for (const auto& y : kYears) {
     PathState s = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 10});
-    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year)),
+    EXPECT_EQ(SimulateYear(History1871To1998(), s, plan, History1871To1998().YearToIndex(y.year))
+                  .sellSignal,
               y.signal)
         << y.year;
   }
@@ -230,16 +233,16 @@ TEST(SimulateYear, KeepPaceSignalSigns) {
   const PathPlan plan{};
   // First year with whole-dollar funds: the share equals the start ratio.
   PathState s = StartPath({.initialFunds = 1000, .bondYears = 2, .annualExpenses = 50});
-  EXPECT_TRUE(SimulateYear(History1871To1998(), s, plan, 10));
+  EXPECT_TRUE(SimulateYear(History1871To1998(), s, plan, 10).sellSignal);
 
   PathState broke = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 50});
   broke.stocks = -10;
-  EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10))
+  EXPECT_TRUE(SimulateYear(History1871To1998(), broke, plan, 10).sellSignal)
       << "a negative net worth turns the signal on";
 
   PathState zero = StartPath({.initialFunds = 1000, .bondYears = 0, .annualExpenses = 50});
   zero.stocks = 0;
-  EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10))
+  EXPECT_FALSE(SimulateYear(History1871To1998(), zero, plan, 10).sellSignal)
       << "a net worth of zero turns it off";
 }
 
