@@ -15,6 +15,7 @@ CCalculatorApp::~CCalculatorApp() = default;
 wnd::BOOL CCalculatorApp::InitInstance() {
   CCalculatorDlg dlg;
   if (m_startHistory) dlg.SetStartHistory(*m_startHistory);
+  if (m_startPlan) dlg.SetStartPlan(*m_startPlan);
   m_pMainWnd = &dlg;
   m_dialog = &dlg;
   // Whether it ended with IDOK, IDCANCEL or could not be made, the program

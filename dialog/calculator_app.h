@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/named_history.h"
+#include "model/plan_request.h"
 #include "wnd/win_app.h"
 
 namespace kestrum {
@@ -22,6 +23,11 @@ class CCalculatorApp : public wnd::CWinApp {
 
   // The market history the calculator starts with, instead of 1871 to 1998.
   void SetStartHistory(NamedHistory history) { m_startHistory = std::move(history); }
+  // The plan it opens on, instead of the starting plan; its history too.
+  void SetStartPlan(Plan plan) {
+    m_startHistory = plan.history;
+    m_startPlan = std::move(plan);
+  }
   // The help text, its years and counts of start years those of the
   // history the calculator shows.
   std::string GetHelpText() const override;
@@ -30,6 +36,7 @@ class CCalculatorApp : public wnd::CWinApp {
 
  private:
   std::optional<NamedHistory> m_startHistory;
+  std::optional<Plan> m_startPlan;
   const class CCalculatorDlg* m_dialog = nullptr;
 };
 

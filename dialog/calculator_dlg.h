@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
@@ -66,6 +67,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // The history to start with, before the dialog is created; the earliest
   // year then starts at its first year.
   void SetStartHistory(NamedHistory history);
+  // A plan to show once the dialog has opened, as LoadPlan shows it, in
+  // place of the starting plan (the window's command line).
+  void SetStartPlan(Plan plan) { m_startPlan = std::move(plan); }
   // Reads the history file and, unless it is refused, makes it the third
   // choice and the history in use. A refusal is shown in a message box
   // and changes nothing. Returns whether the file was taken.
@@ -213,6 +217,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   GridFigures m_gridFigures{};  // what the grid shows, for Copy results
   wnd::HICON m_hIcon;
   CalculatorSettings m_settings;
+  std::optional<Plan> m_startPlan;
 };
 
 }  // namespace kestrum

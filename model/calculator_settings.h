@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/market_series.h"
+#include "engine/path_simulation.h"
 
 namespace kestrum {
 
@@ -57,6 +59,10 @@ struct CalculatorSettings {
   // Not a field of its own: the first year of the market history in use,
   // the lowest earliest year the field accepts.
   std::int32_t m_historyFirstYear = kFirstDataYear;
+  // Other income and spending (at most kMaxFlows, in the order they add
+  // up) and the yearly fee in percent of the stocks; not fields either.
+  std::vector<Flow> m_flows;
+  double m_feePercent = 0;
 
   // Parses, tests and stores one field's whole text and applies its lock
   // rule. When accepted, every new value is already stored and the three

@@ -12,6 +12,8 @@ PathPlan PathPlanOf(const CalculatorSettings& settings, bool replenishBonds, boo
   plan.replenishBonds = replenishBonds;
   plan.repayMargin = repayMargin;
   plan.sellAtHigh = settings.m_sellAtHigh;
+  plan.flows = settings.m_flows;
+  plan.feePercent = settings.m_feePercent;
   return plan;
 }
 

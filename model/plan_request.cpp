@@ -8,6 +8,7 @@
 #include "model/format_text.h"
 #include "model/history_file.h"
 #include "model/plan_file.h"
+#include "model/plan_flows.h"
 #include "model/text_parsing.h"
 
 namespace kestrum {
@@ -65,14 +66,16 @@ std::string DecodeQueryPart(std::string_view part) {
   return text;
 }
 
-// Letters, digits and "-._~" stand as they are; every other byte is escaped.
+// Letters, digits and "-._~," stand as they are (a flow's parts are
+// separated by commas, which an address may hold); every other byte is
+// escaped.
 std::string EncodeQueryPart(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string part;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
+        c == '.' || c == '_' || c == '~' || c == ',') {
       part += c;
     } else {
       part += '%';
@@ -231,6 +234,24 @@ Checked<Plan> ResolvePlanOver(Plan plan, const PlanRequest& request) {
     }
     s.m_earliestYear = std::get<std::int32_t>(year);
   }
+  // Flows given stand instead of the plan's own.
+  if (!request.flows.empty()) s.m_flows.clear();
+  for (const PlanRequest::FlowValue& given : request.flows) {
+    const char* option = given.income ? "--income" : "--spending";
+    if (s.m_flows.size() == kMaxFlows) {
+      return RefuseValue(option, given.value,
+                         "is one more than the " + std::to_string(kMaxFlows) +
+                             " flows of income and spending a plan may have");
+    }
+    Checked<Flow> flow = ReadFlowOption(option, given.value, given.income);
+    if (auto* refusal = std::get_if<Refusal>(&flow)) return *refusal;
+    s.m_flows.push_back(std::move(std::get<Flow>(flow)));
+  }
+  if (request.fee) {
+    const Checked<double> fee = ReadFeeOption(*request.fee);
+    if (auto* refusal = std::get_if<Refusal>(&fee)) return *refusal;
+    s.m_feePercent = std::get<double>(fee);
+  }
   return plan;
 }
 
@@ -243,7 +264,7 @@ struct ValueOption {
   std::optional<std::string>* value;
 };
 
-std::array<ValueOption, 8> ValueOptions(PlanRequest& request) {
+std::array<ValueOption, 9> ValueOptions(PlanRequest& request) {
   return {{{"funds", &request.funds},
            {"expenses", &request.expenses},
            {"rate", &request.rate},
@@ -251,7 +272,8 @@ std::array<ValueOption, 8> ValueOptions(PlanRequest& request) {
            {"margin-premium", &request.marginPremium},
            {"trigger", &request.trigger},
            {"earliest", &request.earliest},
-           {"history", &request.history}}};
+           {"history", &request.history},
+           {"fee", &request.fee}}};
 }
 
 }  // namespace
@@ -263,6 +285,10 @@ std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name
       *option.value = std::string(value);
       return std::nullopt;
     }
+  }
+  if (name == "income" || name == "spending") {
+    request.flows.push_back({name == "income", std::string(value)});
+    return std::nullopt;
   }
   const std::pair<const char*, bool*> flags[] = {{"no-margin", &request.noMargin},
                                                  {"no-replenish", &request.noReplenish},
@@ -284,6 +310,22 @@ bool DropRefusedOption(PlanRequest& request, const Refusal& refusal) {
       option.value->reset();
       return true;
     }
+  }
+  for (const bool income : {true, false}) {
+    if (refusal.option != (income ? "--income" : "--spending")) continue;
+    auto& flows = request.flows;
+    auto refused = flows.end();
+    for (auto f = flows.begin(); f != flows.end(); ++f) {
+      if (f->income != income) continue;
+      if (std::holds_alternative<Refusal>(ReadFlowOption(refusal.option, f->value, income))) {
+        refused = f;
+        break;
+      }
+      refused = f;  // none refused: one too many, the last
+    }
+    if (refused == flows.end()) return false;
+    flows.erase(refused);
+    return true;
   }
   // Not names an address gives, but a request may hold them.
   if (refusal.option == "--history-file" && request.historyFile) {
@@ -334,6 +376,10 @@ std::vector<std::pair<std::string, std::string>> PlanOptionsOf(const Plan& plan)
     if (&*plan.history == &History1871To1998()) options.emplace_back("history", "1998");
     if (&*plan.history == &History1871To2026()) options.emplace_back("history", "2026");
   }
+  for (const Flow& flow : s.m_flows) {
+    options.emplace_back(flow.amount < 0 ? "spending" : "income", FlowOptionText(flow));
+  }
+  if (s.m_feePercent != 0) options.emplace_back("fee", ShortestDecimal(s.m_feePercent));
   return options;
 }
 
@@ -386,6 +432,10 @@ std::string PlanLine(const Plan& plan, bool withSpending, MoneyStyle money) {
   if (withSpending) {
     line += "expenses " + MoneyText(s.m_annualExpenses, money) + " (" +
             FieldText(s, InputField::WithdrawalRate) + "), ";
+  }
+  for (const Flow& flow : s.m_flows) line += FlowWords(flow) + ", ";
+  if (s.m_feePercent != 0) {
+    line += "fee " + ShortestDecimal(s.m_feePercent) + "% of the stocks a year, ";
   }
   line += ShortestDecimal(s.m_bondYears) + " years of expenses in bonds, ";
   line += s.m_useMargin

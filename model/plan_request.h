@@ -76,6 +76,13 @@ struct PlanRequest {
   bool noMargin = false;
   bool noReplenish = false;
   bool noRepay = false;
+  // --income and --spending in the order given, each AMOUNT,YEARS[,GROWTH[,NAME]].
+  struct FlowValue {
+    bool income = true;
+    std::string value;
+  };
+  std::vector<FlowValue> flows;
+  std::optional<std::string> fee;
 };
 
 // Sets the option of that name (without "--"), as an address gives it: a
@@ -88,7 +95,7 @@ std::optional<Refusal> SetPlanOption(PlanRequest& request, std::string_view name
 // of the request applied, or the refusal of the first bad value: the plan
 // file first, then the history (the earliest year's default and lowest
 // value are its first year), then in the order of the fields above
-// (--funds, --expenses, ...).
+// (--funds, --expenses, ..., the flows in their order, --fee).
 Checked<Plan> ResolvePlan(const PlanRequest& request);
 
 // The request applied over a plan, as ResolvePlan applies it over the
@@ -100,14 +107,16 @@ Checked<Plan> ResolvePlan(const PlanRequest& request);
 // read here.
 Checked<Plan> ResolvePlanOver(Plan plan, const PlanRequest& request);
 
-// Drops the option a refusal of ResolvePlan names from the request; false
+// Drops the option a refusal of ResolvePlan names from the request (of the
+// flows, the first of that option that is refused, else its last); false
 // when it names none of the request's options.
 bool DropRefusedOption(PlanRequest& request, const Refusal& refusal);
 
 // The options, by their names without "--", that ask for this plan: only
 // those that differ from the starting plan, each number as a person writes
 // it, the shortest text that reads back as the same double ("1000000"), a
-// flag with an empty value.
+// flag with an empty value, each flow as an "income" or "spending" of its
+// own, in the plan's order.
 // ResolvePlan of them gives the same funds and expenses, and so the same
 // figures; the rate too whenever it is the one the expenses give or the
 // one that gives them.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/format_text.h"
+#include "model/plan_flows.h"
 
 namespace kestrum::cli {
 
@@ -125,14 +126,32 @@ std::string PlanJson(const Plan& plan, PlanSpending spending) {
   if (spending == PlanSpending::kShown) {
     json.Number("withdrawalRate", s.m_withdrawalRate).Number("annualExpenses", s.m_annualExpenses);
   }
-  return json.Number("bondYears", s.m_bondYears)
+  json.Number("bondYears", s.m_bondYears)
       .Bool("useMargin", s.m_useMargin)
       .Number("marginPremium", s.m_marginPremium)
       .Bool("replenishBonds", plan.replenishBonds)
       .Bool("repayMargin", plan.repayMargin)
       .Bool("sellAtHigh", s.m_sellAtHigh)
-      .Integer("earliestYear", s.m_earliestYear)
-      .str();
+      .Integer("earliestYear", s.m_earliestYear);
+  // Only a plan that has them, so that every other plan's object stays as
+  // it always was.
+  if (!s.m_flows.empty() || s.m_feePercent != 0) {
+    std::vector<std::string> flows;
+    for (const Flow& f : s.m_flows) {
+      JsonObject flow;
+      flow.Number("amount", f.amount).Integer("firstYear", f.firstYear);
+      if (f.lastYear) {
+        flow.Integer("lastYear", *f.lastYear);
+      } else {
+        flow.Null("lastYear");
+      }
+      flows.push_back(flow.Add("growth", JsonString(GrowthWord(f.growth)))
+                          .Add("name", JsonString(f.name))
+                          .str());
+    }
+    json.Add("flows", JsonArray(flows)).Number("fee", s.m_feePercent);
+  }
+  return json.str();
 }
 
 std::string HistoryJson(const Plan& plan) {

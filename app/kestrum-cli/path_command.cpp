@@ -5,8 +5,8 @@
 #include "engine/path_simulation.h"
 #include "engine/path_trace.h"
 #include "model/format_text.h"
-#include "model/result_column.h"
 #include "model/path_plan.h"
+#include "model/result_column.h"
 
 namespace kestrum::cli {
 namespace {
@@ -46,6 +46,10 @@ Trace InStartYearDollars(const Plan& plan, int startYear, int horizon, Trace tra
          {&after.stocks, &after.bonds, &after.marginDebt, &after.expenses, &trace.netWorths[i]}) {
       *value = kestrum::InStartYearDollars(history, *value, start, years);
     }
+    // The year's income and withdrawal are in its own dollars, after i years.
+    for (double* value : {&trace.years[i].income, &trace.years[i].withdrawal}) {
+      *value = kestrum::InStartYearDollars(history, *value, start, years - 1);
+    }
   }
   trace.finalValue = kestrum::InStartYearDollars(history, trace.finalValue, start, horizon);
   return trace;
@@ -60,17 +64,30 @@ std::string Heading(const char* name, int dollarsOf) {
   return dollarsOf != 0 ? std::string(name) + " (" + std::to_string(dollarsOf) + " $)" : name;
 }
 
+// A plan with flows shows each year's income and what it left to withdraw.
+bool HasFlows(const Plan& plan) { return !plan.settings.m_flows.empty(); }
+
+// The row's cells, with the flows' two after the signal when shown.
+std::vector<std::string> PathRow(std::vector<std::string> cells, bool flows, std::string income,
+                                 std::string withdrawal) {
+  if (flows) cells.insert(cells.begin() + 2, {std::move(income), std::move(withdrawal)});
+  return cells;
+}
+
 std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& trace,
                      int dollarsOf) {
+  const bool flows = HasFlows(plan);
   std::vector<std::vector<std::string>> rows = {
-      {"Year", "Signal", Heading("Stocks", dollarsOf), Heading("Bonds", dollarsOf),
-       Heading("Margin debt", dollarsOf), Heading("Next expenses", dollarsOf),
-       Heading("Net worth", dollarsOf)}};
+      PathRow({"Year", "Signal", Heading("Stocks", dollarsOf), Heading("Bonds", dollarsOf),
+               Heading("Margin debt", dollarsOf), Heading("Next expenses", dollarsOf),
+               Heading("Net worth", dollarsOf)},
+              flows, Heading("Income", dollarsOf), Heading("Withdrawal", dollarsOf))};
   for (std::size_t i = 0; i < trace.years.size(); ++i) {
     const TracedYear& y = trace.years[i];
-    rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off", Money(y.after.stocks),
-                    Money(y.after.bonds), Money(y.after.marginDebt), Money(y.after.expenses),
-                    Money(trace.netWorths[i])});
+    rows.push_back(PathRow({std::to_string(y.year), y.sellSignal ? "on" : "off",
+                            Money(y.after.stocks), Money(y.after.bonds), Money(y.after.marginDebt),
+                            Money(y.after.expenses), Money(trace.netWorths[i])},
+                           flows, Money(y.income), Money(y.withdrawal)));
   }
   return PlanSummary(plan) + "Path from " + std::to_string(startYear) + " over " +
          std::to_string(horizon) + (horizon == 1 ? " year" : " years") + "\n\n" + TextTable(rows) +
@@ -80,16 +97,20 @@ std::string PathText(const Plan& plan, int startYear, int horizon, const Trace& 
 
 // One rectangle for a spreadsheet: a row per year, its columns in the
 // window's list's order, the last row's net worth being the final value.
-std::string PathCsv(const Trace& trace, int dollarsOf) {
-  std::string csv = CsvLine({"year", "sellSignal", Heading("stocks", dollarsOf),
-                             Heading("bonds", dollarsOf), Heading("marginDebt", dollarsOf),
-                             Heading("nextExpenses", dollarsOf), Heading("netWorth", dollarsOf)});
+std::string PathCsv(const Plan& plan, const Trace& trace, int dollarsOf) {
+  const bool flows = HasFlows(plan);
+  std::string csv =
+      CsvLine(PathRow({"year", "sellSignal", Heading("stocks", dollarsOf),
+                       Heading("bonds", dollarsOf), Heading("marginDebt", dollarsOf),
+                       Heading("nextExpenses", dollarsOf), Heading("netWorth", dollarsOf)},
+                      flows, Heading("income", dollarsOf), Heading("withdrawal", dollarsOf)));
   for (std::size_t i = 0; i < trace.years.size(); ++i) {
     const TracedYear& y = trace.years[i];
-    csv += CsvLine({std::to_string(y.year), y.sellSignal ? "on" : "off",
-                    ShortestDecimal(y.after.stocks), ShortestDecimal(y.after.bonds),
-                    ShortestDecimal(y.after.marginDebt), ShortestDecimal(y.after.expenses),
-                    ShortestDecimal(trace.netWorths[i])});
+    csv += CsvLine(PathRow(
+        {std::to_string(y.year), y.sellSignal ? "on" : "off", ShortestDecimal(y.after.stocks),
+         ShortestDecimal(y.after.bonds), ShortestDecimal(y.after.marginDebt),
+         ShortestDecimal(y.after.expenses), ShortestDecimal(trace.netWorths[i])},
+        flows, ShortestDecimal(y.income), ShortestDecimal(y.withdrawal)));
   }
   return csv;
 }
@@ -101,6 +122,8 @@ std::string PathJson(const Plan& plan, int startYear, int horizon, const Trace& 
     years.push_back(JsonObject()
                         .Integer("year", y.year)
                         .Bool("sellSignal", y.sellSignal)
+                        .Number("income", y.income)
+                        .Number("withdrawal", y.withdrawal)
                         .Number("stocks", y.after.stocks)
                         .Number("bonds", y.after.bonds)
                         .Number("marginDebt", y.after.marginDebt)
@@ -164,7 +187,7 @@ Checked<std::string> PathCommand::Run(const Plan& plan, OutputFormat format) con
     case OutputFormat::Text:
       return PathText(plan, startYear, years, trace, dollarsOf);
     case OutputFormat::Csv:
-      return PathCsv(trace, dollarsOf);
+      return PathCsv(plan, trace, dollarsOf);
     case OutputFormat::Json:
       return PathJson(plan, startYear, years, trace, dollarsOf);
   }

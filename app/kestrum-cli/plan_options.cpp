@@ -2,7 +2,7 @@
 
 namespace kestrum::cli {
 
-PlanOptions::PlanOptions(CLI::App& app) {
+PlanOptions::PlanOptions(CLI::App& app) : m_app(&app) {
   const std::string group = "Plan options (defaults: the calculator's plan at start-up)";
   m_planFileOption =
       app.add_option("--plan", m_planFile,
@@ -55,6 +55,28 @@ PlanOptions::PlanOptions(CLI::App& app) {
                      "dividend, cpi and rate")
           ->option_text("PATH")
           ->group(group);
+  const char* flowText = "AMOUNT,YEARS[,GROWTH[,NAME]]";
+  const char* flowHelp =
+      " a year besides the expenses, repeatable: AMOUNT a plain number above 0; YEARS the plan "
+      "years it is paid in, 8 (that year), 1-12 or 8- (to the end), 1 being the first year of a "
+      "path; GROWTH prices (default: in start-year dollars, following prices from the start), "
+      "fixed (never adjusted) or fixed-then-prices (following prices once it has been paid); "
+      "NAME any text";
+  m_incomeOption = app.add_option("--income", m_income, std::string("Other income") + flowHelp)
+                       ->option_text(flowText)
+                       ->expected(1)
+                       ->take_all()
+                       ->group(group);
+  m_spendingOption =
+      app.add_option("--spending", m_spending, std::string("Other spending") + flowHelp)
+          ->option_text(flowText)
+          ->expected(1)
+          ->take_all()
+          ->group(group);
+  m_feeOption =
+      app.add_option("--fee", m_fee, "A yearly fee in percent of the stocks, below 100 (default 0)")
+          ->option_text("PERCENT")
+          ->group(group);
 }
 
 Checked<Plan> PlanOptions::Resolve() const {
@@ -75,7 +97,25 @@ Checked<Plan> PlanOptions::Resolve() const {
   request.noMargin = m_noMargin;
   request.noReplenish = m_noReplenish;
   request.noRepay = m_noRepay;
+  // The flows in the order they were given, income and spending mixed, as
+  // their amounts add up.
+  std::size_t income = 0, spending = 0;
+  for (const CLI::Option* option : m_app->parse_order()) {
+    if (option == m_incomeOption && income < m_income.size()) {
+      request.flows.push_back({true, m_income[income++]});
+    } else if (option == m_spendingOption && spending < m_spending.size()) {
+      request.flows.push_back({false, m_spending[spending++]});
+    }
+  }
+  request.fee = given(m_feeOption, m_fee);
   return ResolvePlan(request);
+}
+
+bool PlanOptions::AnyGiven() const {
+  for (const CLI::Option* option : m_app->get_options()) {
+    if (option->get_group().rfind("Plan options", 0) == 0 && option->count() > 0) return true;
+  }
+  return false;
 }
 
 }  // namespace kestrum::cli

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <string>
+#include <vector>
 
 #include "model/plan_request.h"
 
@@ -22,6 +23,8 @@ class PlanOptions {
   // The plan, or the refusal of the first bad value in the order the
   // options are listed in the help.
   Checked<Plan> Resolve() const;
+  // Whether the command line gave any of them.
+  bool AnyGiven() const;
 
  private:
   std::string m_funds;
@@ -37,6 +40,10 @@ class PlanOptions {
   bool m_noMargin = false;
   bool m_noReplenish = false;
   bool m_noRepay = false;
+  std::vector<std::string> m_income;
+  std::vector<std::string> m_spending;
+  std::string m_fee;
+  const CLI::App* m_app;
   CLI::Option* m_fundsOption;
   CLI::Option* m_expensesOption;
   CLI::Option* m_rateOption;
@@ -47,6 +54,9 @@ class PlanOptions {
   CLI::Option* m_historyOption;
   CLI::Option* m_historyFileOption;
   CLI::Option* m_planFileOption;
+  CLI::Option* m_incomeOption;
+  CLI::Option* m_spendingOption;
+  CLI::Option* m_feeOption;
 };
 
 }  // namespace kestrum::cli

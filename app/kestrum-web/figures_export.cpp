@@ -77,6 +77,7 @@ std::string PathJson(const Plan& plan, int startYear, int horizon) {
     if (json.size() > 1) json += ", ";
     json += "{\"year\": " + std::to_string(y.year) +
             ", \"sellSignal\": " + (y.sellSignal ? "true" : "false") +
+            ", \"income\": " + Number(y.income) + ", \"withdrawal\": " + Number(y.withdrawal) +
             ", \"stocks\": " + Number(y.after.stocks) + ", \"bonds\": " + Number(y.after.bonds) +
             ", \"marginDebt\": " + Number(y.after.marginDebt) +
             ", \"nextExpenses\": " + Number(y.after.expenses) + "}";

@@ -12,10 +12,10 @@
 kestrum::CCalculatorApp theApp;
 
 int main(int argc, char** argv) {
-  std::optional<kestrum::NamedHistory> history;
-  if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv, history)) {
+  std::optional<kestrum::Plan> plan;
+  if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv, plan)) {
     return *exitCode;
   }
-  if (history) theApp.SetStartHistory(std::move(*history));
+  if (plan) theApp.SetStartPlan(std::move(*plan));
   return kestrum::wnd::qt::AfxQtMain(argc, argv);
 }

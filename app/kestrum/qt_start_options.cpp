@@ -68,7 +68,7 @@ bool IsSet(const char* variable) {
 }  // namespace
 
 std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<NamedHistory>& startHistory) {
+                                    std::optional<Plan>& startPlan) {
   CStartOptions options(
       "Qt reads its options with one dash or two (-platform offscreen or --platform offscreen); "
       "kestrum refuses every other option. Without a display (neither DISPLAY nor "
@@ -105,7 +105,7 @@ std::optional<int> ReadStartOptions(int argc, const char* const* argv,
     given.emplace_back(argv[i]);
   }
   if (const std::optional<int> exitCode =
-          options.Parse(args, given, std::cout, std::cerr, startHistory)) {
+          options.Parse(args, given, std::cout, std::cerr, startPlan)) {
     return exitCode;
   }
 

@@ -6,15 +6,15 @@
 
 #include <optional>
 
-#include "model/named_history.h"
+#include "model/plan_request.h"
 
 namespace kestrum {
 
 // The exit status when the program ends without opening the window, having
 // written its help, version or one-line refusal; nothing when the window
-// opens, with argv left as given for Qt. startHistory receives the history
-// that --history or --history-file chose, and is left as it is without them.
+// opens, with argv left as given for Qt. startPlan receives the plan that
+// the plan options asked for, and is left as it is without them.
 std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<NamedHistory>& startHistory);
+                                    std::optional<Plan>& startPlan);
 
 }  // namespace kestrum

@@ -5,7 +5,6 @@
 #include <utility>
 #include <variant>
 
-#include "model/history_file.h"
 #include "res/version_block.h"
 
 namespace kestrum {
@@ -24,30 +23,18 @@ CStartOptions::CStartOptions(const std::string& footer)
           "each year of 1871 to 2026, how often would the money have lasted 10, 20, 30, 40 and 50 "
           "years, and how much would have been left? kestrum opens the calculator window; "
           "kestrum-cli computes the same plans from a terminal or a script.",
-          "kestrum") {
+          "kestrum"),
+      m_planOptions(m_app) {
   namespace version = version_block;
   m_app.set_help_flag("-h,--help", "Print this help and exit");
   m_app.set_version_flag("--version",
                          std::string(version::kInternalName) + " " + version::kProductVersion);
   m_app.footer(footer);
-  m_historyOption =
-      m_app
-          .add_option("--history", m_history,
-                      "The market history to start with: 2026 for 1871 to 2026 (the default), "
-                      "1998 for 1871 to 1998")
-          ->option_text("1998|2026");
-  m_historyFileOption =
-      m_app
-          .add_option("--history-file", m_historyFile,
-                      "Start with a market history of your own: a CSV file with the columns "
-                      "year, price, dividend, cpi and rate")
-          ->option_text("PATH");
 }
 
 std::optional<int> CStartOptions::Parse(const std::vector<std::string>& args,
                                         const std::vector<std::string>& given, std::ostream& out,
-                                        std::ostream& err,
-                                        std::optional<NamedHistory>& startHistory) {
+                                        std::ostream& err, std::optional<Plan>& startPlan) {
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -69,25 +56,13 @@ std::optional<int> CStartOptions::Parse(const std::vector<std::string>& args,
     return Refuse(err, e.what());
   }
 
-  if (m_historyOption->count() > 0 && m_historyFileOption->count() > 0) {
+  if (m_app.get_option("--history")->count() > 0 &&
+      m_app.get_option("--history-file")->count() > 0) {
     return Refuse(err, "--history cannot be given together with --history-file");
   }
-  if (m_historyOption->count() > 0) {
-    if (m_history == "1998") {
-      startHistory = BuiltIn(BuiltInHistory::To1998);
-    } else if (m_history == "2026") {
-      startHistory = BuiltIn(BuiltInHistory::To2026);
-    } else {
-      return Refuse(err, "--history: \"" + m_history + "\" is neither 1998 nor 2026");
-    }
-  }
-  if (m_historyFileOption->count() > 0) {
-    HistoryRead read = ReadHistoryFile(m_historyFile);
-    if (const auto* refusal = std::get_if<HistoryRefusal>(&read)) {
-      return Refuse(err, refusal->message);
-    }
-    startHistory = FromFile(std::move(std::get<MarketHistory>(read)), m_historyFile);
-  }
+  Checked<Plan> plan = m_planOptions.Resolve();
+  if (const auto* refusal = std::get_if<Refusal>(&plan)) return Refuse(err, refusal->message);
+  if (m_planOptions.AnyGiven()) startPlan = std::move(std::get<Plan>(plan));
   return std::nullopt;
 }
 

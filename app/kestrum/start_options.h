@@ -1,7 +1,7 @@
 // kestrum's own options, read before its window opens on either platform:
-// --help, --version and the market history to start with, and the one-line
-// refusal of anything else. On Linux qt_start_options.cpp adds the Qt
-// options it passes on; on Windows there are none.
+// --help, --version and kestrum-cli's plan options (the plan and the market
+// history to start with), and the one-line refusal of anything else. On Linux qt_start_options.cpp
+// adds the Qt options it passes on; on Windows there are none.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "model/named_history.h"
+#include "model/plan_request.h"
+#include "plan_options.h"
 
 namespace kestrum {
 
@@ -26,18 +27,15 @@ class CStartOptions {
   // Reads the arguments (given: each as the user wrote it, for a refusal;
   // args: as the parser should read it). --help and --version write their
   // text to out, a refusal one line to err; either way the exit status is
-  // returned. Otherwise nothing is returned and startHistory has the
-  // history that --history or --history-file chose, if either was given.
+  // returned. Otherwise nothing is returned and startPlan has the plan
+  // the plan options asked for, if any was given.
   std::optional<int> Parse(const std::vector<std::string>& args,
                            const std::vector<std::string>& given, std::ostream& out,
-                           std::ostream& err, std::optional<NamedHistory>& startHistory);
+                           std::ostream& err, std::optional<Plan>& startPlan);
 
  private:
   CLI::App m_app;
-  std::string m_history;
-  std::string m_historyFile;
-  CLI::Option* m_historyOption = nullptr;
-  CLI::Option* m_historyFileOption = nullptr;
+  cli::PlanOptions m_planOptions;
 };
 
 }  // namespace kestrum

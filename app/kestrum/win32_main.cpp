@@ -26,11 +26,11 @@ int main(int argc, char** argv) {
   }
   std::ostringstream out;
   std::ostringstream err;
-  std::optional<kestrum::NamedHistory> history;
-  if (const std::optional<int> exitCode = options.Parse(args, given, out, err, history)) {
+  std::optional<kestrum::Plan> plan;
+  if (const std::optional<int> exitCode = options.Parse(args, given, out, err, plan)) {
     kestrum::wnd::win32::AfxWin32ShowStartText(out.str(), err.str());
     return *exitCode;
   }
-  if (history) theApp.SetStartHistory(std::move(*history));
+  if (plan) theApp.SetStartPlan(std::move(*plan));
   return kestrum::wnd::win32::AfxWin32Main();
 }

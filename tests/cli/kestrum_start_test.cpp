@@ -57,7 +57,7 @@ TEST(KestrumStartTest, RefusalsAreOneLineExitTwo) {
   const Case cases[] = {
       {"UnknownLong", {"--bogus"}, "kestrum: unknown option --bogus\n"},
       {"UnknownOneDash", {"-bogus"}, "kestrum: unknown option -bogus\n"},
-      {"UnknownWithValue", {"--funds=1000"}, "kestrum: unknown option --funds\n"},
+      {"UnknownWithValue", {"--fund=1000"}, "kestrum: unknown option --fund\n"},
       {"UnknownShort", {"-x"}, "kestrum: unknown option -x\n"},
       {"AfterQtOptions",
        {"-platform", "offscreen", "-style", "fusion", "--bogus"},
@@ -73,6 +73,14 @@ TEST(KestrumStartTest, RefusalsAreOneLineExitTwo) {
       {"MissingHistoryFile",
        {"--history-file", "/no/such/history.csv"},
        "kestrum: /no/such/history.csv: No such file or directory\n"},
+      // The plan options are kestrum-cli's, refused in its words.
+      {"NegativeBondYears",
+       {"--bond-years=-1"},
+       "kestrum: --bond-years: \"-1\" must be 0 or more\n"},
+      {"IncomeWithoutYears",
+       {"--funds", "1000000", "--income", "20000"},
+       "kestrum: --income: \"20000\" has no years (AMOUNT,YEARS[,GROWTH[,NAME]])\n"},
+      {"FeeOfAHundred", {"--fee", "100"}, "kestrum: --fee: \"100\" must be below 100\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -151,6 +159,9 @@ bool StaysOpen(const std::vector<std::string>& args, const EnvironmentChanges& c
 TEST(KestrumStartTest, QtOptionsOpenTheWindow) {
   EXPECT_TRUE(StaysOpen({"-platform", "offscreen"}, kNoDisplay));
   EXPECT_TRUE(StaysOpen({"-platform", "offscreen", "--history", "2026"}, kNoDisplay));
+  EXPECT_TRUE(StaysOpen({"-platform", "offscreen", "--funds", "1000000", "--expenses", "40000",
+                         "--income", "20000,8-", "--fee", "0.2"},
+                        kNoDisplay));
   EXPECT_TRUE(StaysOpen({"--platform", "offscreen", "-style=fusion", "-reverse"}, kNoDisplay));
   EnvironmentChanges offscreen = kNoDisplay;
   offscreen.push_back({"QT_QPA_PLATFORM", "offscreen"});

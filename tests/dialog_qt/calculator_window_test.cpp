@@ -38,6 +38,7 @@
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "tests/dialog_qt/calculator_window_fixture.h"
+#include "tests/fixtures/retiree_plans.h"
 #include "tests/fixtures/starting_grid.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/accessibility.h"
@@ -145,6 +146,35 @@ TEST(CalculatorWindowStart, OpensOn1871To2026) {
     window->close();
   });
   EXPECT_EQ(result, wnd::IDCANCEL);
+}
+
+// The window opened on a plan from its command line shows that plan's
+// grid, its flows and fee included: a retiree's plans over 1871-2026, read
+// from the cells.
+TEST_F(CalculatorWindowTest, OpensOnAPlanWithItsFlowsAndShowsItsFigures) {
+  for (const fixtures::RetireePlan& retiree : fixtures::RetireePlans()) {
+    SCOPED_TRACE(retiree.name);
+    PlanRequest request;
+    for (const auto& [name, value] : retiree.options) SetPlanOption(request, name, value);
+    const Plan plan = std::get<Plan>(ResolvePlan(request));
+    CCalculatorDlg window;
+    window.SetStartHistory(plan.history);
+    window.SetStartPlan(plan);
+    RunModal(window, host, [&](HWND, QWidget*) {
+      auto cell = [&](int horizon, int row) {
+        const int id = kResultCellIds[(horizon / 10 - 1) * kResultRowCount + row];
+        return Widget<QLabel>(id)->text().toStdString();
+      };
+      EXPECT_EQ(cell(30, 0), std::to_string(retiree.survival30) + "%");
+      EXPECT_EQ(cell(50, 0), std::to_string(retiree.survival50) + "%");
+      const ResultFigures figures =
+          SweepResultFigures(*plan.history, plan.settings, 30, true, true);
+      EXPECT_EQ(std::llround(figures.finalValues[5 - 1]), retiree.median30);
+      EXPECT_EQ(cell(30, 5), FormatResultFigures(figures)[5]);
+      EXPECT_TRUE(Widget<QRadioButton>(IDC_HISTORY_2026)->isChecked());
+      window.EndDialog(wnd::IDCANCEL);
+    });
+  }
 }
 
 TEST_F(CalculatorWindowTest, TypingFundsKeyByKeyShowsTheExpensesAndTheirGrid) {
