@@ -4,7 +4,9 @@
 // all five, SweepHorizons) and by the plain reference (SimulatePath per
 // start year and horizon), for both sell triggers and both built-in
 // histories, and the speed-up of one over the other. Each side sorts its
-// five lists.
+// five lists. The same again for the plan with three flows (income from
+// year 8 with prices, spending in years 1 to 12 fixed, income from year 5
+// fixed then with prices) and a fee of 0.2%.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -34,6 +36,16 @@ volatile std::int32_t gSink;
 
 constexpr std::int32_t kHorizons[] = {10, 20, 30, 40, 50};
 
+// The plan's flows and fee, set once: they are read as the plan's other
+// fields are, through the plan value.
+void AddFlows(kestrum::PathPlan& plan) {
+  using kestrum::FlowGrowth;
+  plan.flows = {{.amount = 20, .firstYear = 8, .growth = FlowGrowth::Prices},
+                {.amount = -10, .firstYear = 1, .lastYear = 12, .growth = FlowGrowth::Fixed},
+                {.amount = 15, .firstYear = 5, .growth = FlowGrowth::FixedThenPrices}};
+  plan.feePercent = 0.2;
+}
+
 // Reads the plan afresh into the fields of one plan value.
 void ReadPlan(bool sellAtHigh, kestrum::PathPlan& plan) {
   plan.initialFunds = gInitialFunds;
@@ -44,9 +56,11 @@ void ReadPlan(bool sellAtHigh, kestrum::PathPlan& plan) {
   plan.sellAtHigh = sellAtHigh;
 }
 
-void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
+void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh,
+                bool flows) {
   std::array<kestrum::HorizonOutcomes, std::size(kHorizons)> horizons;
   kestrum::PathPlan plan;
+  if (flows) AddFlows(plan);
   std::int32_t survivalSum = 0;
   for (auto _ : state) {
     ReadPlan(sellAtHigh, plan);
@@ -60,10 +74,12 @@ void Vectorized(benchmark::State& state, const kestrum::MarketHistory* history, 
   gSink = survivalSum;
 }
 
-void Reference(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh) {
+void Reference(benchmark::State& state, const kestrum::MarketHistory* history, bool sellAtHigh,
+               bool flows) {
   std::vector<kestrum::PathOutcome> outcomes;
   outcomes.reserve(static_cast<std::size_t>(history->YearCount()));
   kestrum::PathPlan plan;
+  if (flows) AddFlows(plan);
   std::int32_t survivalSum = 0;
   for (auto _ : state) {
     ReadPlan(sellAtHigh, plan);
@@ -89,16 +105,19 @@ int main(int argc, char** argv) {
     const kestrum::MarketHistory& history;
   } histories[] = {{"", kestrum::History1871To1998()},
                    {"/1871-2026", kestrum::History1871To2026()}};
-  for (const auto& h : histories) {
-    for (const bool sellAtHigh : {false, true}) {
-      const std::string trigger = std::string(sellAtHigh ? "price-high" : "keep-pace") + h.suffix;
-      const std::string vectorized = "Recalculation/vectorized/" + trigger;
-      const std::string reference = "Recalculation/reference/" + trigger;
-      benchmark::RegisterBenchmark(vectorized.c_str(), Vectorized, &h.history, sellAtHigh)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(reference.c_str(), Reference, &h.history, sellAtHigh)
-          ->Unit(benchmark::kMicrosecond);
-      reporter.AddRatio(vectorized, reference);
+  for (const bool flows : {false, true}) {
+    for (const auto& h : histories) {
+      for (const bool sellAtHigh : {false, true}) {
+        const std::string trigger = std::string(sellAtHigh ? "price-high" : "keep-pace") + h.suffix;
+        const std::string kind = flows ? "-flows-fee/" : "/";
+        const std::string vectorized = "Recalculation/vectorized" + kind + trigger;
+        const std::string reference = "Recalculation/reference" + kind + trigger;
+        benchmark::RegisterBenchmark(vectorized.c_str(), Vectorized, &h.history, sellAtHigh, flows)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(reference.c_str(), Reference, &h.history, sellAtHigh, flows)
+            ->Unit(benchmark::kMicrosecond);
+        reporter.AddRatio(vectorized, reference);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -21,6 +21,13 @@
 // Lanes of years that no path may read, past the last readable year, run
 // on the neutral padding of the history's year facts and their results are
 // never stored.
+//
+// A plan with flows or a fee has a loop of its own; a plain plan keeps the
+// loop it always had. What such a plan withdraws in each year (the
+// expenses less the flows paid) depends only on the path's start and the
+// plan year, not on the balances, so it is worked out for every lane and
+// year first, in the yearly step's operations and order, and the loop
+// reads it in place of the expenses.
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/consecutive_paths.cpp"
@@ -64,6 +71,7 @@ struct alignas(kMaxLanes * sizeof(double)) LaneBlock {
 struct LaneJob {
   const PathPlan* plan;
   PathState start;
+  bool flows;  // the plan has flows or a fee
   const MarketHistory::YearFacts* facts;
   const double* marginFactor;  // one entry per year fact, for this plan's premium
   int firstStartIndex;
@@ -75,6 +83,13 @@ struct LaneJob {
   // the last block's lanes past the last path.
   double* lanes;
   std::size_t laneStride;
+  // With flows: the withdrawals of every lane in each of the first
+  // tableYears plan years, laneStride doubles a year, and room for the
+  // expenses and each flow's amount of every lane while they are worked
+  // out.
+  std::size_t tableYears;
+  double* withdrawals;
+  double* amounts;
 };
 
 }  // namespace
@@ -111,6 +126,7 @@ static_assert(kBlockVectors <= kMaxBlockVectors);
 struct YearRules {
   V startRatio;
   V bondYears;
+  V feeFactor;
   const double* price;
   const double* growth;
   const double* bondFactor;
@@ -126,12 +142,15 @@ struct Balances {
 
 // The plan's switches, fixed for a whole run, so each combination is its
 // own loop without tests inside it.
-template <bool kSellAtHigh, bool kRepayMargin, bool kReplenishBonds, bool kUseMargin>
+template <bool kSellAtHigh, bool kRepayMargin, bool kReplenishBonds, bool kUseMargin, bool kFlows>
 struct Switches {
   static constexpr bool sellAtHigh = kSellAtHigh;
   static constexpr bool repayMargin = kRepayMargin;
   static constexpr bool replenishBonds = kReplenishBonds;
   static constexpr bool useMargin = kUseMargin;
+  // The withdrawal from the table rather than the expenses, a surplus
+  // that buys stocks, and the fee.
+  static constexpr bool flows = kFlows;
 };
 
 // Runs f(g) for g = 0, 1, ..., kBlockVectors - 1, each g a constant, so
@@ -163,7 +182,7 @@ struct LaneState {
 // instruction stream for it to see them.
 template <class S>
 HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], std::size_t year,
-                         std::size_t lanes) {
+                         std::size_t lanes, const double* withdrawal) {
   const LaneTag d;
   const V zero = hn::Zero(d);
   const V half = hn::Set(d, 0.5);
@@ -172,11 +191,16 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
   // ones or none, it leaves AVX-512's eight mask registers to the
   // short-lived masks.
   V sellSignal[kBlockVectors];
+  // With flows, "expenses" is this year's withdrawal throughout.
   EachVector([&](auto g) {
     stocks[g] = b[g].stocks;
     bonds[g] = b[g].bonds;
     marginDebt[g] = b[g].marginDebt;
-    expenses[g] = b[g].expenses;
+    if constexpr (S::flows) {
+      expenses[g] = hn::LoadU(d, withdrawal + g * lanes);
+    } else {
+      expenses[g] = b[g].expenses;
+    }
   });
 
   if constexpr (S::sellAtHigh) {
@@ -237,8 +261,14 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
   });
 
   // From the bonds, else borrowed (never in a year of the signal), else
-  // sold.
+  // sold; with flows, a year whose income covers it buys stocks instead.
   EachVector([&](auto g) {
+    V stocksBefore, bondsBefore, debtBefore;
+    if constexpr (S::flows) {
+      stocksBefore = stocks[g];
+      bondsBefore = bonds[g];
+      debtBefore = marginDebt[g];
+    }
     const M fromBonds = hn::Ge(bonds[g], expenses[g]);
     const V shortfall = hn::Sub(expenses[g], bonds[g]);
     const V sold = hn::Sub(stocks[g], shortfall);
@@ -255,6 +285,12 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
       stocks[g] = hn::IfThenElse(fromBonds, stocks[g], sold);
     }
     bonds[g] = hn::IfThenElseZero(fromBonds, hn::Sub(bonds[g], expenses[g]));
+    if constexpr (S::flows) {
+      const M covered = hn::Le(expenses[g], zero);
+      stocks[g] = hn::IfThenElse(covered, hn::Sub(stocksBefore, expenses[g]), stocks[g]);
+      bonds[g] = hn::IfThenElse(covered, bondsBefore, bonds[g]);
+      marginDebt[g] = hn::IfThenElse(covered, debtBefore, marginDebt[g]);
+    }
   });
 
   // The year's markets; a negative holding is not grown.
@@ -263,38 +299,94 @@ HWY_INLINE void PlayYear(const YearRules& rules, Balances (&b)[kBlockVectors], s
       [&](auto g) { grown[g] = hn::Div(stocks[g], hn::LoadU(d, rules.price + year + g * lanes)); });
   EachVector(
       [&](auto g) { grown[g] = hn::Mul(grown[g], hn::LoadU(d, rules.growth + year + g * lanes)); });
+  if constexpr (S::flows) {
+    EachVector([&](auto g) { grown[g] = hn::Mul(grown[g], rules.feeFactor); });
+  }
   EachVector([&](auto g) {
     const std::size_t at = year + g * lanes;
     b[g].stocks = hn::IfThenElse(hn::Ge(stocks[g], zero), grown[g], stocks[g]);
     b[g].bonds = hn::Mul(hn::LoadU(d, rules.bondFactor + at), bonds[g]);
     b[g].marginDebt = hn::Mul(hn::LoadU(d, rules.marginFactor + at), marginDebt[g]);
-    b[g].expenses = hn::Div(hn::Mul(expenses[g], hn::LoadU(d, rules.nextConsumerPrice + at)),
-                            hn::LoadU(d, rules.consumerPrice + at));
+    if constexpr (!S::flows) {
+      b[g].expenses = hn::Div(hn::Mul(expenses[g], hn::LoadU(d, rules.nextConsumerPrice + at)),
+                              hn::LoadU(d, rules.consumerPrice + at));
+    }
   });
 }
 
 // Plays `years` years of the block of vectors at lane offset o, whose first
 // lane plays the year at index firstYear first; the block's balances stay
 // in registers for all its years.
+// With flows, withdrawals is the block's first lane in the table's row of
+// its first year, each later year laneStride further on.
 template <class S>
 HWY_INLINE void PlayBlock(const YearRules& rules, const LaneState& state, std::size_t o,
-                          std::size_t firstYear, std::size_t years) {
+                          std::size_t firstYear, std::size_t years, const double* withdrawals,
+                          std::size_t laneStride) {
   const LaneTag d;
   const std::size_t lanes = hn::Lanes(d);
   Balances b[kBlockVectors];
   EachVector([&](auto g) {
     const std::size_t at = o + g * lanes;
     b[g] = {hn::Load(d, state.stocks + at), hn::Load(d, state.bonds + at),
-            hn::Load(d, state.marginDebt + at), hn::Load(d, state.expenses + at)};
+            hn::Load(d, state.marginDebt + at), hn::Zero(d)};
+    if constexpr (!S::flows) b[g].expenses = hn::Load(d, state.expenses + at);
   });
-  for (std::size_t k = 0; k < years; ++k) PlayYear<S>(rules, b, firstYear + k, lanes);
+  for (std::size_t k = 0; k < years; ++k) {
+    PlayYear<S>(rules, b, firstYear + k, lanes, S::flows ? withdrawals + k * laneStride : nullptr);
+  }
   EachVector([&](auto g) {
     const std::size_t at = o + g * lanes;
     hn::Store(b[g].stocks, d, state.stocks + at);
     hn::Store(b[g].bonds, d, state.bonds + at);
     hn::Store(b[g].marginDebt, d, state.marginDebt + at);
-    hn::Store(b[g].expenses, d, state.expenses + at);
+    if constexpr (!S::flows) hn::Store(b[g].expenses, d, state.expenses + at);
   });
+}
+
+// The withdrawal of every lane in every plan year up to the last
+// checkpoint: the expenses less the flows paid that year, added in the
+// plan's order from 0.0, then the expenses and each flow's amount follow
+// prices as the yearly step has them do. Each year fills the lanes of the
+// blocks that play it.
+void FillWithdrawals(const LaneJob& job, const YearRules& rules) {
+  const LaneTag d;
+  const std::size_t lanes = hn::Lanes(d);
+  const std::size_t blockLanes = lanes * kBlockVectors;
+  const PathPlan& plan = *job.plan;
+  const std::size_t stride = job.laneStride;
+  const std::size_t flowCount = plan.flows.size();
+  double* const expenses = job.amounts;
+  auto amount = [&](std::size_t f) { return job.amounts + (f + 1) * stride; };
+  std::fill_n(expenses, stride, plan.annualExpenses);
+  for (std::size_t f = 0; f < flowCount; ++f) std::fill_n(amount(f), stride, plan.flows[f].amount);
+
+  std::size_t c = 0;
+  for (int t = 0; t < static_cast<int>(job.tableYears); ++t) {
+    while (job.checkpoints[c].years <= t) ++c;
+    const auto active = static_cast<std::size_t>(job.activePaths[c]);
+    const std::size_t filled = (active + blockLanes - 1) / blockLanes * blockLanes;
+    const std::int32_t planYear = t + 1;
+    const std::size_t first = static_cast<std::size_t>(job.firstStartIndex + t);
+    double* const row = job.withdrawals + static_cast<std::size_t>(t) * stride;
+    for (std::size_t o = 0; o < filled; o += lanes) {
+      V income = hn::Zero(d);
+      for (std::size_t f = 0; f < flowCount; ++f) {
+        if (plan.flows[f].PaidIn(planYear)) income = hn::Add(income, hn::Load(d, amount(f) + o));
+      }
+      const V spend = hn::Load(d, expenses + o);
+      hn::Store(hn::Sub(spend, income), d, row + o);
+      const V next = hn::LoadU(d, rules.nextConsumerPrice + first + o);
+      const V now = hn::LoadU(d, rules.consumerPrice + first + o);
+      hn::Store(hn::Div(hn::Mul(spend, next), now), d, expenses + o);
+      for (std::size_t f = 0; f < flowCount; ++f) {
+        const Flow& flow = plan.flows[f];
+        // An amount past its last paid year is never read again.
+        if (!flow.GrowsAfter(planYear) || (flow.lastYear && *flow.lastYear <= planYear)) continue;
+        hn::Store(hn::Div(hn::Mul(hn::Load(d, amount(f) + o), next), now), d, amount(f) + o);
+      }
+    }
+  }
 }
 
 // Stores the net worths of the checkpoint's paths as they stand.
@@ -323,6 +415,7 @@ void PlayLanes(const LaneJob& job) {
   const MarketHistory::YearFacts& facts = *job.facts;
   const YearRules rules{hn::Set(d, job.start.startRatio),
                         hn::Set(d, plan.bondYears),
+                        hn::Set(d, FeeFactor(plan.feePercent)),
                         facts.price.data(),
                         facts.growth.data(),
                         facts.bondFactor.data(),
@@ -338,6 +431,7 @@ void PlayLanes(const LaneJob& job) {
   std::fill_n(state.bonds, stride, job.start.bonds);
   std::fill_n(state.marginDebt, stride, job.start.marginDebt);
   std::fill_n(state.expenses, stride, job.start.expenses);
+  if constexpr (S::flows) FillWithdrawals(job, rules);
 
   // Years played so far; up to each checkpoint, the blocks with a path that
   // has it or a later one play on.
@@ -348,8 +442,10 @@ void PlayLanes(const LaneJob& job) {
       const auto active = static_cast<std::size_t>(job.activePaths[c]);
       const auto years = static_cast<std::size_t>(checkpoint.years - played);
       const auto firstYear = static_cast<std::size_t>(job.firstStartIndex + played);
+      const double* const row =
+          job.withdrawals + static_cast<std::size_t>(played) * stride;  // with flows
       for (std::size_t o = 0; o < active; o += blockLanes) {
-        PlayBlock<S>(rules, state, o, firstYear + o, years);
+        PlayBlock<S>(rules, state, o, firstYear + o, years, row + o, stride);
       }
       played = checkpoint.years;
     }
@@ -362,7 +458,7 @@ using PlayFunction = void (*)(const LaneJob&);
 template <int kSwitches>
 void PlaySwitches(const LaneJob& job) {
   PlayLanes<Switches<(kSwitches & 8) != 0, (kSwitches & 4) != 0, (kSwitches & 2) != 0,
-                     (kSwitches & 1) != 0>>(job);
+                     (kSwitches & 1) != 0, (kSwitches & 16) != 0>>(job);
 }
 
 template <int... kSwitches>
@@ -372,11 +468,11 @@ constexpr std::array<PlayFunction, sizeof...(kSwitches)> SwitchTable(
 }
 
 void PlayConsecutivePaths(const LaneJob& job) {
-  static constexpr std::array<PlayFunction, 16> kPlays =
-      SwitchTable(std::make_integer_sequence<int, 16>());
+  static constexpr std::array<PlayFunction, 32> kPlays =
+      SwitchTable(std::make_integer_sequence<int, 32>());
   const PathPlan& p = *job.plan;
-  kPlays[(p.sellAtHigh ? 8 : 0) | (p.repayMargin ? 4 : 0) | (p.replenishBonds ? 2 : 0) |
-         (p.useMargin ? 1 : 0)](job);
+  kPlays[(job.flows ? 16 : 0) | (p.sellAtHigh ? 8 : 0) | (p.repayMargin ? 4 : 0) |
+         (p.replenishBonds ? 2 : 0) | (p.useMargin ? 1 : 0)](job);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -392,22 +488,6 @@ namespace {
 constexpr VectorKernels<void (*)(const LaneJob&)> kPlayConsecutivePaths =
     KESTRUM_VECTOR_KERNELS(PlayConsecutivePaths);
 
-// The paths of a plan with flows or a fee, each year by SimulateYear.
-void PlayPathsOneByOne(const MarketHistory& history, const PathPlan& plan, int firstStartIndex,
-                       int pathCount, std::span<const NetWorthCheckpoint> checkpoints,
-                       const int* activePaths) {
-  for (int i = 0; i < pathCount; ++i) {
-    PathState state = StartPath(plan);
-    int played = 0;
-    for (std::size_t c = 0; c < checkpoints.size() && i < activePaths[c]; ++c) {
-      for (; played < checkpoints[c].years; ++played) {
-        SimulateYear(history, state, plan, firstStartIndex + i + played);
-      }
-      if (i < checkpoints[c].paths) checkpoints[c].out[i] = NetWorth(state);
-    }
-  }
-}
-
 }  // namespace
 
 void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan,
@@ -415,6 +495,7 @@ void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan
                               std::span<const NetWorthCheckpoint> checkpoints) {
   KESTRUM_PRECONDITION(firstStartIndex >= 0);
   int pathCount = 0;
+  int lastYears = 0;  // of the last checkpoint with paths
   for (std::size_t c = 0; c < checkpoints.size(); ++c) {
     const NetWorthCheckpoint& checkpoint = checkpoints[c];
     KESTRUM_PRECONDITION(c == 0 || checkpoints[c - 1].years <= checkpoint.years);
@@ -424,6 +505,7 @@ void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan
                          firstStartIndex + checkpoint.paths - 1 + checkpoint.years <=
                              history.LastReadableIndex());
     pathCount = std::max(pathCount, checkpoint.paths);
+    lastYears = checkpoint.years;
   }
   if (pathCount == 0) return;
 
@@ -432,10 +514,6 @@ void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan
   for (std::size_t c = checkpoints.size(); c-- > 0;) {
     active = std::max(active, checkpoints[c].paths);
     activePaths[c] = active;
-  }
-  if (!IsPlainPlan(plan)) {
-    PlayPathsOneByOne(history, plan, firstStartIndex, pathCount, checkpoints, activePaths);
-    return;
   }
 
   // One allocation for the plan's margin factors and the lanes' balances.
@@ -446,17 +524,34 @@ void SimulateConsecutivePaths(const MarketHistory& history, const PathPlan& plan
   const std::size_t laneStride =
       (static_cast<std::size_t>(pathCount) + kMaxBlockLanes - 1 + kMaxLanes - 1) / kMaxLanes *
       kMaxLanes;
-  LaneBlock* const scratch =
-      Scratch<LaneBlock, ScratchTag::kLaneBlocks>(factBlocks + 4 * laneStride / kMaxLanes);
+  // With flows, the table of withdrawals and the expenses and amounts it
+  // is worked out from.
+  const bool flows = !IsPlainPlan(plan);
+  const std::size_t tableYears = flows ? static_cast<std::size_t>(lastYears) : 0;
+  const std::size_t amountRows = flows ? plan.flows.size() + 1 : 0;
+  LaneBlock* const scratch = Scratch<LaneBlock, ScratchTag::kLaneBlocks>(
+      factBlocks + (4 + tableYears + amountRows) * laneStride / kMaxLanes);
   double* const marginFactor = scratch[0].lane;
   std::fill_n(marginFactor, facts.price.size(), 1.0);
   for (int d = 0; d < history.LastReadableIndex(); ++d) {
     marginFactor[static_cast<std::size_t>(d)] = MarginFactor(history, plan.marginPremium, d);
   }
 
-  const LaneJob job{&plan,        StartPath(plan),          &facts,
-                    marginFactor, firstStartIndex,          checkpoints,
-                    activePaths,  scratch[factBlocks].lane, laneStride};
+  double* const lanes = scratch[factBlocks].lane;
+  double* const withdrawals = lanes + 4 * laneStride;
+  const LaneJob job{&plan,
+                    StartPath(plan),
+                    flows,
+                    &facts,
+                    marginFactor,
+                    firstStartIndex,
+                    checkpoints,
+                    activePaths,
+                    lanes,
+                    laneStride,
+                    tableYears,
+                    withdrawals,
+                    withdrawals + tableYears * laneStride};
   kPlayConsecutivePaths.Active()(job);
 }
 

@@ -11,7 +11,16 @@ double SimulatePath(const MarketHistory& history, const PathPlan& plan, int star
   KESTRUM_PRECONDITION(startIndex >= endIndex ||
                        (startIndex >= 0 && endIndex <= history.LastReadableIndex()));
   PathState state = StartPath(plan);
-  for (int d = startIndex; d < endIndex; ++d) SimulateYear(history, state, plan, d);
+  if (IsPlainPlan(plan)) {
+    for (int d = startIndex; d < endIndex; ++d) {
+      SimulateYearOf<false>(history, state, nullptr, plan, d);
+    }
+  } else {
+    FlowAmounts flows = StartFlows(plan);
+    for (int d = startIndex; d < endIndex; ++d) {
+      SimulateYearOf<true>(history, state, &flows, plan, d);
+    }
+  }
   return NetWorth(state);
 }
 

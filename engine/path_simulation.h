@@ -59,23 +59,38 @@ struct PathPlan {
 // A plan without flows or a fee, whose years are played as they always were.
 inline bool IsPlainPlan(const PathPlan& plan) { return plan.flows.empty() && plan.feePercent == 0; }
 
-// Balances of one path between years, in nominal dollars.
+// Balances of one path between years, in nominal dollars. Small enough for
+// the compiler to keep in registers through a path's years.
 struct PathState {
   double stocks = 0;
   double bonds = 0;
-  double marginDebt = 0;                        // negative when it is a credit
-  double expenses = 0;                          // this year's spending
-  double startRatio = 0;                        // first year's withdrawal over the initial funds
-  std::int32_t planYear = 1;                    // the plan year played next
-  std::array<double, kMaxFlows> flowAmounts{};  // each flow's amount this year, signed
+  double marginDebt = 0;      // negative when it is a credit
+  double expenses = 0;        // this year's spending
+  double startRatio = 0;      // first year's withdrawal over the initial funds
+  std::int32_t planYear = 1;  // the plan year played next, counted with flows
 };
 
-// The year's other income: the amounts of the flows paid in it, added in
-// the plan's order from 0.0 (exactly 0.0 without any).
-inline double FlowIncome(const PathPlan& plan, const PathState& s) {
+// Each flow's amount in the year played next, signed as the plan's, kept
+// beside the balances of a plan with flows.
+struct FlowAmounts {
+  std::array<double, kMaxFlows> amount{};
+};
+
+// The amounts of the first year: those the plan states.
+// Precondition, checked in every build: at most kMaxFlows flows.
+inline FlowAmounts StartFlows(const PathPlan& plan) {
+  KESTRUM_PRECONDITION(plan.flows.size() <= kMaxFlows);
+  FlowAmounts amounts;
+  for (std::size_t f = 0; f < plan.flows.size(); ++f) amounts.amount[f] = plan.flows[f].amount;
+  return amounts;
+}
+
+// The other income of the plan year: the amounts of the flows paid in it,
+// added in the plan's order from 0.0 (exactly 0.0 without any).
+inline double FlowIncome(const PathPlan& plan, const FlowAmounts& amounts, std::int32_t planYear) {
   double income = 0.0;
   for (std::size_t f = 0; f < plan.flows.size(); ++f) {
-    if (plan.flows[f].PaidIn(s.planYear)) income = income + s.flowAmounts[f];
+    if (plan.flows[f].PaidIn(planYear)) income = income + amounts.amount[f];
   }
   return income;
 }
@@ -87,9 +102,13 @@ inline double FlowIncome(const PathPlan& plan, const PathState& s) {
 inline PathState StartPath(const PathPlan& plan) {
   KESTRUM_PRECONDITION(plan.flows.size() <= kMaxFlows);
   PathState s;
-  for (std::size_t f = 0; f < plan.flows.size(); ++f) s.flowAmounts[f] = plan.flows[f].amount;
   s.expenses = plan.annualExpenses;
-  const double withdrawal = s.expenses - FlowIncome(plan, s);
+  // The stated amounts, as FlowIncome adds them in the first year.
+  double income = 0.0;
+  for (const Flow& flow : plan.flows) {
+    if (flow.PaidIn(1)) income = income + flow.amount;
+  }
+  const double withdrawal = s.expenses - income;
   // Income that covers the first year needs no reserve.
   s.bonds = withdrawal <= 0 ? 0 : plan.bondYears * withdrawal;
   if (s.bonds > plan.initialFunds) s.bonds = plan.initialFunds;
@@ -178,12 +197,14 @@ struct PlayedYear {
 // this year's withdrawal, one year of markets and the fee, then the
 // expenses and the flows follow prices. Every formula keeps the order of
 // operations it is written in; the results are compared to the last bit.
-inline PlayedYear SimulateYear(const MarketHistory& history, PathState& s, const PathPlan& plan,
-                               int d) {
+// A plan without flows or a fee (kFlows false) skips what only they need,
+// with the same results: the withdrawal is then the expenses to the bit.
+template <bool kFlows>
+inline PlayedYear SimulateYearOf(const MarketHistory& history, PathState& s, FlowAmounts* flows,
+                                 const PathPlan& plan, int d) {
   PlayedYear played;
-  played.income = FlowIncome(plan, s);
-  // Without flows exactly the expenses.
-  const double w = s.expenses - played.income;
+  if constexpr (kFlows) played.income = FlowIncome(plan, *flows, s.planYear);
+  const double w = kFlows ? s.expenses - played.income : s.expenses;
   played.withdrawal = w;
 
   bool sellSignal;
@@ -216,7 +237,7 @@ inline PlayedYear SimulateYear(const MarketHistory& history, PathState& s, const
 
   const double halfStocks = ApplyHalfStockCeiling(s, w);
 
-  if (w <= 0) {
+  if (kFlows && w <= 0) {
     // Income covers the year: the surplus buys stocks.
     s.stocks = s.stocks - w;
   } else if (s.bonds >= w) {
@@ -233,18 +254,36 @@ inline PlayedYear SimulateYear(const MarketHistory& history, PathState& s, const
 
   if (s.stocks >= 0) {
     s.stocks = (s.stocks / history.StockPrice(d)) * StockGrowth(history, d);
-    s.stocks = s.stocks * FeeFactor(plan.feePercent);
+    if constexpr (kFlows) s.stocks = s.stocks * FeeFactor(plan.feePercent);
   }
   s.bonds = BondFactor(history, d) * s.bonds;
   s.marginDebt = MarginFactor(history, plan.marginPremium, d) * s.marginDebt;
   s.expenses = FollowPrices(history, s.expenses, d);
-  for (std::size_t f = 0; f < plan.flows.size(); ++f) {
-    if (plan.flows[f].GrowsAfter(s.planYear)) {
-      s.flowAmounts[f] = FollowPrices(history, s.flowAmounts[f], d);
+  if constexpr (kFlows) {
+    for (std::size_t f = 0; f < plan.flows.size(); ++f) {
+      if (plan.flows[f].GrowsAfter(s.planYear)) {
+        flows->amount[f] = FollowPrices(history, flows->amount[f], d);
+      }
     }
   }
-  ++s.planYear;
+  // Only the flows read the plan year.
+  if constexpr (kFlows) ++s.planYear;
   return played;
+}
+
+// flows: the amounts of the year played, from StartFlows of the plan,
+// moved on to the next year's.
+inline PlayedYear SimulateYear(const MarketHistory& history, PathState& s, FlowAmounts& flows,
+                               const PathPlan& plan, int d) {
+  return IsPlainPlan(plan) ? SimulateYearOf<false>(history, s, nullptr, plan, d)
+                           : SimulateYearOf<true>(history, s, &flows, plan, d);
+}
+
+// The same for a plan without flows or a fee (checked in every build).
+inline PlayedYear SimulateYear(const MarketHistory& history, PathState& s, const PathPlan& plan,
+                               int d) {
+  KESTRUM_PRECONDITION(IsPlainPlan(plan));
+  return SimulateYearOf<false>(history, s, nullptr, plan, d);
 }
 
 // The net worth after the years startIndex to endIndex - 1 of the history.

@@ -45,12 +45,18 @@ std::string Describe(const Plan& p) {
   char text[320];
   std::snprintf(text, sizeof text,
                 "history from %d, %d rows: funds %a bondYears %a expenses %a earliest %d "
-                "horizon %d margin %d premium %a replenish %d repay %d atHigh %d",
+                "horizon %d margin %d premium %a replenish %d repay %d atHigh %d fee %a",
                 p.history->FirstYear(), p.history->YearCount(), p.path.initialFunds,
                 p.path.bondYears, p.path.annualExpenses, p.history->IndexToYear(p.earliestIndex),
                 p.horizon, p.path.useMargin, p.path.marginPremium, p.path.replenishBonds,
-                p.path.repayMargin, p.path.sellAtHigh);
-  return text;
+                p.path.repayMargin, p.path.sellAtHigh, p.path.feePercent);
+  std::string described = text;
+  for (const Flow& f : p.path.flows) {
+    std::snprintf(text, sizeof text, " [%a years %d to %d growth %d]", f.amount, f.firstYear,
+                  f.lastYear.value_or(-1), static_cast<int>(f.growth));
+    described += text;
+  }
+  return described;
 }
 
 // Draws plans over the calculator's whole input space: money from a cent to
@@ -82,6 +88,41 @@ class PlanSource {
     p.path.replenishBonds = Chance(0.5);
     p.path.repayMargin = Chance(0.5);
     p.path.sellAtHigh = Chance(0.5);
+    return p;
+  }
+
+  // A plan with other income and spending and a fee: up to all the flows
+  // a plan may have, of every growth, paid from the first year or later,
+  // ending before the horizon, at it, after it or never, income now short
+  // of the expenses and now well above them, and fees up to 20%.
+  Plan NextWithFlows() {
+    Plan p = Next();
+    p.path.feePercent = Chance(0.3) ? 0 : (Chance(0.5) ? Int(0, 20) / 10.0 : Uniform(0, 20));
+    const int count = Chance(0.1) ? kMaxFlows : Int(Chance(0.3) ? 0 : 1, 4);
+    for (int f = 0; f < count; ++f) {
+      Flow flow;
+      flow.amount = Money(p.path.annualExpenses * Uniform(0.05, 2.5));
+      if (!(flow.amount > 0)) flow.amount = 0.01;
+      if (Chance(0.4)) flow.amount = -flow.amount;
+      flow.firstYear = Chance(0.3) ? 1 : Int(1, p.horizon + 3);
+      switch (Int(0, 3)) {
+        case 0:
+          break;
+        case 1:
+          flow.lastYear = p.horizon;
+          break;
+        case 2:
+          flow.lastYear = flow.firstYear + Int(0, 12);
+          break;
+        default:
+          flow.lastYear = p.horizon + Int(1, 20);
+          if (*flow.lastYear < flow.firstYear) flow.lastYear = flow.firstYear;
+      }
+      flow.growth = static_cast<FlowGrowth>(Int(0, 2));
+      p.path.flows.push_back(flow);
+    }
+    // Both kernels must run: a plain plan keeps its own.
+    if (p.path.flows.empty() && p.path.feePercent == 0) p.path.feePercent = 0.5;
     return p;
   }
 
@@ -220,6 +261,24 @@ TEST(VectorizedSweep, RandomPlansMatchThePlainSweepBitForBit) {
   }
 }
 
+TEST(VectorizedSweep, PlansWithFlowsAndAFeeMatchThePlainSweepBitForBit) {
+  for (const NamedSource& h : Histories()) {
+    SCOPED_TRACE(h.name);
+    PlanSource source(h.history, 20270103);
+    std::vector<Plan> plans;
+    for (int i = 0; i < 3000; ++i) {
+      plans.push_back(i % 10 == 9 ? source.NextOverflowing() : source.NextWithFlows());
+      if (i % 10 == 9) plans.back().path.flows = source.NextWithFlows().path.flows;
+    }
+    ForEachVectorTarget([&] {
+      const SweepTally tally = CompareSweeps(plans);
+      EXPECT_GT(tally.plansWithFailures, 300);
+      EXPECT_GT(tally.plansAllSurviving, 300);
+      EXPECT_GT(tally.nanRecords, 0) << "no plan reached a NaN";
+    });
+  }
+}
+
 TEST(VectorizedSweep, OverflowingPlansMatchToTheNaN) {
   for (const NamedSource& h : Histories()) {
     SCOPED_TRACE(h.name);
@@ -281,9 +340,11 @@ PlainHorizons SweepPlainly(const Plan& p, const std::vector<int>& horizons, int 
   plain.yearly.resize(static_cast<size_t>(count) * (yearlyHorizon + 1));
   for (int i = 0; i < count; ++i) {
     PathState state = StartPath(p.path);
+    FlowAmounts flows = StartFlows(p.path);
     for (int k = 0; k <= yearlyHorizon; ++k) {
       plain.yearly[static_cast<size_t>(k) * count + i] = NetWorth(state);
-      if (k < yearlyHorizon) SimulateYear(*p.history, state, p.path, p.earliestIndex + i + k);
+      if (k < yearlyHorizon)
+        SimulateYear(*p.history, state, flows, p.path, p.earliestIndex + i + k);
     }
   }
   return plain;
@@ -330,8 +391,10 @@ TEST(VectorizedSweep, OnePassOverSeveralHorizonsAndAChartMatchesThePlainSweeps) 
     std::mt19937_64 random(2026);
     std::vector<Plan> plans;
     std::vector<HorizonDraw> draws;
-    for (int i = 0; i < 400; ++i) {
-      plans.push_back(i % 10 == 9 ? source.NextOverflowing() : source.Next());
+    for (int i = 0; i < 600; ++i) {
+      plans.push_back(i % 10 == 9  ? source.NextOverflowing()
+                      : i % 3 == 0 ? source.NextWithFlows()
+                                   : source.Next());
       draws.push_back(DrawHorizons(random, h.history));
     }
     std::vector<PlainHorizons> expected;
@@ -386,7 +449,7 @@ TEST(SimulateConsecutivePaths, CheckpointsEqualPathsOfThatLength) {
   const double kUntouched = -12345.678;
   ForEachVectorTarget([&] {
     for (int i = 0; i < 200; ++i) {
-      const Plan p = source.Next();
+      const Plan p = i % 2 == 0 ? source.Next() : source.NextWithFlows();
       const int first = p.earliestIndex % history.LastReadableIndex();
       const int count = history.LastReadableIndex() - first;
       std::vector<int> checkpoints = {0, 1, p.horizon / 3, p.horizon / 2, p.horizon};

@@ -336,7 +336,8 @@ TEST(PathFlows, ASurplusBuysStocksAndTheFeeTakesItsShare) {
   PathState s = StartPath(plan);
   s.bonds = 7000;
   const double stocks = s.stocks;
-  const PlayedYear year = SimulateYear(h, s, plan, 3);
+  FlowAmounts flows = StartFlows(plan);
+  const PlayedYear year = SimulateYear(h, s, flows, plan, 3);
   EXPECT_EQ(year.income, 50000);
   EXPECT_EQ(year.withdrawal, -10000);
   EXPECT_EQ(s.bonds, (h.OneYearRate(3) * 0.01 + 1) * 7000.0);
@@ -346,7 +347,8 @@ TEST(PathFlows, ASurplusBuysStocksAndTheFeeTakesItsShare) {
   PathState broke = StartPath(plan);
   broke.stocks = -60000;
   broke.bonds = 0;
-  SimulateYear(h, broke, plan, 3);
+  FlowAmounts brokeFlows = StartFlows(plan);
+  SimulateYear(h, broke, brokeFlows, plan, 3);
   EXPECT_EQ(broke.stocks, -50000) << "a holding still negative is neither grown nor charged";
 }
 
@@ -355,22 +357,22 @@ TEST(PathFlows, ASurplusBuysStocksAndTheFeeTakesItsShare) {
 // paid year on.
 TEST(PathFlows, EachGrowthFollowsPricesFromItsOwnYear) {
   const MarketHistory& h = History1871To1998();
-  PathPlan plan = MillionPlan();
-  plan.flows = {Income(1000, 3, std::nullopt, FlowGrowth::Prices),
-                Income(1000, 3, std::nullopt, FlowGrowth::Fixed),
-                Income(1000, 3, std::nullopt, FlowGrowth::FixedThenPrices)};
-  const std::vector<TracedYear> trace = TracePath(h, plan, 10, 16);
-  double prices = 1000, thenPrices = 1000;
-  for (int t = 1; t <= 6; ++t) {
-    SCOPED_TRACE(t);
-    const int d = 10 + t - 1;
-    const double income = trace[t - 1].income;
-    EXPECT_EQ(income, t < 3 ? 0.0 : (0.0 + prices + 1000) + thenPrices);
-    prices = (prices * h.ConsumerPrice(d + 1)) / h.ConsumerPrice(d);
-    if (t >= 3) thenPrices = (thenPrices * h.ConsumerPrice(d + 1)) / h.ConsumerPrice(d);
-    EXPECT_EQ(trace[t - 1].after.flowAmounts[0], prices);
-    EXPECT_EQ(trace[t - 1].after.flowAmounts[1], 1000);
-    EXPECT_EQ(trace[t - 1].after.flowAmounts[2], thenPrices);
+  const FlowGrowth growths[] = {FlowGrowth::Prices, FlowGrowth::Fixed, FlowGrowth::FixedThenPrices};
+  for (const FlowGrowth growth : growths) {
+    SCOPED_TRACE(static_cast<int>(growth));
+    PathPlan plan = MillionPlan();
+    plan.flows = {Income(1000, 3, std::nullopt, growth)};
+    const std::vector<TracedYear> trace = TracePath(h, plan, 10, 16);
+    double amount = 1000;
+    for (int t = 1; t <= 6; ++t) {
+      SCOPED_TRACE(t);
+      EXPECT_EQ(trace[t - 1].income, t < 3 ? 0.0 : amount);
+      const int d = 10 + t - 1;
+      if (growth == FlowGrowth::Prices || (growth == FlowGrowth::FixedThenPrices && t >= 3)) {
+        amount = (amount * h.ConsumerPrice(d + 1)) / h.ConsumerPrice(d);
+      }
+    }
+    EXPECT_EQ(amount == 1000, growth == FlowGrowth::Fixed);
   }
 }
 
