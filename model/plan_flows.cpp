@@ -125,9 +125,9 @@ Checked<double> ReadFeeOption(std::string_view text) {
   return *fee;
 }
 
-std::string FlowWords(const Flow& flow) {
+std::string FlowWords(const Flow& flow, MoneyStyle money) {
   std::string words = flow.amount < 0 ? "spending " : "income ";
-  words += FormatText("$%.0f", std::fabs(flow.amount)) + " a year ";
+  words += MoneyText(std::fabs(flow.amount), money) + " a year ";
   if (!flow.lastYear) {
     words += "from year " + std::to_string(flow.firstYear);
   } else if (*flow.lastYear == flow.firstYear) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/path_simulation.h"
+#include "model/format_text.h"
 #include "model/plan_request.h"
 
 namespace kestrum {
@@ -34,8 +35,9 @@ std::string FlowOptionText(const Flow& flow);
 // carry its percent sign.
 Checked<double> ReadFeeOption(std::string_view text);
 
-// "income $20000 a year from year 8 with prices (Social Security)".
-std::string FlowWords(const Flow& flow);
+// "income $20000 a year from year 8 with prices (Social Security)", the
+// money as the plan line around it writes its own.
+std::string FlowWords(const Flow& flow, MoneyStyle money = MoneyStyle::Plain);
 
 // The window's summary of them: "2 items, fee 0.20%", or "none".
 std::string FlowsSummary(const CalculatorSettings& settings);

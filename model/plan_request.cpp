@@ -433,7 +433,7 @@ std::string PlanLine(const Plan& plan, bool withSpending, MoneyStyle money) {
     line += "expenses " + MoneyText(s.m_annualExpenses, money) + " (" +
             FieldText(s, InputField::WithdrawalRate) + "), ";
   }
-  for (const Flow& flow : s.m_flows) line += FlowWords(flow) + ", ";
+  for (const Flow& flow : s.m_flows) line += FlowWords(flow, money) + ", ";
   if (s.m_feePercent != 0) {
     line += "fee " + ShortestDecimal(s.m_feePercent) + "% of the stocks a year, ";
   }

@@ -170,7 +170,7 @@ TEST_F(CalculatorWindowTest, OpensOnAPlanWithItsFlowsAndShowsItsFigures) {
       const ResultFigures figures =
           SweepResultFigures(*plan.history, plan.settings, 30, true, true);
       EXPECT_EQ(std::llround(figures.finalValues[5 - 1]), retiree.median30);
-      EXPECT_EQ(cell(30, 5), FormatResultFigures(figures)[5]);
+      EXPECT_EQ(cell(30, 5), FormatResultFigures(figures, MoneyStyle::Grouped)[5]);
       EXPECT_TRUE(Widget<QRadioButton>(IDC_HISTORY_2026)->isChecked());
       window.EndDialog(wnd::IDCANCEL);
     });
