@@ -12,6 +12,7 @@
 
 #include "model/bounded_file.h"
 #include "model/field_harness.h"
+#include "model/plan_flows.h"
 
 namespace kestrum {
 namespace {
@@ -301,6 +302,67 @@ std::optional<std::int64_t> WholeNumber(const Json& value) {
   return std::nullopt;
 }
 
+// A plan year of a flow, a whole number from 1.
+std::optional<Refusal> ReadPlanYear(const PlanReader& reader, const Json& value,
+                                    const std::string& pointer, std::int32_t& year) {
+  const std::optional<std::int64_t> whole = WholeNumber(value);
+  if (!whole) return reader.At(pointer, value.is_number() ? "not a whole number" : "not a number");
+  if (*whole < 1) return reader.At(pointer, "below 1, the first year of a path");
+  if (*whole > std::numeric_limits<std::int32_t>::max()) return reader.At(pointer, "out of range");
+  year = static_cast<std::int32_t>(*whole);
+  return std::nullopt;
+}
+
+// "flows": the other income and spending, each as kestrum-cli's JSON
+// writes it: amount (income above zero, spending below), firstYear,
+// lastYear or null to the end, growth and name.
+std::optional<Refusal> ReadFlows(const PlanReader& reader, const Json& flows,
+                                 std::vector<Flow>& into) {
+  if (!flows.is_array()) return reader.At("plan.flows", "not an array");
+  if (flows.size() > kMaxFlows) {
+    return reader.At("plan.flows", "more than the " + std::to_string(kMaxFlows) +
+                                       " flows of income and spending a plan may have");
+  }
+  for (std::size_t i = 0; i < flows.size(); ++i) {
+    const std::string at = "plan.flows[" + std::to_string(i) + "]";
+    const Json& entry = flows[i];
+    if (!entry.is_object()) return reader.At(at, "not an object");
+    Flow flow;
+    const Json* amount = PlanReader::Member(entry, "amount");
+    if (amount == nullptr) return reader.At(at, "no amount");
+    if (!amount->is_number()) return reader.At(at + ".amount", "not a number");
+    flow.amount = amount->get<double>();
+    if (!std::isfinite(flow.amount)) return reader.At(at + ".amount", "out of range");
+    if (flow.amount == 0) return reader.At(at + ".amount", "zero: neither income nor spending");
+    const Json* first = PlanReader::Member(entry, "firstYear");
+    if (first == nullptr) return reader.At(at, "no firstYear");
+    if (auto r = ReadPlanYear(reader, *first, at + ".firstYear", flow.firstYear)) return r;
+    if (const Json* last = PlanReader::Member(entry, "lastYear"); last && !last->is_null()) {
+      std::int32_t year = 0;
+      if (auto r = ReadPlanYear(reader, *last, at + ".lastYear", year)) return r;
+      if (year < flow.firstYear) return reader.At(at + ".lastYear", "before firstYear");
+      flow.lastYear = year;
+    }
+    if (const Json* growth = PlanReader::Member(entry, "growth")) {
+      bool known = false;
+      for (const FlowGrowth g :
+           {FlowGrowth::Prices, FlowGrowth::Fixed, FlowGrowth::FixedThenPrices}) {
+        if (growth->is_string() && growth->get<std::string>() == GrowthWord(g)) {
+          flow.growth = g;
+          known = true;
+        }
+      }
+      if (!known) return reader.At(at + ".growth", "none of prices, fixed, fixed-then-prices");
+    }
+    if (const Json* name = PlanReader::Member(entry, "name")) {
+      if (!name->is_string()) return reader.At(at + ".name", "not a text");
+      flow.name = name->get<std::string>();
+    }
+    into.push_back(std::move(flow));
+  }
+  return std::nullopt;
+}
+
 // A built-in history by its name.
 std::optional<NamedHistory> BuiltInNamed(std::string_view name) {
   for (const BuiltInHistory which : {BuiltInHistory::To1998, BuiltInHistory::To2026}) {
@@ -404,6 +466,11 @@ Checked<PlanFile> ReadPlan(const PlacedJson& document, std::string_view text,
     }
     s.m_earliestYear = static_cast<std::int32_t>(*year);
   }
+  if (const Json* flows = PlanReader::Member(plan, "flows")) {
+    if (auto refusal = ReadFlows(reader, *flows, s.m_flows)) return *refusal;
+  }
+  if (auto refusal = reader.Number(plan, "fee", true, s.m_feePercent)) return *refusal;
+  if (!(s.m_feePercent < 100)) return reader.At("plan.fee", "not below 100");
   if (const Json* locks = PlanReader::Member(plan, "locks")) {
     if (!locks->is_object()) return reader.At("plan.locks", "not an object");
     if (auto r = reader.Boolean(*locks, "plan.locks", "initialFunds", file.locks.initialFunds)) {
@@ -457,6 +524,19 @@ std::string PlanFileText(const PlanFile& file) {
         {"withdrawalRate", file.locks.withdrawalRate},
         {"annualExpenses", file.locks.annualExpenses}}},
   };
+  // As kestrum-cli's JSON has them: only in a plan that has them.
+  if (!s.m_flows.empty() || s.m_feePercent != 0) {
+    Json flows = Json::array();
+    for (const Flow& f : s.m_flows) {
+      flows.push_back({{"amount", NumberValue(f.amount)},
+                       {"firstYear", f.firstYear},
+                       {"lastYear", f.lastYear ? Json(*f.lastYear) : Json(nullptr)},
+                       {"growth", GrowthWord(f.growth)},
+                       {"name", f.name}});
+    }
+    plan["flows"] = flows;
+    plan["fee"] = NumberValue(s.m_feePercent);
+  }
   const MarketHistory* history = &*file.plan.history;
   if (history == &History1871To1998() || history == &History1871To2026()) {
     plan["history"] = file.plan.history.name;

@@ -165,6 +165,36 @@ TEST(PlanFile, ReadsBackWhatItWrote) {
   }
 }
 
+// Other income, other spending and a fee are kept too, in the plan's order
+// and to the last bit, as kestrum-cli's JSON writes them; a plan without
+// them writes neither key.
+TEST(PlanFile, KeepsTheFlowsAndTheFee) {
+  PlanFile written = FileOf(kKeptPlans[1]);
+  CalculatorSettings& s = written.plan.settings;
+  s.m_flows = {
+      {.amount = 20000.5, .firstYear = 8, .name = "Social Security"},
+      {.amount = -15000, .firstYear = 1, .lastYear = 12, .growth = FlowGrowth::Fixed},
+      {.amount = 200000, .firstYear = 15, .lastYear = 15, .growth = FlowGrowth::FixedThenPrices}};
+  s.m_feePercent = 0.2;
+  const std::string text = PlanFileText(written);
+  const PlanFile read = Parsed(text);
+  ASSERT_EQ(read.plan.settings.m_flows.size(), 3u);
+  for (std::size_t f = 0; f < 3; ++f) {
+    const Flow& got = read.plan.settings.m_flows[f];
+    const Flow& want = s.m_flows[f];
+    EXPECT_EQ(got.amount, want.amount);
+    EXPECT_EQ(got.firstYear, want.firstYear);
+    EXPECT_EQ(got.lastYear, want.lastYear);
+    EXPECT_EQ(got.growth, want.growth);
+    EXPECT_EQ(got.name, want.name);
+  }
+  EXPECT_EQ(read.plan.settings.m_feePercent, 0.2);
+  EXPECT_EQ(PlanFileText(read), text);
+  EXPECT_EQ(FormatResultColumn(*read.plan.history, read.plan.settings, 30, true, true),
+            FormatResultColumn(*written.plan.history, s, 30, true, true));
+  EXPECT_EQ(PlanFileText(FileOf(kKeptPlans[1])).find("flows"), std::string::npos);
+}
+
 TEST(PlanFile, TheFormatAsWritten) {
   PlanFile file = FileOf(kKeptPlans[1]);
   EXPECT_EQ(PlanFileText(file),
@@ -302,6 +332,19 @@ const RefusedFile kRefusedFiles[] = {
     {"a key given twice", "{\"plan\": {\"bondYears\": 2,\n  \"bondYears\": 3}}",
      "plan.json:2:3: bondYears: given twice"},
     {"not UTF-8", "{\"plan\": {\"note\": \"\xff\"}}", "plan.json:1:20: not JSON: "},
+    {"flows not an array", "{\"plan\": {\"flows\": 5}}", "plan.json:1:20: flows: not an array"},
+    {"a flow of no amount", "{\"plan\": {\"flows\": [{\"amount\": 0, \"firstYear\": 1}]}}",
+     "plan.json:1:32: flows[0].amount: zero: neither income nor spending"},
+    {"a flow without its first year", "{\"plan\": {\"flows\": [{\"amount\": 5}]}}",
+     "plan.json:1:21: flows[0]: no firstYear"},
+    {"a flow that ends before it starts",
+     "{\"plan\": {\"flows\": [{\"amount\": 5, \"firstYear\": 8, \"lastYear\": 3}]}}",
+     "plan.json:1:63: flows[0].lastYear: before firstYear"},
+    {"a flow's growth unknown",
+     "{\"plan\": {\"flows\": [{\"amount\": 5, \"firstYear\": 1, \"growth\": \"cpi\"}]}}",
+     "plan.json:1:61: flows[0].growth: none of prices, fixed, fixed-then-prices"},
+    {"a fee of a hundred", "{\"plan\": {\"fee\": 100}}", "plan.json:1:18: fee: not below 100"},
+    {"a fee below zero", "{\"plan\": {\"fee\": -1}}", "plan.json:1:18: fee: below zero"},
 };
 
 TEST(PlanFile, ARefusalIsOneLineNamingThePlaceAndTheKey) {
