@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -185,10 +185,9 @@ ResultFigures StartYearFigures(const MarketHistory& history, const CalculatorSet
                                int horizon, bool replenishBonds, bool repayMargin) {
   std::vector<PathOutcome> outcomes;
   ResultFigures figures;
-  figures.survivalPercent = SweepStartYears(
-      history, settings.m_initialFunds, settings.m_bondYears, settings.m_annualExpenses,
-      history.YearToIndex(settings.m_earliestYear), horizon, settings.m_useMargin,
-      settings.m_marginPremium, replenishBonds, repayMargin, settings.m_sellAtHigh, outcomes);
+  figures.survivalPercent =
+      SweepStartYears(history, PathPlanOf(settings, replenishBonds, repayMargin),
+                      history.YearToIndex(settings.m_earliestYear), horizon, outcomes);
   figures.startYears = static_cast<std::int32_t>(outcomes.size());
   if (outcomes.empty()) return figures;
   for (PathOutcome& o : outcomes) {

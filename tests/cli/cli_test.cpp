@@ -17,6 +17,7 @@
 #include "engine/path_simulation.h"
 #include "engine/start_year_sweep.h"
 #include "model/named_history.h"
+#include "model/path_plan.h"
 #include "model/result_column.h"
 #include "tests/fixtures/starting_grid.h"
 
@@ -137,7 +138,7 @@ TEST(CliGridTest, RealGivesTheGridInStartYearDollars) {
       const int horizon = kFirstHorizon + kHorizonStep * k;
       SCOPED_TRACE(horizon);
       std::vector<PathOutcome> outcomes;
-      SweepStartYears(*named, 1000, 2, 50, 0, horizon, true, 2, true, true, false, outcomes);
+      SweepStartYears(*named, PathPlanOf(SettingsFrom(1871), true, true), 0, horizon, outcomes);
       std::vector<double> values;
       for (const PathOutcome& o : outcomes) {
         values.push_back(
