@@ -132,7 +132,10 @@ int wmain(int argc, wchar_t** argv) {
 
   const HWND licence = WaitFor([&] { return FindText(setup, L"Click Next to continue"); });
   Check(licence != nullptr, "the licence page says Next continues");
-  Check(FindText(setup, L"Permission is hereby granted") != nullptr, "and shows the licence");
+  // The licence's text fills its box after the page shows, later still on
+  // a loaded machine.
+  Check(WaitFor([&] { return FindText(setup, L"Permission is hereby granted"); }) != nullptr,
+        "and shows the licence");
   Check(FindText(setup, L"I Agree") == nullptr && FindText(setup, L"accept the terms") == nullptr,
         "and asks for no agreement");
   Check(TextOf(::GetDlgItem(setup, IDOK)).find(L"Next") != std::wstring::npos,
