@@ -43,9 +43,11 @@ void DrawSegment(const PixelPicture& picture, POINT from, POINT to, std::uint32_
   // steps across come in a pattern a predictor would guess wrong.
   const std::int64_t a = a0 + sa * first;
   const std::ptrdiff_t stride = picture.pixelsPerRow;
-  const std::ptrdiff_t aStep = xMajor ? sa : sa * stride;
-  const std::ptrdiff_t bStep = xMajor ? sb * stride : sb;
-  std::ptrdiff_t at = xMajor ? b * stride + a : a * stride + b;
+  // Every position lies inside the picture, so the picture's own index type
+  // holds it also where that is 32 bits wide (the web build).
+  const auto aStep = static_cast<std::ptrdiff_t>(xMajor ? sa : sa * stride);
+  const auto bStep = static_cast<std::ptrdiff_t>(xMajor ? sb * stride : sb);
+  auto at = static_cast<std::ptrdiff_t>(xMajor ? b * stride + a : a * stride + b);
   const std::int64_t twoDb = 2 * db;
   for (std::int64_t n = last - first; n > 0; --n) {
     if (static_cast<std::uint64_t>(b) < static_cast<std::uint64_t>(bSize)) {

@@ -84,8 +84,10 @@ void ExpectSortedFrom(const std::vector<double>& values, std::int32_t firstYear,
   // Every value once, with its own start year.
   std::vector<bool> seen(values.size());
   for (const PathOutcome& o : out) {
-    const std::int64_t i = o.startYear - firstYear;
-    ASSERT_TRUE(i >= 0 && i < static_cast<std::int64_t>(values.size()) && !seen[i]);
+    const std::int64_t year = o.startYear - firstYear;
+    ASSERT_TRUE(year >= 0 && year < static_cast<std::int64_t>(values.size()));
+    const auto i = static_cast<std::size_t>(year);
+    ASSERT_FALSE(seen[i]);
     seen[i] = true;
     ASSERT_EQ(Bits(o.finalValue), Bits(values[i]));
   }
