@@ -137,6 +137,34 @@ TEST(SolveFundsNeeded, AgreesWithAPlainScanOnBothHistoriesAndIsTheRatesStep) {
   }
 }
 
+// With other income and spending the funds no longer scale with the
+// expenses, and the funds needed are a scan of their own: against the
+// grid's survival, step by step, on both histories, a fee beside.
+TEST(SolveFundsNeeded, WithFlowsAgreesWithAPlainScanOnBothHistories) {
+  SolverPlan plan = kPlans[0];
+  plan.settings.m_annualExpenses = 40000;
+  plan.settings.m_flows = {Flow{15000, 6, std::nullopt, FlowGrowth::Prices, "pension"},
+                           Flow{-6000, 1, 10, FlowGrowth::Fixed, "mortgage"}};
+  plan.settings.m_feePercent = 0.5;
+  for (const MarketHistory* history : {&History1871To1998(), &History1871To2026()}) {
+    for (const int target : {100, 90}) {
+      SCOPED_TRACE("target " + std::to_string(target) + ", to " +
+                   std::to_string(history->LastYear()));
+      const SafeRates funds =
+          SolveFundsNeeded(*history, plan.settings, plan.replenishBonds, plan.repayMargin, target);
+      for (int h = 0; h < kHorizonCount; ++h) {
+        SCOPED_TRACE(funds[h].years);
+        const SafeRate expected =
+            ScanResultColumn(*history, plan, funds[h].years, target, PlayFundsStep);
+        EXPECT_EQ(funds[h].safeStep, expected.safeStep);
+        EXPECT_EQ(funds[h].safeSurvival, expected.safeSurvival);
+        EXPECT_EQ(funds[h].nextStep, expected.nextStep);
+        EXPECT_EQ(funds[h].nextSurvival, expected.nextSurvival);
+      }
+    }
+  }
+}
+
 TEST(FundsOfStep, IsTheFundsOfWhichTheExpensesAreTheRate) {
   EXPECT_EQ(FundsOfStep(40000, 400), 1000000.0);
   EXPECT_EQ(FundsOfStep(50, kRateSteps), 50.0);
