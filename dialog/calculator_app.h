@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/named_history.h"
+#include "model/plan_file.h"
 #include "model/plan_request.h"
 #include "wnd/win_app.h"
 
@@ -24,8 +25,8 @@ class CCalculatorApp : public wnd::CWinApp {
   // The market history the calculator starts with, instead of 1871 to 1998.
   void SetStartHistory(NamedHistory history) { m_startHistory = std::move(history); }
   // The plan it opens on, instead of the starting plan; its history too.
-  void SetStartPlan(Plan plan) {
-    m_startHistory = plan.history;
+  void SetStartPlan(PlanFile plan) {
+    m_startHistory = plan.plan.history;
     m_startPlan = std::move(plan);
   }
   // The help text, its years and counts of start years those of the
@@ -36,7 +37,7 @@ class CCalculatorApp : public wnd::CWinApp {
 
  private:
   std::optional<NamedHistory> m_startHistory;
-  std::optional<Plan> m_startPlan;
+  std::optional<PlanFile> m_startPlan;
   const class CCalculatorDlg* m_dialog = nullptr;
 };
 

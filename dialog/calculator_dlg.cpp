@@ -81,7 +81,7 @@ wnd::BOOL CCalculatorDlg::OnInitDialog() {
   CreateChartPane();
 
   RunOpeningSequence(m_settings, *this);
-  if (m_startPlan) LoadPlan(*m_startPlan);
+  if (m_startPlan) LoadPlanFile(*m_startPlan);
   return wnd::TRUE;
 }
 

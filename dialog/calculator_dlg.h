@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "dialog/chart_pane.h"
 #include "model/calculator_settings.h"
@@ -67,9 +67,10 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // The history to start with, before the dialog is created; the earliest
   // year then starts at its first year.
   void SetStartHistory(NamedHistory history);
-  // A plan to show once the dialog has opened, as LoadPlan shows it, in
-  // place of the starting plan (the window's command line).
-  void SetStartPlan(Plan plan) { m_startPlan = std::move(plan); }
+  // A plan and its Locks to show once the dialog has opened, as
+  // LoadPlanFile shows them, in place of the starting plan (the window's
+  // command line, a plan file's Locks with it).
+  void SetStartPlan(PlanFile plan) { m_startPlan = std::move(plan); }
   // Reads the history file and, unless it is refused, makes it the third
   // choice and the history in use. A refusal is shown in a message box
   // and changes nothing. Returns whether the file was taken.
@@ -217,7 +218,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   GridFigures m_gridFigures{};  // what the grid shows, for Copy results
   wnd::HICON m_hIcon;
   CalculatorSettings m_settings;
-  std::optional<Plan> m_startPlan;
+  std::optional<PlanFile> m_startPlan;
 };
 
 }  // namespace kestrum

@@ -573,4 +573,17 @@ Checked<PlanFile> ReadPlanFile(const std::string& path) {
   return ParsePlanFile(std::get<std::string>(read), path);
 }
 
+Checked<PlanFile> ResolvePlanFile(const PlanRequest& request) {
+  PlanFile file = StartingPlanFile();
+  if (request.planFile) {
+    Checked<PlanFile> read = ReadPlanFile(*request.planFile);
+    if (auto* refusal = std::get_if<Refusal>(&read)) return *refusal;
+    file = std::move(std::get<PlanFile>(read));
+  }
+  Checked<Plan> plan = ResolvePlanOver(std::move(file.plan), request);
+  if (auto* refusal = std::get_if<Refusal>(&plan)) return *refusal;
+  file.plan = std::move(std::get<Plan>(plan));
+  return file;
+}
+
 }  // namespace kestrum

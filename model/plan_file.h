@@ -54,4 +54,8 @@ Checked<PlanFile> ParsePlanFile(std::string_view text, std::string_view fileName
 // than kMaxPlanFileBytes + 1 bytes of it.
 Checked<PlanFile> ReadPlanFile(const std::string& path);
 
+// ResolvePlan with the Locks beside the plan: the plan file's, when the
+// request names one, else the starting ones.
+Checked<PlanFile> ResolvePlanFile(const PlanRequest& request);
+
 }  // namespace kestrum

@@ -79,7 +79,11 @@ PlanOptions::PlanOptions(CLI::App& app) : m_app(&app) {
           ->group(group);
 }
 
-Checked<Plan> PlanOptions::Resolve() const {
+Checked<Plan> PlanOptions::Resolve() const { return ResolvePlan(Request()); }
+
+Checked<PlanFile> PlanOptions::ResolveFile() const { return ResolvePlanFile(Request()); }
+
+PlanRequest PlanOptions::Request() const {
   PlanRequest request;
   const auto given = [](const CLI::Option* option, const std::string& value) {
     return option->count() > 0 ? std::optional<std::string>(value) : std::nullopt;
@@ -108,7 +112,7 @@ Checked<Plan> PlanOptions::Resolve() const {
     }
   }
   request.fee = given(m_feeOption, m_fee);
-  return ResolvePlan(request);
+  return request;
 }
 
 bool PlanOptions::AnyGiven() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/plan_file.h"
 #include "model/plan_request.h"
 
 namespace kestrum::cli {
@@ -23,8 +24,15 @@ class PlanOptions {
   // The plan, or the refusal of the first bad value in the order the
   // options are listed in the help.
   Checked<Plan> Resolve() const;
+  // The same with the Locks of a plan file given (--plan), else the
+  // starting ones: what the window starts with.
+  Checked<PlanFile> ResolveFile() const;
   // Whether the command line gave any of them.
   bool AnyGiven() const;
+
+ private:
+  // What was given, by name.
+  PlanRequest Request() const;
 
  private:
   std::string m_funds;

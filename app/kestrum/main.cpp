@@ -12,7 +12,7 @@
 kestrum::CCalculatorApp theApp;
 
 int main(int argc, char** argv) {
-  std::optional<kestrum::Plan> plan;
+  std::optional<kestrum::PlanFile> plan;
   if (const std::optional<int> exitCode = kestrum::ReadStartOptions(argc, argv, plan)) {
     return *exitCode;
   }

@@ -68,7 +68,7 @@ bool IsSet(const char* variable) {
 }  // namespace
 
 std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<Plan>& startPlan) {
+                                    std::optional<PlanFile>& startPlan) {
   CStartOptions options(
       "Qt reads its options with one dash or two (-platform offscreen or --platform offscreen); "
       "kestrum refuses every other option. Without a display (neither DISPLAY nor "

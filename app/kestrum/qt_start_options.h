@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "model/plan_file.h"
 #include "model/plan_request.h"
 
 namespace kestrum {
@@ -15,6 +16,6 @@ namespace kestrum {
 // opens, with argv left as given for Qt. startPlan receives the plan that
 // the plan options asked for, and is left as it is without them.
 std::optional<int> ReadStartOptions(int argc, const char* const* argv,
-                                    std::optional<Plan>& startPlan);
+                                    std::optional<PlanFile>& startPlan);
 
 }  // namespace kestrum

@@ -34,7 +34,7 @@ CStartOptions::CStartOptions(const std::string& footer)
 
 std::optional<int> CStartOptions::Parse(const std::vector<std::string>& args,
                                         const std::vector<std::string>& given, std::ostream& out,
-                                        std::ostream& err, std::optional<Plan>& startPlan) {
+                                        std::ostream& err, std::optional<PlanFile>& startPlan) {
   // CLI11 takes the arguments last first.
   std::vector<std::string> reversed(args.rbegin(), args.rend());
   try {
@@ -60,9 +60,10 @@ std::optional<int> CStartOptions::Parse(const std::vector<std::string>& args,
       m_app.get_option("--history-file")->count() > 0) {
     return Refuse(err, "--history cannot be given together with --history-file");
   }
-  Checked<Plan> plan = m_planOptions.Resolve();
+  // A plan file's Locks come with its plan.
+  Checked<PlanFile> plan = m_planOptions.ResolveFile();
   if (const auto* refusal = std::get_if<Refusal>(&plan)) return Refuse(err, refusal->message);
-  if (m_planOptions.AnyGiven()) startPlan = std::move(std::get<Plan>(plan));
+  if (m_planOptions.AnyGiven()) startPlan = std::move(std::get<PlanFile>(plan));
   return std::nullopt;
 }
 

@@ -31,7 +31,7 @@ class CStartOptions {
   // the plan options asked for, if any was given.
   std::optional<int> Parse(const std::vector<std::string>& args,
                            const std::vector<std::string>& given, std::ostream& out,
-                           std::ostream& err, std::optional<Plan>& startPlan);
+                           std::ostream& err, std::optional<PlanFile>& startPlan);
 
  private:
   CLI::App m_app;

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   }
   std::ostringstream out;
   std::ostringstream err;
-  std::optional<kestrum::Plan> plan;
+  std::optional<kestrum::PlanFile> plan;
   if (const std::optional<int> exitCode = options.Parse(args, given, out, err, plan)) {
     kestrum::wnd::win32::AfxWin32ShowStartText(out.str(), err.str());
     return *exitCode;

@@ -81,6 +81,9 @@ TEST(KestrumStartTest, RefusalsAreOneLineExitTwo) {
        {"--funds", "1000000", "--income", "20000"},
        "kestrum: --income: \"20000\" has no years (AMOUNT,YEARS[,GROWTH[,NAME]])\n"},
       {"FeeOfAHundred", {"--fee", "100"}, "kestrum: --fee: \"100\" must be below 100\n"},
+      {"MissingPlanFile",
+       {"--plan", "/no/such/plan.json", "--fee", "0.5"},
+       "kestrum: /no/such/plan.json: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -93,6 +93,21 @@ TEST_F(PlanFileDialogTest, OpeningReplacesEverythingAtOnceAndRecomputesOnce) {
   ASSERT_EQ(other.DoModal(), wnd::IDCANCEL);
 }
 
+// The command line's plan file (kestrum --plan) opens with its Locks.
+TEST_F(PlanFileDialogTest, AStartPlanComesWithItsLocks) {
+  PlanFile start = StartingPlanFile();
+  start.plan.settings.m_bondYears = 4;
+  start.locks = {false, true, true};
+  dlg.SetStartPlan(start);
+  WhileOpen([&](wnd::HWND hDlg) {
+    EXPECT_EQ(Check(hDlg, IDC_LOCK_FUNDS), wnd::BST_UNCHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_LOCK_RATE), wnd::BST_CHECKED);
+    EXPECT_EQ(Check(hDlg, IDC_LOCK_EXPENSES), wnd::BST_CHECKED);
+    EXPECT_EQ(Text(hDlg, IDC_BOND_YEARS), "4");
+    EXPECT_EQ(dlg.GetPlanFile().locks, start.locks);
+  });
+}
+
 TEST_F(PlanFileDialogTest, ARefusedFileIsShownAndChangesNothing) {
   const std::string path = (m_folder / "bad.json").string();
   std::ofstream(path, std::ios::binary) << "{\"plan\": {\"bondYears\": 4, \"useMargin\": 0}}";

@@ -159,7 +159,7 @@ TEST_F(CalculatorWindowTest, OpensOnAPlanWithItsFlowsAndShowsItsFigures) {
     const Plan plan = std::get<Plan>(ResolvePlan(request));
     CCalculatorDlg window;
     window.SetStartHistory(plan.history);
-    window.SetStartPlan(plan);
+    window.SetStartPlan({plan, StartingLocks()});
     RunModal(window, host, [&](HWND, QWidget*) {
       auto cell = [&](int horizon, int row) {
         const int id = kResultCellIds[(horizon / 10 - 1) * kResultRowCount + row];
