@@ -63,10 +63,11 @@ start_own_xvfb() {
 
 # The calculator's window on DISPLAY once it is mapped, by its title and
 # class (Qt's 1x1 leader window has the title but no class); empty
-# when it never appears. A loaded machine can take seconds to start it.
+# when it never appears. A loaded machine can take seconds to start it, and
+# a sanitized build under load tens of seconds.
 calculator_window() {
   local tree window
-  for _ in $(seq 300); do
+  for _ in $(seq 1200); do
     tree=$(xwininfo -root -tree 2>/dev/null || true)
     window=$(awk '/ "kestrum": \("kestrum"/ {print $1; exit}' <<<"$tree")
     if [ -n "$window" ] && { [ -z "${1:-}" ] || [[ $(xprop -id "$window" "$1" 2>/dev/null) == *" = "* ]]; }; then

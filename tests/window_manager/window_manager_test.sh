@@ -18,10 +18,14 @@ start_own_xvfb
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+# Openbox is running once it names itself on the root window; a window
+# mapped before that is never managed and has no allowed actions.
+for _ in $(seq 600); do
   [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
   sleep 0.1
 done
+[[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] ||
+  { echo "FAIL: Openbox did not start"; exit 1; }
 
 # The suite may run with QT_QPA_PLATFORM=offscreen; the window is wanted on
 # this display.
