@@ -32,17 +32,78 @@ double FundsAt(const Plan& plan, std::int32_t step) {
 
 std::string MoneyText(double dollars) { return FormatText("$%.0f", dollars); }
 
-std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& rates) {
+// The two questions the scan answers differ only in which figure a step
+// gives first: the rate (and its expenses) for fixed funds, or the funds
+// (and their rate) for fixed expenses. One table of words serves both.
+struct Question {
+  const char* title;
+  PlanSpending spending;
+  const char* jsonFor;  // null: the member is left out, as before funds were asked
+  std::vector<std::string> textHeader;
+  std::vector<std::string> csvHeader;
+  const char* jsonKeys[5];  // answer, its other figure, survival, next answer, its survival
+  double (*answer)(const Plan&, std::int32_t step);
+  double (*other)(const Plan&, std::int32_t step);
+  std::string (*answerText)(const Plan&, std::int32_t step);
+  std::string (*otherText)(const Plan&, std::int32_t step);
+  std::string (*noneNote)(const Plan&, const std::string& target);
+  std::string (*everyNote)(const Plan&, const std::string& target);
+};
+
+const Question kRateQuestion = {
+    "Safe withdrawal rates: the highest rate, in steps of 0.01%, with survival of at least %s at "
+    "that rate and at every lower one",
+    PlanSpending::kOmitted,
+    nullptr,
+    {"", "start years", "safe rate", "expenses", "survival", "next rate", "survival"},
+    {"years", "startYears", "safeRate", "annualExpenses", "survivalPercent", "nextRate",
+     "nextSurvivalPercent"},
+    {"safeRate", "annualExpenses", "survivalPercent", "nextRate", "nextSurvivalPercent"},
+    [](const Plan&, std::int32_t step) { return RateOfStep(step); },
+    [](const Plan& plan, std::int32_t step) { return ExpensesAt(plan, step); },
+    [](const Plan&, std::int32_t step) { return RateText(step); },
+    [](const Plan& plan, std::int32_t step) { return MoneyText(ExpensesAt(plan, step)); },
+    [](const Plan&, const std::string& target) {
+      return ": survival is below " + target + " already at 0.01%\n";
+    },
+    [](const Plan&, const std::string& target) {
+      return ": survival is at least " + target +
+             " at every rate up to 100.00%, where the scan stops\n";
+    },
+};
+
+const Question kFundsQuestion = {
+    "Funds needed: the smallest funds of which the expenses are a rate in steps of 0.01%, with "
+    "survival of at least %s at those funds and at every larger step",
+    PlanSpending::kExpensesOnly,
+    "funds",
+    {"", "start years", "funds needed", "rate", "survival", "next funds", "survival"},
+    {"years", "startYears", "fundsNeeded", "withdrawalRate", "survivalPercent", "nextFunds",
+     "nextSurvivalPercent"},
+    {"fundsNeeded", "withdrawalRate", "survivalPercent", "nextFunds", "nextSurvivalPercent"},
+    [](const Plan& plan, std::int32_t step) { return FundsAt(plan, step); },
+    [](const Plan&, std::int32_t step) { return RateOfStep(step); },
+    [](const Plan& plan, std::int32_t step) { return MoneyText(FundsAt(plan, step)); },
+    [](const Plan&, std::int32_t step) { return RateText(step); },
+    [](const Plan& plan, const std::string& target) {
+      return ": survival is below " + target + " already at funds of " +
+             MoneyText(FundsAt(plan, 1)) + " (0.01%)\n";
+    },
+    [](const Plan& plan, const std::string& target) {
+      return ": survival is at least " + target + " at every step down to funds of " +
+             MoneyText(FundsAt(plan, kRateSteps)) + " (100.00%), where the scan stops\n";
+    },
+};
+
+std::string AnswerText(const Question& q, const Plan& plan, std::int32_t target,
+                       const SafeRates& answers) {
   const std::string targetText = std::to_string(target) + "%";
-  std::string text =
-      "Safe withdrawal rates: the highest rate, in steps of 0.01%, with survival of "
-      "at least " +
-      targetText + " at that rate and at every lower one\n" +
-      PlanSummary(plan, PlanSpending::kOmitted) + "\n";
-  std::vector<std::vector<std::string>> rows = {
-      {"", "start years", "safe rate", "expenses", "survival", "next rate", "survival"}};
+  std::string text = q.title;
+  text.replace(text.find("%s"), 2, targetText);
+  text += "\n" + PlanSummary(plan, q.spending) + "\n";
+  std::vector<std::vector<std::string>> rows = {q.textHeader};
   std::string notes;
-  for (const SafeRate& r : rates) {
+  for (const SafeRate& r : answers) {
     std::vector<std::string> row = {HorizonHeader(r.years), std::to_string(r.startYears)};
     if (r.startYears == 0) {
       notes += NoStartYearsNote(plan, r.years);
@@ -50,20 +111,19 @@ std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& ra
       continue;
     }
     if (r.safeStep > 0) {
-      row.push_back(RateText(r.safeStep));
-      row.push_back(FormatText("$%.0f", ExpensesAt(plan, r.safeStep)));
+      row.push_back(q.answerText(plan, r.safeStep));
+      row.push_back(q.otherText(plan, r.safeStep));
       row.push_back(std::to_string(r.safeSurvival) + "%");
     } else {
       row.insert(row.end(), {"none", "", ""});
-      notes += HorizonHeader(r.years) + ": survival is below " + targetText + " already at 0.01%\n";
+      notes += HorizonHeader(r.years) + q.noneNote(plan, targetText);
     }
     if (r.nextStep > 0) {
-      row.push_back(RateText(r.nextStep));
+      row.push_back(q.answerText(plan, r.nextStep));
       row.push_back(std::to_string(r.nextSurvival) + "%");
     } else {
       row.insert(row.end(), {"none", ""});
-      notes += HorizonHeader(r.years) + ": survival is at least " + targetText +
-               " at every rate up to 100.00%, where the scan stops\n";
+      notes += HorizonHeader(r.years) + q.everyNote(plan, targetText);
     }
     rows.push_back(row);
   }
@@ -72,21 +132,20 @@ std::string SolveText(const Plan& plan, std::int32_t target, const SafeRates& ra
   return text;
 }
 
-std::string SolveCsv(const Plan& plan, const SafeRates& rates) {
-  std::string csv = CsvLine({"years", "startYears", "safeRate", "annualExpenses", "survivalPercent",
-                             "nextRate", "nextSurvivalPercent"});
-  for (const SafeRate& r : rates) {
+std::string AnswerCsv(const Question& q, const Plan& plan, const SafeRates& answers) {
+  std::string csv = CsvLine(q.csvHeader);
+  for (const SafeRate& r : answers) {
     std::vector<std::string> fields = {std::to_string(r.years), std::to_string(r.startYears)};
     if (r.safeStep > 0) {
-      fields.insert(fields.end(), {ShortestDecimal(RateOfStep(r.safeStep)),
-                                   ShortestDecimal(ExpensesAt(plan, r.safeStep)),
-                                   std::to_string(r.safeSurvival)});
+      fields.insert(fields.end(),
+                    {ShortestDecimal(q.answer(plan, r.safeStep)),
+                     ShortestDecimal(q.other(plan, r.safeStep)), std::to_string(r.safeSurvival)});
     } else {
       fields.insert(fields.end(), {"", "", ""});
     }
     if (r.nextStep > 0) {
       fields.insert(fields.end(),
-                    {ShortestDecimal(RateOfStep(r.nextStep)), std::to_string(r.nextSurvival)});
+                    {ShortestDecimal(q.answer(plan, r.nextStep)), std::to_string(r.nextSurvival)});
     } else {
       fields.insert(fields.end(), {"", ""});
     }
@@ -95,128 +154,31 @@ std::string SolveCsv(const Plan& plan, const SafeRates& rates) {
   return csv;
 }
 
-std::string SolveJson(const Plan& plan, std::int32_t target, const SafeRates& rates) {
+std::string AnswerJson(const Question& q, const Plan& plan, std::int32_t target,
+                       const SafeRates& answers) {
   std::vector<std::string> horizons;
-  for (const SafeRate& r : rates) {
+  for (const SafeRate& r : answers) {
     JsonObject object;
     object.Integer("years", r.years).Integer("startYears", r.startYears);
     if (r.safeStep > 0) {
-      object.Number("safeRate", RateOfStep(r.safeStep))
-          .Number("annualExpenses", ExpensesAt(plan, r.safeStep))
-          .Integer("survivalPercent", r.safeSurvival);
+      object.Number(q.jsonKeys[0], q.answer(plan, r.safeStep))
+          .Number(q.jsonKeys[1], q.other(plan, r.safeStep))
+          .Integer(q.jsonKeys[2], r.safeSurvival);
     } else {
-      object.Null("safeRate").Null("annualExpenses").Null("survivalPercent");
+      object.Null(q.jsonKeys[0]).Null(q.jsonKeys[1]).Null(q.jsonKeys[2]);
     }
     if (r.nextStep > 0) {
-      object.Number("nextRate", RateOfStep(r.nextStep))
-          .Integer("nextSurvivalPercent", r.nextSurvival);
+      object.Number(q.jsonKeys[3], q.answer(plan, r.nextStep))
+          .Integer(q.jsonKeys[4], r.nextSurvival);
     } else {
-      object.Null("nextRate").Null("nextSurvivalPercent");
+      object.Null(q.jsonKeys[3]).Null(q.jsonKeys[4]);
     }
     horizons.push_back(object.str());
   }
-  return JsonObject()
-             .Add("plan", PlanJson(plan, PlanSpending::kOmitted))
-             .Add("history", HistoryJson(plan))
-             .Integer("target", target)
-             .Add("horizons", JsonArray(horizons))
-             .str() +
-         "\n";
-}
-
-std::string FundsText(const Plan& plan, std::int32_t target, const SafeRates& funds) {
-  const std::string targetText = std::to_string(target) + "%";
-  std::string text =
-      "Funds needed: the smallest funds of which the expenses are a rate in steps of 0.01%, with "
-      "survival of at least " +
-      targetText + " at those funds and at every larger step\n" +
-      PlanSummary(plan, PlanSpending::kExpensesOnly) + "\n";
-  std::vector<std::vector<std::string>> rows = {
-      {"", "start years", "funds needed", "rate", "survival", "next funds", "survival"}};
-  std::string notes;
-  for (const SafeRate& r : funds) {
-    std::vector<std::string> row = {HorizonHeader(r.years), std::to_string(r.startYears)};
-    if (r.startYears == 0) {
-      notes += NoStartYearsNote(plan, r.years);
-      rows.push_back(row);
-      continue;
-    }
-    if (r.safeStep > 0) {
-      row.push_back(MoneyText(FundsAt(plan, r.safeStep)));
-      row.push_back(RateText(r.safeStep));
-      row.push_back(std::to_string(r.safeSurvival) + "%");
-    } else {
-      row.insert(row.end(), {"none", "", ""});
-      notes += HorizonHeader(r.years) + ": survival is below " + targetText +
-               " already at funds of " + MoneyText(FundsAt(plan, 1)) + " (0.01%)\n";
-    }
-    if (r.nextStep > 0) {
-      row.push_back(MoneyText(FundsAt(plan, r.nextStep)));
-      row.push_back(std::to_string(r.nextSurvival) + "%");
-    } else {
-      row.insert(row.end(), {"none", ""});
-      notes += HorizonHeader(r.years) + ": survival is at least " + targetText +
-               " at every step down to funds of " + MoneyText(FundsAt(plan, kRateSteps)) +
-               " (100.00%), where the scan stops\n";
-    }
-    rows.push_back(row);
-  }
-  text += TextTable(rows);
-  if (!notes.empty()) text += "\n" + notes;
-  return text;
-}
-
-std::string FundsCsv(const Plan& plan, const SafeRates& funds) {
-  std::string csv = CsvLine({"years", "startYears", "fundsNeeded", "withdrawalRate",
-                             "survivalPercent", "nextFunds", "nextSurvivalPercent"});
-  for (const SafeRate& r : funds) {
-    std::vector<std::string> fields = {std::to_string(r.years), std::to_string(r.startYears)};
-    if (r.safeStep > 0) {
-      fields.insert(fields.end(),
-                    {ShortestDecimal(FundsAt(plan, r.safeStep)),
-                     ShortestDecimal(RateOfStep(r.safeStep)), std::to_string(r.safeSurvival)});
-    } else {
-      fields.insert(fields.end(), {"", "", ""});
-    }
-    if (r.nextStep > 0) {
-      fields.insert(fields.end(),
-                    {ShortestDecimal(FundsAt(plan, r.nextStep)), std::to_string(r.nextSurvival)});
-    } else {
-      fields.insert(fields.end(), {"", ""});
-    }
-    csv += CsvLine(fields);
-  }
-  return csv;
-}
-
-std::string FundsJson(const Plan& plan, std::int32_t target, const SafeRates& funds) {
-  std::vector<std::string> horizons;
-  for (const SafeRate& r : funds) {
-    JsonObject object;
-    object.Integer("years", r.years).Integer("startYears", r.startYears);
-    if (r.safeStep > 0) {
-      object.Number("fundsNeeded", FundsAt(plan, r.safeStep))
-          .Number("withdrawalRate", RateOfStep(r.safeStep))
-          .Integer("survivalPercent", r.safeSurvival);
-    } else {
-      object.Null("fundsNeeded").Null("withdrawalRate").Null("survivalPercent");
-    }
-    if (r.nextStep > 0) {
-      object.Number("nextFunds", FundsAt(plan, r.nextStep))
-          .Integer("nextSurvivalPercent", r.nextSurvival);
-    } else {
-      object.Null("nextFunds").Null("nextSurvivalPercent");
-    }
-    horizons.push_back(object.str());
-  }
-  return JsonObject()
-             .Add("plan", PlanJson(plan, PlanSpending::kExpensesOnly))
-             .Add("history", HistoryJson(plan))
-             .Add("for", JsonString("funds"))
-             .Integer("target", target)
-             .Add("horizons", JsonArray(horizons))
-             .str() +
-         "\n";
+  JsonObject json;
+  json.Add("plan", PlanJson(plan, q.spending)).Add("history", HistoryJson(plan));
+  if (q.jsonFor) json.Add("for", JsonString(q.jsonFor));
+  return json.Integer("target", target).Add("horizons", JsonArray(horizons)).str() + "\n";
 }
 
 }  // namespace
@@ -282,28 +244,19 @@ Checked<std::string> SolveCommand::Run(const Plan& plan, OutputFormat format) co
     return RefuseValue("--target", m_target, "must be from 1 to 100");
   }
 
-  if (forFunds) {
-    const SafeRates funds = SolveFundsNeeded(*plan.history, plan.settings, plan.replenishBonds,
-                                             plan.repayMargin, percent);
-    switch (format) {
-      case OutputFormat::Text:
-        return FundsText(plan, percent, funds);
-      case OutputFormat::Csv:
-        return FundsCsv(plan, funds);
-      case OutputFormat::Json:
-        return FundsJson(plan, percent, funds);
-    }
-    return std::string();
-  }
-  const SafeRates rates =
-      SolveSafeRates(*plan.history, plan.settings, plan.replenishBonds, plan.repayMargin, percent);
+  const Question& q = forFunds ? kFundsQuestion : kRateQuestion;
+  const SafeRates answers = forFunds
+                                ? SolveFundsNeeded(*plan.history, plan.settings,
+                                                   plan.replenishBonds, plan.repayMargin, percent)
+                                : SolveSafeRates(*plan.history, plan.settings, plan.replenishBonds,
+                                                 plan.repayMargin, percent);
   switch (format) {
     case OutputFormat::Text:
-      return SolveText(plan, percent, rates);
+      return AnswerText(q, plan, percent, answers);
     case OutputFormat::Csv:
-      return SolveCsv(plan, rates);
+      return AnswerCsv(q, plan, answers);
     case OutputFormat::Json:
-      return SolveJson(plan, percent, rates);
+      return AnswerJson(q, plan, percent, answers);
   }
   return std::string();
 }
