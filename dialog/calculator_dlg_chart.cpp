@@ -84,7 +84,7 @@ void CCalculatorDlg::CreateChartPane() {
     return rect;
   };
   CreateHistoryChoice(kHistoryTop);
-  m_labelChartYears.Create("Static", "Years:", wnd::WS_VISIBLE | wnd::WS_GROUP,
+  m_labelChartYears.Create("Static", "&Years:", wnd::WS_VISIBLE | wnd::WS_GROUP,
                            pixels(kPaneLeft, kControlsTop + 1, kPaneLeft + 24, kControlsTop + 9),
                            this, wnd::IDC_STATIC);
   for (int k = 0; k < kHorizonCount; ++k) {
@@ -97,7 +97,7 @@ void CCalculatorDlg::CreateChartPane() {
   // "Years:" beside them is short for what the group chooses.
   wnd::SetAccessibleGroupName(m_radioChartHorizon[0].m_hWnd, "Years charted");
   m_checkRealDollars.Create(
-      "Button", "In start-year dollars",
+      "Button", "In start-year &dollars",
       wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTOCHECKBOX,
       pixels(kPaneRight - 90, kControlsTop, kPaneRight, kControlsTop + 10), this, IDC_REAL_DOLLARS);
   m_chartPane.Create(pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom), this, IDC_CHART);
@@ -128,7 +128,7 @@ void CCalculatorDlg::CreateChartPane() {
   }
   m_listPath.SetEmptyText("Click a line in the chart to list its years");
   // Its click is ID_HELP, as F1 is: the dialog passes it to the application.
-  m_buttonHelp.Create("Button", "Help", wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
+  m_buttonHelp.Create("Button", "&Help", wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
                       pixels(kHelpLeft, kPlanButtonsTop, kHelpRight, kPlanButtonsTop + 12), this,
                       wnd::ID_HELP);
 

@@ -47,7 +47,7 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
     wnd::MapDialogRect(m_hWnd, &rect);
     return rect;
   };
-  m_labelHistory.Create("Static", "History:", wnd::WS_VISIBLE | wnd::WS_GROUP,
+  m_labelHistory.Create("Static", "Hi&story:", wnd::WS_VISIBLE | wnd::WS_GROUP,
                         pixels(kLabelLeft, kFirstChoiceLeft - 2, 9), this, wnd::IDC_STATIC);
   const NamedHistory to1998 = BuiltIn(BuiltInHistory::To1998);
   const NamedHistory to2026 = BuiltIn(BuiltInHistory::To2026);
@@ -62,7 +62,7 @@ void CCalculatorDlg::CreateHistoryChoice(int top) {
   m_radioHistoryFile.Create("Button", "", kNextRadio & ~wnd::WS_VISIBLE,
                             pixels(left, left + kFileChoiceWidth, 10), this, IDC_HISTORY_FILE);
   wnd::SetNameText(m_radioHistoryFile.m_hWnd);
-  m_buttonOpenHistory.Create("Button", "Open history\u2026",
+  m_buttonOpenHistory.Create("Button", "Open his&tory\u2026",
                              wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
                              pixels(kOpenLeft, kOpenRight, 12), this, IDC_OPEN_HISTORY);
   for (wnd::CWnd* control :

@@ -41,17 +41,17 @@ void CCalculatorDlg::CreatePlanButtons(int top) {
     return rect;
   };
   constexpr wnd::DWORD kButton = wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON;
-  m_buttonSafeRates.Create("Button", "Safe rates\u2026", kButton, pixels(kSafeRatesLeft), this,
+  m_buttonSafeRates.Create("Button", "Safe &rates\u2026", kButton, pixels(kSafeRatesLeft), this,
                            IDC_SAFE_RATES);
   wnd::SetToolTipText(m_buttonSafeRates.m_hWnd,
                       "For this plan, the highest safe rate of each horizon with its expenses, and "
                       "the funds that its expenses need.");
-  m_buttonOpenPlan.Create("Button", "Open plan\u2026", kButton, pixels(kOpenPlanLeft), this,
+  m_buttonOpenPlan.Create("Button", "&Open plan\u2026", kButton, pixels(kOpenPlanLeft), this,
                           IDC_OPEN_PLAN);
   wnd::SetToolTipText(m_buttonOpenPlan.m_hWnd,
                       "Opens a plan kept with Save plan, or a kestrum-cli JSON result: every "
                       "field, box, Lock and the history at once.");
-  m_buttonSavePlan.Create("Button", "Save plan\u2026", kButton, pixels(kSavePlanLeft), this,
+  m_buttonSavePlan.Create("Button", "Sa&ve plan\u2026", kButton, pixels(kSavePlanLeft), this,
                           IDC_SAVE_PLAN);
   wnd::SetToolTipText(m_buttonSavePlan.m_hWnd,
                       "Keeps the plan, its Locks and the history in a file (JSON) that the "

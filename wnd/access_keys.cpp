@@ -1,5 +1,6 @@
 #include "wnd/access_keys.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "wnd/accessibility.h"
@@ -9,6 +10,25 @@ namespace kestrum::wnd {
 namespace {
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool IsRadio(const Window& w) {
+  return w.kind == WindowKind::Button &&
+         (w.ButtonType() == BS_AUTORADIOBUTTON || w.ButtonType() == BS_RADIOBUTTON);
+}
+
+// The label just before a radio group names the group: its key reaches the
+// checked radio, the one Tab stops at.
+HWND GroupAfter(HWND hLabel) {
+  const auto& siblings = hLabel->parent->children;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [&](const auto& sibling) { return sibling.get() == hLabel; });
+  if (it == siblings.end() || ++it == siblings.end() || !IsRadio(**it)) return nullptr;
+  for (auto radio = it; radio != siblings.end() && IsRadio(**radio); ++radio) {
+    if (radio != it && ((*radio)->style & WS_GROUP)) break;
+    if ((*radio)->checkState == BST_CHECKED) return radio->get();
+  }
+  return it->get();
+}
 
 }  // namespace
 
@@ -26,6 +46,7 @@ HWND GetAccessKeyTarget(HWND hWnd) {
   if (hWnd->kind == WindowKind::Button) return hWnd;
   if (hWnd->kind != WindowKind::Static || !hWnd->parent) return nullptr;
   if (const HWND button = GetLabelledButton(hWnd)) return button;
+  if (const HWND radio = GroupAfter(hWnd)) return radio;
   for (const auto& sibling : hWnd->parent->children) {
     if (sibling->kind != WindowKind::Static && GetNamingLabel(sibling.get()) == hWnd) {
       return sibling.get();
@@ -50,6 +71,8 @@ namespace user {
 bool PressAccessKey(HWND hDlg, char key) {
   const HWND target = FindAccessKeyTarget(hDlg, key);
   if (!target) return false;
+  // A key pressed: the focus cue shows from here on, as after Tab.
+  SendMessage(hDlg, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
   if (target->kind == WindowKind::Button) {
     SetFocus(target);
     SendMessage(target, BM_CLICK);

@@ -16,7 +16,9 @@ namespace kestrum::wnd {
 char AccessKeyOf(std::string_view text);
 
 // The control a window's access key reaches: a button itself, the button
-// whose text a label is, or the control a label names; null for others.
+// whose text a label is, the control a label names, or a radio group's
+// checked radio when the label stands just before the group; null for
+// others.
 HWND GetAccessKeyTarget(HWND hWnd);
 
 // The control the dialog's access key reaches, where that control is

@@ -76,6 +76,7 @@ inline constexpr UINT WM_COPY = 0x0301;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_INITDIALOG = 0x0110;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_CHANGEUISTATE = 0x0127;
 inline constexpr UINT WM_QUERYUISTATE = 0x0129;
 inline constexpr UINT EM_GETSEL = 0x00B0;
 inline constexpr UINT EM_SETSEL = 0x00B1;
@@ -130,6 +131,8 @@ inline constexpr UINT VK_F10 = 0x79;
 // WM_QUERYUISTATE: the focus cue is hidden until the keyboard moves the
 // focus.
 inline constexpr DWORD UISF_HIDEFOCUS = 0x1;
+// WM_CHANGEUISTATE: wParam's low word clears the state in its high word.
+inline constexpr unsigned UIS_CLEAR = 2;
 
 // Window styles.
 inline constexpr DWORD WS_POPUP = 0x80000000;

@@ -275,6 +275,9 @@ LRESULT DialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_QUERYUISTATE:
       return static_cast<LRESULT>(hWnd->uiState);
+    case WM_CHANGEUISTATE:
+      if (LOWORD(wParam) == UIS_CLEAR && (HIWORD(wParam) & UISF_HIDEFOCUS)) ShowFocusCue(hWnd);
+      return 0;
     case WM_CLOSE:
       return SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     case WM_SETICON: {

@@ -27,7 +27,8 @@ class CalculatorAccessibility : public ::testing::Test {
   HWND Control(int id) const { return wnd::GetDlgItem(m_hDlg, id); }
   HWND Label(const std::string& text) const {
     for (const auto& child : m_hDlg->children) {
-      if (child->id == wnd::IDC_STATIC && child->text == text) return child.get();
+      if (child->id == wnd::IDC_STATIC && wnd::StripMnemonic(child->text) == text)
+        return child.get();
     }
     return nullptr;
   }

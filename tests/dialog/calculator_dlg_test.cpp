@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "tests/fixtures/cascade_cases.h"
 #include "tests/fixtures/settings.h"
 #include "tests/fixtures/starting_grid.h"
+#include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 
 namespace kestrum::testing {
@@ -396,9 +399,10 @@ TEST_F(CalculatorDialogTest, TheLabelsBesideTheTextlessBoxesTakeTheirClicks) {
       if (child->kind != wnd::WindowKind::Static) continue;
       SCOPED_TRACE(child->text);
       const wnd::HWND button = wnd::GetLabelledButton(child.get());
-      if (child->text == "Use margin to pay expenses when bonds are exhausted") {
+      if (wnd::StripMnemonic(child->text) ==
+          "Use margin to pay expenses when bonds are exhausted") {
         EXPECT_EQ(button, wnd::GetDlgItem(hDlg, IDC_USE_MARGIN));
-      } else if (child->text == "Funds keep pace with spending") {
+      } else if (wnd::StripMnemonic(child->text) == "Funds keep pace with spending") {
         EXPECT_EQ(button, wnd::GetDlgItem(hDlg, IDC_KEEP_PACE));
       } else {
         EXPECT_EQ(button, nullptr);
@@ -406,7 +410,7 @@ TEST_F(CalculatorDialogTest, TheLabelsBesideTheTextlessBoxesTakeTheirClicks) {
     }
     const auto clickLabel = [&](const std::string& text) {
       for (const auto& child : hDlg->children) {
-        if (child->text == text) wnd::user::Click(child.get());
+        if (wnd::StripMnemonic(child->text) == text) wnd::user::Click(child.get());
       }
     };
     Click(hDlg, IDC_PRICE_HIGH);
@@ -423,6 +427,50 @@ TEST_F(CalculatorDialogTest, TheLabelsBesideTheTextlessBoxesTakeTheirClicks) {
     clickLabel("Cost of margin over treasury bonds");
     EXPECT_EQ(host.recalculations.size(), 2u);
     EXPECT_FALSE(dlg.GetSettings().m_useMargin);
+  });
+}
+
+// Alt reaches every field and button with a letter of its own: a field by
+// its label's, a box or button by its own or its label's, a radio group by
+// its label's. No two texts share a letter.
+TEST_F(CalculatorDialogTest, EveryFieldAndButtonHasAnAccessKeyOfItsOwn) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    std::map<char, std::string> keys;
+    std::set<wnd::HWND> reached;
+    for (const auto& child : hDlg->children) {
+      const char key = wnd::AccessKeyOf(child->text);
+      if (key == 0) continue;
+      const auto [at, added] = keys.emplace(key, child->text);
+      EXPECT_TRUE(added) << child->text << " repeats the key of " << at->second;
+      const wnd::HWND target = wnd::GetAccessKeyTarget(child.get());
+      EXPECT_NE(target, nullptr) << child->text;
+      reached.insert(target);
+    }
+    // A radio group is reached when one of its radios is.
+    std::vector<wnd::HWND> group;
+    bool groupReached = false;
+    const auto endGroup = [&] {
+      for (const wnd::HWND radio : group) {
+        EXPECT_TRUE(groupReached) << "no key reaches the group of " << radio->text;
+      }
+      group.clear();
+      groupReached = false;
+    };
+    for (const auto& child : hDlg->children) {
+      const wnd::HWND control = child.get();
+      if (control->style & wnd::WS_GROUP) endGroup();
+      if (!control->IsVisible()) continue;
+      const bool radio = control->kind == wnd::WindowKind::Button &&
+                         control->ButtonType() == wnd::BS_AUTORADIOBUTTON;
+      if (radio) {
+        group.push_back(control);
+        groupReached = groupReached || reached.count(control) > 0;
+      } else if (control->kind == wnd::WindowKind::Edit ||
+                 control->kind == wnd::WindowKind::Button) {
+        EXPECT_EQ(reached.count(control), 1u) << "no key reaches " << control->id;
+      }
+    }
+    endGroup();
   });
 }
 

@@ -11,8 +11,15 @@
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "tests/wnd_qt/qt_modal.h"
+#include "wnd/accessibility.h"
 
 namespace kestrum::testing {
+
+// A widget's text as the screen shows it: Qt's "&" marks the letter it
+// underlines, the access key.
+inline QString WithoutAccessKey(const QString& text) {
+  return QString::fromStdString(wnd::StripMnemonic(text.toStdString()));
+}
 
 class CalculatorWindowFixture : public ::testing::Test {
  protected:

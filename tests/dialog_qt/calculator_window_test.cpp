@@ -401,7 +401,8 @@ TEST_F(CalculatorWindowTest, EveryControlInTheTreeIsNamedByItsLabel) {
                                                  {IDC_LOCK_RATE, "Lock withdrawal rate"}};
     for (const auto& [id, name] : locks) {
       EXPECT_EQ(accessible(id)->text(QAccessible::Name).toStdString(), name);
-      EXPECT_EQ(Widget<QCheckBox>(id)->text(), QStringLiteral("Lock")) << "as the screen shows";
+      EXPECT_EQ(WithoutAccessKey(Widget<QCheckBox>(id)->text()), QStringLiteral("Lock"))
+          << "as the screen shows";
     }
     const std::pair<int, const char*> groups[] = {
         {IDC_PRICE_HIGH, "Sells stocks to buy bonds or reduce margin when"},
@@ -508,7 +509,7 @@ TEST_F(CalculatorWindowTest, TheHelpButtonOpensTheHelp) {
   Run([&] {
     auto* button = Widget<QPushButton>(wnd::ID_HELP);
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("Help"));
+    EXPECT_EQ(WithoutAccessKey(button->text()), QStringLiteral("Help"));
     EXPECT_TRUE(button->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QWidget* help = HelpWindow(host);
@@ -612,7 +613,8 @@ TEST_F(CalculatorWindowTest, ClickingAHistoryShowsItsGrid) {
     EXPECT_TRUE(Widget<QRadioButton>(IDC_HISTORY_1998)->isChecked());
     EXPECT_TRUE(longer->toolTip().contains(QStringLiteral("Shiller")));
     EXPECT_TRUE(longer->toolTip().contains(QStringLiteral("January 1-year Treasury rate")));
-    EXPECT_EQ(Widget<QPushButton>(IDC_OPEN_HISTORY)->text(), QStringLiteral("Open history\u2026"));
+    EXPECT_EQ(WithoutAccessKey(Widget<QPushButton>(IDC_OPEN_HISTORY)->text()),
+              QStringLiteral("Open history\u2026"));
     EXPECT_FALSE(Widget<QRadioButton>(IDC_HISTORY_FILE)->isVisible());
 
     QTest::mouseClick(longer, Qt::LeftButton);
@@ -843,7 +845,7 @@ TEST_F(CalculatorWindowTest, EnterAndEscNeverEndTheProgram) {
 
 QLabel* LabelWithText(QWidget* window, const QString& text) {
   for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (label->text() == text) return label;
+    if (WithoutAccessKey(label->text()) == text) return label;
   }
   return nullptr;
 }
@@ -904,6 +906,84 @@ TEST_F(CalculatorWindowTest, ABoxReachedWithTheKeyboardShowsTheFocusCue) {
     ASSERT_EQ(QApplication::focusWidget(), Widget<QCheckBox>(IDC_LOCK_EXPENSES));
     EXPECT_NE(Widget<QCheckBox>(IDC_LOCK_RATE)->grab().toImage(),
               Widget<QCheckBox>(IDC_LOCK_EXPENSES)->grab().toImage());
+  });
+}
+
+// Alt with a text's underlined letter, wherever the focus is: a field takes
+// the focus with its whole text selected, a box is clicked, a radio group's
+// label reaches its checked radio, a radio is chosen, a button is pressed.
+// Qt underlines a label's letter once the control it reaches is its buddy.
+TEST_F(CalculatorWindowTest, AltWithAnUnderlinedLetterReachesItsControl) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    EXPECT_EQ(LabelWithText(window, QStringLiteral("Initial funds"))->buddy(),
+              Edit(IDC_INITIAL_FUNDS));
+    QLabel* marginLabel = LabelWithText(
+        window, QStringLiteral("Use margin to pay expenses when bonds are exhausted"));
+    ASSERT_NE(marginLabel, nullptr);
+    const QImage marginUnfocused = marginLabel->grab().toImage();
+    int checkedHorizon = 0;
+    for (int k = 0; k < kHorizonCount; ++k) {
+      if (Widget<QRadioButton>(IDC_CHART_HORIZON_10 + k)->isChecked()) {
+        checkedHorizon = IDC_CHART_HORIZON_10 + k;
+      }
+    }
+    enum class Then { Selected, Toggled, Chosen };
+    struct Case {
+      Qt::Key key;
+      int id;
+      Then then;
+    };
+    const Case cases[] = {
+        {Qt::Key_W, IDC_WITHDRAWAL_RATE, Then::Selected},
+        {Qt::Key_I, IDC_INITIAL_FUNDS, Then::Selected},
+        {Qt::Key_A, IDC_ANNUAL_EXPENSES, Then::Selected},
+        {Qt::Key_N, IDC_BOND_YEARS, Then::Selected},
+        {Qt::Key_E, IDC_EARLIEST_YEAR, Then::Selected},
+        {Qt::Key_M, IDC_MARGIN_PREMIUM, Then::Selected},
+        {Qt::Key_L, IDC_LOCK_FUNDS, Then::Toggled},
+        {Qt::Key_C, IDC_LOCK_EXPENSES, Then::Toggled},
+        {Qt::Key_B, IDC_REPLENISH_BONDS, Then::Toggled},
+        {Qt::Key_G, IDC_REPAY_MARGIN, Then::Toggled},
+        {Qt::Key_D, IDC_REAL_DOLLARS, Then::Toggled},
+        {Qt::Key_5, IDC_PRICE_HIGH, Then::Chosen},
+        {Qt::Key_F, IDC_KEEP_PACE, Then::Chosen},
+        {Qt::Key_S, IDC_HISTORY_1998, Then::Chosen},
+        {Qt::Key_Y, checkedHorizon, Then::Chosen},
+        {Qt::Key_U, IDC_USE_MARGIN, Then::Toggled},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QKeySequence(c.key).toString().toStdString());
+      QWidget* control = host.WidgetOf(wnd::GetDlgItem(host.ActiveDialog(), c.id));
+      ASSERT_NE(control, nullptr);
+      auto* button = qobject_cast<QAbstractButton*>(control);
+      const bool wasChecked = button && button->isChecked();
+      QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), control);
+      switch (c.then) {
+        case Then::Selected:
+          EXPECT_EQ(Edit(c.id)->selectedText(), Edit(c.id)->text());
+          EXPECT_FALSE(Edit(c.id)->text().isEmpty());
+          break;
+        case Then::Toggled:
+          EXPECT_NE(button->isChecked(), wasChecked);
+          break;
+        case Then::Chosen:
+          EXPECT_TRUE(button->isChecked());
+          break;
+      }
+    }
+    // The keys showed the focus cue; the text-less margin box shows it
+    // around its label.
+    EXPECT_TRUE(window->testAttribute(Qt::WA_KeyboardFocusChange));
+    EXPECT_NE(marginLabel->grab().toImage(), marginUnfocused);
+    // A letter no text has does nothing; Help's opens the help.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Widget<QCheckBox>(IDC_USE_MARGIN));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    QWidget* help = HelpWindow(host);
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
   });
 }
 

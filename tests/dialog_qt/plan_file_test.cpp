@@ -127,8 +127,10 @@ class PlanFileWindowTest : public CalculatorWindowFixture {
 
 TEST_F(PlanFileWindowTest, APlanSavedOpensAgainWholeAndARefusedFileChangesNothing) {
   Run([&] {
-    EXPECT_EQ(Widget<QPushButton>(IDC_SAVE_PLAN)->text(), QStringLiteral("Save plan\u2026"));
-    EXPECT_EQ(Widget<QPushButton>(IDC_OPEN_PLAN)->text(), QStringLiteral("Open plan\u2026"));
+    EXPECT_EQ(WithoutAccessKey(Widget<QPushButton>(IDC_SAVE_PLAN)->text()),
+              QStringLiteral("Save plan\u2026"));
+    EXPECT_EQ(WithoutAccessKey(Widget<QPushButton>(IDC_OPEN_PLAN)->text()),
+              QStringLiteral("Open plan\u2026"));
     // A plan off every default, made by hand.
     QTest::mouseClick(Widget<QCheckBox>(IDC_LOCK_EXPENSES), Qt::LeftButton);
     Type(IDC_INITIAL_FUNDS, "3000");  // the rate gives way: 1.67%, and the funds $2994

@@ -73,8 +73,8 @@ TEST(DialogFont, EveryTextFitsItsBox) {
       SCOPED_TRACE(std::to_string(pixels) + " px, " + item.idName + " \"" + item.text + "\"");
       switch (item.windowClass) {
         case res::WindowClass::Static: {
-          const QRect needed =
-              metrics.boundingRect(QRect(0, 0, box.Width(), 100000), Qt::TextWordWrap, text);
+          const QRect needed = metrics.boundingRect(QRect(0, 0, box.Width(), 100000),
+                                                    Qt::TextWordWrap | Qt::TextShowMnemonic, text);
           EXPECT_LE(needed.width(), box.Width());
           // A one-line box is one font height; rounding its two corners to
           // whole pixels may take one pixel off, as on Windows.

@@ -7,16 +7,40 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
+#include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/qt/qt_window_host.h"
 
 namespace kestrum::wnd::qt {
+namespace {
+
+// The letter or digit of Alt with a key, as the layer's access keys are
+// written; 0 for other keys and modifiers.
+char AccessKeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers =
+      event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  if (modifiers != Qt::AltModifier) return 0;
+  const int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>('a' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>('0' + (key - Qt::Key_0));
+  return 0;
+}
+
+}  // namespace
 
 CDialogWidget::CDialogWidget(HWND hDlg, CQtWindowHost& host) : m_hDlg(hDlg), m_host(host) {}
 
 bool CDialogWidget::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
+    case QEvent::ShortcutOverride:
+      // Alt with a letter is the layer's access key: taken here, Qt's own
+      // mnemonics (a button's, a label's buddy's) never act without it.
+      if (AccessKeyOf(*static_cast<QKeyEvent*>(event)) != 0) {
+        event->accept();
+        return true;
+      }
+      return false;
     case QEvent::KeyPress:
       return HandleKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
@@ -50,6 +74,7 @@ bool CDialogWidget::HandleKey(QKeyEvent* event) {
   if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
     return user::PressKey(m_hDlg, 'C', (event->modifiers() & Qt::ShiftModifier) != 0, true);
   }
+  if (const char key = AccessKeyOf(*event)) return user::PressAccessKey(m_hDlg, key);
   if (modifiers != Qt::NoModifier) return false;
   switch (event->key()) {
     case Qt::Key_Tab:

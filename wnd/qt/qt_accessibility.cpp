@@ -1,8 +1,11 @@
 #include "wnd/qt/qt_accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QRadioButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "wnd/qt/custom_control_widget.h"
 #include "wnd/qt/dialog_widget.h"
@@ -154,6 +157,26 @@ QAccessibleInterface* LayerAccessibleFactory(const QString&, QObject* object) {
 }
 
 }  // namespace
+
+void CLayerLabel::paintEvent(QPaintEvent* event) {
+  QLabel::paintEvent(event);
+  auto* box = qobject_cast<QAbstractButton*>(buddy());
+  if (!box || !box->text().isEmpty() || !box->hasFocus() ||
+      !window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+    return;
+  }
+  QStyleOptionFocusRect option;
+  option.initFrom(this);
+  option.backgroundColor = palette().color(QPalette::Window);
+  option.rect =
+      fontMetrics()
+          .boundingRect(contentsRect(),
+                        static_cast<int>(alignment()) | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                        text())
+          .adjusted(-1, 0, 1, 0)
+          .intersected(rect());
+  QStylePainter(this).drawPrimitive(QStyle::PE_FrameFocusRect, option);
+}
 
 void InstallAccessibleFactory() {
   static const bool installed = [] {

@@ -23,6 +23,11 @@ class CLayerLabel final : public QLabel {
   }
   AccessibleRole Role() const { return m_role; }
 
+ protected:
+  // A label that is a text-less box's text shows that box's focus cue
+  // around itself: the box's own would frame nothing.
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   AccessibleRole m_role;
 };

@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "wnd/access_keys.h"
 #include "wnd/fitted_text.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/qt/custom_control_widget.h"
@@ -165,8 +166,22 @@ QWidget* CQtWindowHost::AddControlWidget(HWND hWnd, CDialogWidget* dialog) {
   ShowAccessibility(hWnd, widget);
   m_widgets[hWnd] = widget;
   m_windows[widget] = hWnd;
+  LinkAccessKey(hWnd);
   FitToBox(hWnd, widget);
   return widget;
+}
+
+void CQtWindowHost::LinkAccessKey(HWND hWnd) {
+  if (!hWnd->parent) return;
+  for (const auto& sibling : hWnd->parent->children) {
+    const HWND hLabel = sibling.get();
+    if (hLabel->kind != WindowKind::Static || AccessKeyOf(hLabel->text) == 0) continue;
+    const HWND target = GetAccessKeyTarget(hLabel);
+    if (!target || (hLabel != hWnd && target != hWnd)) continue;
+    auto* label = qobject_cast<QLabel*>(WidgetOf(hLabel));
+    QWidget* buddy = WidgetOf(target);
+    if (label && buddy) label->setBuddy(buddy);
+  }
 }
 
 void CQtWindowHost::OnChildCreated(HWND hWnd) {

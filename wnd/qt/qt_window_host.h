@@ -82,6 +82,9 @@ class CQtWindowHost final : public CWindowHost {
   friend class CCustomControlWidget;
   QWidget* MakeControlWidget(HWND hWnd, QWidget* parent);
   QWidget* AddControlWidget(HWND hWnd, CDialogWidget* dialog);
+  // A label with an access key and the control it reaches, once both have
+  // widgets: the label is the control's buddy, which underlines its letter.
+  void LinkAccessKey(HWND hWnd);
   void ShowText(HWND hWnd, QWidget* widget);
   void ShowCheck(HWND hWnd, QWidget* widget);
   void ShowSelection(HWND hWnd, QWidget* widget);
