@@ -399,7 +399,9 @@ TEST(Win32HostDialog, NoLabelIsCut) {
       ::GetClientRect(child, &box);
       ::RECT drawn = box;
       const UINT lines = (style & SS_CENTERIMAGE) ? DT_SINGLELINE : DT_WORDBREAK;
-      ::DrawTextA(dc, text, length, &drawn, DT_CALCRECT | DT_NOPREFIX | lines);
+      // A "&" marks the access key's letter, as the static draws it.
+      const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+      ::DrawTextA(dc, text, length, &drawn, DT_CALCRECT | prefix | lines);
       EXPECT_LE(drawn.right, box.right) << text;
       EXPECT_LE(drawn.bottom, box.bottom) << text;
       ++labelsChecked;
@@ -1236,7 +1238,7 @@ void RealClick(::HWND control, double across, double down, int times = 1) {
        child = ::GetWindow(child, GW_HWNDNEXT)) {
     char shown[256] = "";
     ::GetWindowTextA(child, shown, sizeof shown);
-    if (std::string(shown) == text) return child;
+    if (wnd::StripMnemonic(shown) == text) return child;
   }
   return nullptr;
 }
@@ -1283,6 +1285,110 @@ TEST(Win32HostDialog, AClickOnABoxsSeparateTextClicksTheBox) {
             }});
   EXPECT_EQ(clicks(IDC_USE_MARGIN), 3);
   EXPECT_EQ(clicks(IDC_KEEP_PACE), 1);
+}
+
+// Alt with a letter, pressed on the system's keyboard.
+void PressAlt(char letter) {
+  std::vector<INPUT> keys;
+  for (const auto& [vk, up] : {std::pair<WORD, bool>{VK_MENU, false},
+                               {static_cast<WORD>(letter), false},
+                               {static_cast<WORD>(letter), true},
+                               {VK_MENU, true}}) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(input);
+  }
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// A control's pixels as the screen shows them.
+std::vector<COLORREF> PixelsOf(::HWND control) {
+  ::RECT box = {};
+  ::GetClientRect(control, &box);
+  const ::HDC dc = ::GetDC(control);
+  std::vector<COLORREF> pixels;
+  for (int y = 0; y < box.bottom; ++y) {
+    for (int x = 0; x < box.right; ++x) pixels.push_back(::GetPixel(dc, x, y));
+  }
+  ::ReleaseDC(control, dc);
+  return pixels;
+}
+
+// Alt with a text's letter reaches its control through the layer's rule: a
+// field takes the focus with its whole text selected, a box is clicked, a
+// radio is chosen; the text-less margin box shows its focus cue around its
+// label.
+TEST(Win32HostDialog, AltWithATextsLetterReachesItsControl) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  const auto checked = [](::HWND native, int id) {
+    return ::SendMessageA(Control(native, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  };
+  const auto wholeSelected = [](::HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    return start == 0 && end > 0 && end == static_cast<DWORD>(::GetWindowTextLengthA(edit));
+  };
+  constexpr char kMargin[] = "Use margin to pay expenses when bonds are exhausted";
+  std::vector<COLORREF> marginUnfocused;
+  std::vector<COLORREF> marginFocused;
+  bool marginWasChecked = false;
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              ::RedrawWindow(native, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+              marginUnfocused = PixelsOf(Label(native, kMargin));
+              marginWasChecked = checked(native, IDC_USE_MARGIN);
+              PressAlt('W');
+              return true;
+            },
+            [&](::HWND native) {
+              const ::HWND rate = Control(native, IDC_WITHDRAWAL_RATE);
+              return ::GetFocus() == rate && wholeSelected(rate);
+            },
+            [&](::HWND) {
+              PressAlt('E');
+              return true;
+            },
+            [&](::HWND native) {
+              const ::HWND earliest = Control(native, IDC_EARLIEST_YEAR);
+              return ::GetFocus() == earliest && wholeSelected(earliest);
+            },
+            [&](::HWND) {
+              PressAlt('5');
+              return true;
+            },
+            [&](::HWND native) {
+              return ::GetFocus() == Control(native, IDC_PRICE_HIGH) &&
+                     checked(native, IDC_PRICE_HIGH) && dlg.GetSettings().m_sellAtHigh;
+            },
+            [&](::HWND) {
+              PressAlt('U');
+              return true;
+            },
+            [&](::HWND native) {
+              ::UpdateWindow(Label(native, kMargin));
+              marginFocused = PixelsOf(Label(native, kMargin));
+              return ::GetFocus() == Control(native, IDC_USE_MARGIN) &&
+                     checked(native, IDC_USE_MARGIN) != marginWasChecked &&
+                     marginFocused != marginUnfocused;
+            },
+            // The letters stay underlined once Alt is pressed: the cue
+            // goes with the focus.
+            [&](::HWND) {
+              PressAlt('W');
+              return true;
+            },
+            [&](::HWND native) {
+              ::UpdateWindow(Label(native, kMargin));
+              return ::GetFocus() == Control(native, IDC_WITHDRAWAL_RATE) &&
+                     PixelsOf(Label(native, kMargin)) != marginFocused;
+            }});
+  EXPECT_NE(dlg.GetSettings().m_useMargin, marginWasChecked);
 }
 
 // A screen reader asks the system for a control's accessible object: the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/draw_target.h"
@@ -500,6 +501,50 @@ void UpdateToolTip(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   ::SendMessageW(dialog->tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<::LPARAM>(&tool));
 }
 
+// A label that is a text-less box's text: after the system's painting, the
+// box's focus cue around the label's text while the box has the focus and
+// the dialog shows the cue, since the box's own frames nothing.
+::LRESULT CALLBACK ButtonTextProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam,
+                                  UINT_PTR, DWORD_PTR) {
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(hWnd, ButtonTextProc, 0);
+  const ::LRESULT result = ::DefSubclassProc(hWnd, message, wParam, lParam);
+  CWin32WindowHost::State* state = g_state;
+  const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
+  const HWND button = layer ? GetLabelledButton(layer) : nullptr;
+  if (message != WM_PAINT || !button || ::GetFocus() != state->NativeOf(button)) return result;
+  const ::HWND dialog = ::GetParent(hWnd);
+  if (::SendMessageW(dialog, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) return result;
+  const std::wstring text = FromUtf8(layer->text);
+  ::RECT box = {};
+  ::GetClientRect(hWnd, &box);
+  const ::HDC dc = ::GetDC(hWnd);
+  const ::HGDIOBJ font =
+      ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
+  ::RECT around = box;
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &around,
+              DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
+  ::InflateRect(&around, 1, 0);
+  ::IntersectRect(&around, &around, &box);
+  ::DrawFocusRect(dc, &around);
+  ::SelectObject(dc, font);
+  ::ReleaseDC(hWnd, dc);
+  return result;
+}
+
+// The focus moved from one native control to another: the labels that are
+// the text of either box paint their cue anew.
+void ShowButtonTextCues(CWin32WindowHost::State& state, ::HWND from, ::HWND to) {
+  for (const ::HWND native : {from, to}) {
+    const HWND button = native ? state.LayerOf(native) : nullptr;
+    if (!button || !button->parent) continue;
+    for (const auto& sibling : button->parent->children) {
+      if (GetLabelledButton(sibling.get()) != button) continue;
+      if (const ::HWND label = state.NativeOf(sibling.get()))
+        ::InvalidateRect(label, nullptr, TRUE);
+    }
+  }
+}
+
 // What the host adds to a real control beside the system's own: a label
 // that is a button's text takes the clicks for it and names it for screen
 // readers, the tooltip, and the fitting of its text.
@@ -508,6 +553,7 @@ void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dia
   if (hWnd->kind == WindowKind::Static && GetLabelledButton(hWnd)) {
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(native, GWL_STYLE));
     ::SetWindowLongPtrW(native, GWL_STYLE, static_cast<LONG_PTR>(style | SS_NOTIFY));
+    ::SetWindowSubclass(native, ButtonTextProc, 0, 0);
   }
   NameForScreenReaders(hWnd, native);
   const bool fitted = HasFittedText(hWnd, native);
@@ -932,6 +978,18 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       SyncFocus(*m_state);
       if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
     }
+    // Alt with a letter or digit is the layer's access key; one no text has
+    // is the system's (which answers with a beep).
+    if (msg.message == WM_SYSKEYDOWN &&
+        ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9'))) {
+      SyncFocus(*m_state);
+      const char key = static_cast<char>(msg.wParam >= 'A' ? msg.wParam - 'A' + 'a' : msg.wParam);
+      const ::HWND before = ::GetFocus();
+      if (user::PressAccessKey(m_state->LayerOf(keysOf), key)) {
+        ShowButtonTextCues(*m_state, before, ::GetFocus());
+        continue;
+      }
+    }
     // Ctrl+C in a list copies it (the layer's rule); elsewhere it is the
     // control's own.
     if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) &&
@@ -939,11 +997,13 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       SyncFocus(*m_state);
       if (user::PressKey(m_state->LayerOf(keysOf), 'C', shift, true)) continue;
     }
+    const ::HWND focusBefore = ::GetFocus();
     if (!::IsDialogMessageW(keysOf, &msg)) {
       ::TranslateMessage(&msg);
       ::DispatchMessageW(&msg);
     }
     SyncFocus(*m_state);
+    if (::GetFocus() != focusBefore) ShowButtonTextCues(*m_state, focusBefore, ::GetFocus());
   }
   if (ownerWasEnabled) ::EnableWindow(owner, TRUE);
 }
