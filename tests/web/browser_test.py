@@ -53,7 +53,7 @@ HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".
 
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
-KEY_F10 = "\ue03a"
+KEY_F10, KEY_ALT = "\ue03a", "\ue00a"
 
 
 def control(control_id):
@@ -319,6 +319,45 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(rows, control(IDC_PATH_LIST)), [])
         self.assertEqual(self.focused(), IDC_CHART)
         self.assertEqual(self.browser.run("return document.querySelectorAll('section.dialog').length"), 1)
+    def test_alt_with_a_texts_underlined_letter_reaches_its_control(self):
+        self.open()
+        underlined = self.browser.run(
+            "return [...document.querySelectorAll('section.dialog u.access-key')]"
+            ".map(u => u.textContent.toLowerCase())")
+        self.assertEqual(sorted(underlined), sorted(set(underlined)))
+        self.assertIn("i", underlined)
+        # Fields: the focus with the whole text selected.
+        for key, field in (("w", IDC_WITHDRAWAL_RATE), ("i", IDC_INITIAL_FUNDS),
+                           ("e", IDC_EARLIEST_YEAR)):
+            self.browser.keys(KEY_ALT, key)
+            self.assertEqual(self.focused(), field, key)
+            start, end, length = self.browser.run(
+                "const e = document.querySelector(arguments[0]);"
+                "return [e.selectionStart, e.selectionEnd, e.value.length]", control(field))
+            self.assertEqual((start, end), (0, length), key)
+        checked = lambda box: self.browser.run(
+            "return document.querySelector(arguments[0]).checked", control(box))
+        margin_label = self.browser.run(
+            "return `label.static[for=\"${document.querySelector(arguments[0]).id}\"]`",
+            control(IDC_USE_MARGIN))
+        outline = lambda: self.browser.run(
+            "return getComputedStyle(document.querySelector(arguments[0])).outlineStyle",
+            margin_label)
+        # Boxes: clicked once, by the layer alone; the text-less margin box's
+        # cue is around its label.
+        for key, box in (("u", IDC_USE_MARGIN), ("d", IDC_REAL_DOLLARS)):
+            was = checked(box)
+            self.browser.keys(KEY_ALT, key)
+            self.assertEqual(self.focused(), box, key)
+            self.assertNotEqual(checked(box), was, key)
+            if box == IDC_USE_MARGIN:
+                self.assertEqual(outline(), "dotted")
+                self.browser.screenshot(os.path.join(SHOTS, "page-access-keys.png"))
+        self.assertEqual(outline(), "none")
+        self.browser.keys(KEY_ALT, "5")
+        self.assertEqual(self.focused(), IDC_PRICE_HIGH)
+        self.assertTrue(checked(IDC_PRICE_HIGH))
+
     def test_funds_then_expenses_in_digit_groups_give_that_plan(self):
         # A new user's first minutes: the funds, then the expenses, typed as
         # people write them. The funds' Lock, ticked at start, keeps the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "wnd/access_keys.h"
 #include "wnd/child_window.h"
 #include "wnd/web/web_window_host.h"
 #include "wnd/window.h"
@@ -48,6 +49,10 @@ KESTRUM_WEB_EXPORT("wnd_focus") void WndFocus(std::uintptr_t window) {
 // A key of the dialog manager's; whether it was one.
 KESTRUM_WEB_EXPORT("wnd_key") int WndKey(std::uintptr_t dialog, unsigned vk, int shift, int ctrl) {
   return user::PressKey(WindowOf(dialog), vk, shift != 0, ctrl != 0) ? 1 : 0;
+}
+
+KESTRUM_WEB_EXPORT("wnd_access_key") int WndAccessKey(std::uintptr_t dialog, int key) {
+  return user::PressAccessKey(WindowOf(dialog), static_cast<char>(key)) ? 1 : 0;
 }
 
 KESTRUM_WEB_EXPORT("wnd_close") void WndClose(std::uintptr_t dialog) {

@@ -22,6 +22,37 @@ const FONT_FAMILY = '"DejaVu Sans", Verdana, "Segoe UI", Tahoma, sans-serif';
 
 const utf8 = new TextDecoder("utf-8");
 
+// A label's or a button's text shown as the layer writes it: the letter
+// after a "&" underlined (its access key), "&&" an ampersand.
+function showKeyedText(element, text) {
+  const nodes = [];
+  let plain = "";
+  for (let i = 0; i < text.length; ++i) {
+    if (text[i] !== "&" || i + 1 === text.length) { plain += text[i]; continue; }
+    if (text[i + 1] === "&") { plain += "&"; ++i; continue; }
+    const key = document.createElement("u");
+    key.className = "access-key";
+    key.textContent = text[++i];
+    nodes.push(plain, key);
+    plain = "";
+  }
+  nodes.push(plain);
+  // One run of text, so that a centred label's flex box lays it out as one.
+  const run = document.createElement("span");
+  run.append(...nodes.filter((n) => n !== ""));
+  element.replaceChildren(run);
+}
+
+// The text without its access key's mark.
+function withoutKey(text) { return text.replace(/&(&?)/g, "$1"); }
+
+// The letter or digit of Alt with a key, lower case; null for others.
+function accessKeyOf(event) {
+  if (!event.altKey || event.ctrlKey || event.metaKey) return null;
+  const m = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code ?? "");
+  return m ? (m[1] ?? m[2]).toLowerCase() : null;
+}
+
 // A text of the program's within the page's own markup.
 function escapeHtml(text) {
   return text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
@@ -56,6 +87,18 @@ export class WebHost {
     // The dialog manager's keys go to the dialog on top, wherever the focus
     // is (a dialog without a control of its own holds none).
     document.addEventListener("keydown", (event) => this.key(event));
+    // A label that is a text-less box's text shows the box's focus cue.
+    document.addEventListener("focusin", () => {
+      for (const label of document.querySelectorAll("label.static.text-of-focus")) {
+        label.classList.remove("text-of-focus");
+      }
+      const focus = document.activeElement;
+      if (focus?.id) {
+        for (const label of document.querySelectorAll(`label.static[for="${focus.id}"]`)) {
+          label.classList.add("text-of-focus");
+        }
+      }
+    });
   }
 
   key(event) {
@@ -67,6 +110,13 @@ export class WebHost {
     if (event.ctrlKey && !event.altKey && !event.metaKey && event.key.toLowerCase() === "c") {
       // Ctrl+C in the path list copies it; anywhere else it is the browser's.
       if (this.act("wnd_key", handle, 0x43, event.shiftKey ? 1 : 0, 1)) event.preventDefault();
+      return;
+    }
+    const accessKey = accessKeyOf(event);
+    if (accessKey) {
+      // The layer's access key: the browser's own accesskey action would
+      // act beside it.
+      if (this.act("wnd_access_key", handle, accessKey.charCodeAt(0))) event.preventDefault();
       return;
     }
     if (event.ctrlKey || event.altKey || event.metaKey) return;
@@ -319,7 +369,7 @@ export class WebHost {
           const button = document.createElement("button");
           button.type = "button";
           button.className = "push";
-          button.textContent = d.text;
+          showKeyedText(button, d.text);
           w.element = w.box = w.input = w.caption = button;
           button.addEventListener("click", () => { if (!this.inCall) this.act("wnd_click", d.handle); });
           break;
@@ -331,7 +381,7 @@ export class WebHost {
         const input = document.createElement("input");
         input.type = radio ? "radio" : "checkbox";
         const caption = document.createElement("span");
-        caption.textContent = d.text;
+        showKeyedText(caption, d.text);
         box.append(input, caption);
         // Named as the layer names it ("Lock initial funds"), never by
         // its tooltip.
@@ -388,7 +438,11 @@ export class WebHost {
           element.setAttribute("aria-live", "off");
         }
         if (d.role === "rowheader" || d.role === "columnheader") element.dataset.role = d.role;
-        element.textContent = d.text;
+        if (readout) {
+          element.textContent = d.text;
+        } else {
+          showKeyedText(element, d.text);
+        }
         w.element = w.box = element;
         if (d.labelledButton) {
           const button = this.windows.get(d.labelledButton);
@@ -405,6 +459,10 @@ export class WebHost {
     }
     w.element.id = elementId;
     w.element.dataset.controlId = String(d.id);
+    // Alt with it is the layer's (the dialog's keydown). Screen readers are
+    // told the key on the text that shows it; an accesskey attribute would
+    // make the browser act on the key beside the layer.
+    if (d.accessKey) w.box.setAttribute("aria-keyshortcuts", `Alt+${d.accessKey.toUpperCase()}`);
     if (d.tip) w.box.title = d.tip;
     if (d.label) {
       const label = this.windows.get(d.label);
@@ -647,12 +705,14 @@ export class WebHost {
         }
       }
     } else if (w.kind === "button") {
-      if (w.caption) w.caption.textContent = text;
+      if (w.caption) showKeyedText(w.caption, text);
     } else if (w.kind === "dialog") {
       w.caption.textContent = text;
       w.box.setAttribute("aria-label", text);
-    } else if (w.element.textContent !== text) {
-      w.element.textContent = text;
+    } else if (w.element.tagName === "OUTPUT") {
+      if (w.element.textContent !== text) w.element.textContent = text;
+    } else if (w.element.textContent !== withoutKey(text)) {
+      showKeyedText(w.element, text);
     }
   }
 
@@ -716,9 +776,13 @@ export class WebHost {
     if (w.box.style.fontSize !== fontSize) w.box.style.fontSize = fontSize;
     if (w.kind === "static") {
       const text = w.text ?? "";
-      const shownText = shown === ELIDED
-        ? `${text.slice(0, head)}\u2026${text.slice(text.length - tail)}` : text;
-      if (w.element.textContent !== shownText) w.element.textContent = shownText;
+      if (shown !== ELIDED && w.element.tagName !== "OUTPUT") {
+        if (w.element.textContent !== withoutKey(text)) showKeyedText(w.element, text);
+      } else {
+        const shownText = shown === ELIDED
+          ? `${text.slice(0, head)}\u2026${text.slice(text.length - tail)}` : text;
+        if (w.element.textContent !== shownText) w.element.textContent = shownText;
+      }
     }
   }
 

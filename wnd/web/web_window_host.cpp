@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 #include "wnd/fitted_text.h"
 #include "wnd/pointer_messages.h"
@@ -165,6 +166,9 @@ void CWebWindowHost::CreateElement(HWND hWnd) {
       ", \"tip\": " + Quoted(GetToolTipText(hWnd)) +
       ", \"label\": " + std::to_string(HandleOf(GetNamingLabel(hWnd))) +
       ", \"labelledButton\": " + std::to_string(HandleOf(GetLabelledButton(hWnd)));
+  if (const char key = AccessKeyOf(hWnd->text); key && hWnd->kind != WindowKind::Edit) {
+    json += ", \"accessKey\": " + Quoted(std::string(1, key));
+  }
   if (hWnd->kind == WindowKind::Dialog && hWnd->dialogTemplate) {
     // The template's own size: a narrow page shows what lies right of it
     // below it.

@@ -98,11 +98,17 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
     shown = FromUtf8(std::string_view(text).substr(0, fit.head)) + kEllipsis +
             FromUtf8(std::string_view(text).substr(text.size() - fit.tail));
   } else {
-    shown = FromUtf8(text);
+    // Whole, it shows its access key's letter underlined, as the system's
+    // statics do: the "&" drawn as they draw it, hidden until Alt shows it.
+    shown = FromUtf8(hWnd->text);
   }
   ::RECT box = {};
   ::GetClientRect(native, &box);
-  UINT format = DT_SINGLELINE | DT_NOPREFIX;
+  const bool prefixed = fit.shown != TextShown::Elided && !(hWnd->style & SS_NOPREFIX);
+  UINT format = DT_SINGLELINE | (prefixed ? 0 : DT_NOPREFIX);
+  if (prefixed && (::SendMessageW(::GetParent(native), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL)) {
+    format |= DT_HIDEPREFIX;
+  }
   switch (hWnd->style & SS_TYPEMASK) {
     case SS_RIGHT:
       format |= DT_RIGHT;
