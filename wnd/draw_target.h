@@ -36,7 +36,7 @@ inline constexpr UINT TA_BASELINE = 24;
 inline constexpr UINT TA_HORIZONTAL_MASK = 6;
 inline constexpr UINT TA_VERTICAL_MASK = 24;
 
-struct PenSpec {
+struct LogPen {
   int style = PS_SOLID;
   int width = 1;
   COLORREF color = 0;
@@ -52,7 +52,7 @@ struct ShapeTag {
 
 class CDrawTarget {
  public:
-  virtual void Polyline(const POINT* points, int count, const PenSpec& pen) = 0;
+  virtual void Polyline(const POINT* points, int count, const LogPen& pen) = 0;
   virtual void FillRect(const RECT& rect, COLORREF color) = 0;
   virtual void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) = 0;
   virtual SIZE GetTextExtent(std::string_view text) = 0;

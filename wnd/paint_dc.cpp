@@ -24,7 +24,7 @@ BOOL CDC::LineTo(int x, int y) {
 
 BOOL CDC::Polyline(const POINT* lpPoints, int nCount) {
   if (!lpPoints || nCount < 2) return FALSE;
-  if (m_pTarget) m_pTarget->Polyline(lpPoints, nCount, m_pPen->Spec());
+  if (m_pTarget) m_pTarget->Polyline(lpPoints, nCount, m_pPen->Logical());
   return TRUE;
 }
 

@@ -14,11 +14,11 @@ namespace kestrum::wnd {
 class CPen {
  public:
   CPen() = default;
-  CPen(int nPenStyle, int nWidth, COLORREF crColor) : m_spec{nPenStyle, nWidth, crColor} {}
-  const PenSpec& Spec() const { return m_spec; }
+  CPen(int nPenStyle, int nWidth, COLORREF crColor) : m_logical{nPenStyle, nWidth, crColor} {}
+  const LogPen& Logical() const { return m_logical; }
 
  private:
-  PenSpec m_spec;
+  LogPen m_logical;
 };
 
 class CDC {

@@ -104,7 +104,7 @@ void CSvgDC::CWriter::TagNextShape(const ShapeTag& tag) {
   }
 }
 
-void CSvgDC::CWriter::Polyline(const POINT* points, int count, const PenSpec& pen) {
+void CSvgDC::CWriter::Polyline(const POINT* points, int count, const LogPen& pen) {
   std::string element = "<polyline" + TakeTag() + " points=\"";
   for (int i = 0; i < count; ++i) {
     if (i > 0) element += ' ';

@@ -24,7 +24,7 @@ class CSvgDC : public CDC {
   class CWriter final : public CDrawTarget {
    public:
     explicit CWriter(int fontPixels) : m_fontPixels(fontPixels) {}
-    void Polyline(const POINT* points, int count, const PenSpec& pen) override;
+    void Polyline(const POINT* points, int count, const LogPen& pen) override;
     void FillRect(const RECT& rect, COLORREF color) override;
     void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
     SIZE GetTextExtent(std::string_view text) override;

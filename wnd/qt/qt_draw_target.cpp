@@ -30,7 +30,7 @@ CQtDrawTarget::CQtDrawTarget(QPainter& painter, QImage* picture)
 // hundred lines was most of a keystroke's time. Only where the painter
 // neither transforms nor clips, so that a pixel of the layer is a pixel
 // of the picture.
-bool CQtDrawTarget::DrawThinLine(const POINT* points, int count, const PenSpec& pen) {
+bool CQtDrawTarget::DrawThinLine(const POINT* points, int count, const LogPen& pen) {
   if (m_picture == nullptr || pen.style != PS_SOLID || pen.width > 1 ||
       !m_painter.deviceTransform().isIdentity() || m_painter.hasClipping() ||
       m_painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
@@ -45,7 +45,7 @@ bool CQtDrawTarget::DrawThinLine(const POINT* points, int count, const PenSpec& 
   return DrawThinPolyline(picture, points, count, ToQColor(pen.color).rgba());
 }
 
-void CQtDrawTarget::Polyline(const POINT* points, int count, const PenSpec& pen) {
+void CQtDrawTarget::Polyline(const POINT* points, int count, const LogPen& pen) {
   if (DrawThinLine(points, count, pen)) return;
   // The pen is set only when it changes: every line of one colour shares
   // it, and each change costs the painter a new set-up.

@@ -18,18 +18,18 @@ class CQtDrawTarget final : public CDrawTarget {
   // straight into its pixels.
   explicit CQtDrawTarget(QPainter& painter, QImage* picture = nullptr);
 
-  void Polyline(const POINT* points, int count, const PenSpec& pen) override;
+  void Polyline(const POINT* points, int count, const LogPen& pen) override;
   void FillRect(const RECT& rect, COLORREF color) override;
   void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
   SIZE GetTextExtent(std::string_view text) override;
 
  private:
-  bool DrawThinLine(const POINT* points, int count, const PenSpec& pen);
+  bool DrawThinLine(const POINT* points, int count, const LogPen& pen);
   int Advance(const QString& text);
 
   QPainter& m_painter;
   QImage* m_picture;
-  PenSpec m_pen;
+  LogPen m_pen;
   bool m_hasPen = false;
   QPolygonF m_polygon;  // kept, so that each line reuses its storage
 };

@@ -6,7 +6,7 @@
 
 namespace kestrum::wnd::web {
 
-void CWebDrawTarget::Polyline(const POINT* points, int count, const PenSpec& pen) {
+void CWebDrawTarget::Polyline(const POINT* points, int count, const LogPen& pen) {
   if (count <= 0) return;
   m_commands.insert(m_commands.end(),
                     {kPolyline, pen.style, pen.width, static_cast<std::int32_t>(pen.color), count});

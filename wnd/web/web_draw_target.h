@@ -17,7 +17,7 @@ class CWebDrawTarget final : public CDrawTarget {
  public:
   enum Command : std::int32_t { kPolyline = 1, kFillRect = 2, kText = 3 };
 
-  void Polyline(const POINT* points, int count, const PenSpec& pen) override;
+  void Polyline(const POINT* points, int count, const LogPen& pen) override;
   void FillRect(const RECT& rect, COLORREF color) override;
   void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
   SIZE GetTextExtent(std::string_view text) override;

@@ -41,7 +41,7 @@ namespace kestrum::wnd::win32 {
 class CGdiTarget final : public CDrawTarget {
  public:
   ::HDC dc = nullptr;
-  void Polyline(const wnd::POINT* points, int count, const PenSpec& pen) override;
+  void Polyline(const wnd::POINT* points, int count, const LogPen& pen) override;
   void FillRect(const wnd::RECT& rect, COLORREF color) override;
   void TextOut(int x, int y, std::string_view text, COLORREF color, UINT align) override;
   wnd::SIZE GetTextExtent(std::string_view text) override;

@@ -19,7 +19,7 @@
 
 namespace kestrum::wnd::win32 {
 
-void CGdiTarget::Polyline(const wnd::POINT* points, int count, const PenSpec& pen) {
+void CGdiTarget::Polyline(const wnd::POINT* points, int count, const LogPen& pen) {
   std::vector<::POINT> native(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) native[static_cast<std::size_t>(i)] = {points[i].x, points[i].y};
   const ::HPEN hPen = ::CreatePen(pen.style, pen.width, pen.color);
