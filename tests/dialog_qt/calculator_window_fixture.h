@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <functional>
+#include <string>
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
@@ -41,6 +47,54 @@ class CalculatorWindowFixture : public ::testing::Test {
       body();
       if (host.ActiveDialog()) window->close();
     });
+  }
+
+  // Clicks the button and types the name into the file dialog it opens;
+  // the text of the message box that follows, if one does. The dialog's
+  // filters and owner are given back where asked for.
+  QString ThroughTheFileDialog(int button, const std::string& name, QString* filters = nullptr,
+                               QWidget** owner = nullptr) {
+    QString message;
+    bool typed = false;
+    int ticksInFileDialog = 0;
+    QTimer dialogs;
+    QObject::connect(&dialogs, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!edit) return;
+        if (!typed) {
+          if (filters) *filters = files->nameFilters().join(QStringLiteral("|"));
+          if (owner) *owner = files->parentWidget();
+        }
+        if (++ticksInFileDialog > 1500) {
+          ADD_FAILURE() << "the file dialog stayed open, its name field holding \""
+                        << edit->text().toStdString() << "\"";
+          files->reject();
+          return;
+        }
+        // On a slow machine the name's completions pop up while it is typed,
+        // and a Return they take can complete it to the folder, which the
+        // dialog opens and empties the field for: the name is typed again
+        // until the dialog takes it, and the popup closed before each Return.
+        const QString wanted = QString::fromStdString(name);
+        if (edit->text() != wanted) {
+          edit->clear();
+          QTest::keyClicks(edit, wanted);
+        }
+        typed = true;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        QTest::keyClick(edit, Qt::Key_Return);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        message = box->text();
+        box->accept();
+      }
+    });
+    dialogs.start(20);
+    QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
+    dialogs.stop();
+    EXPECT_TRUE(typed);
+    return message;
   }
 
   wnd::qt::CQtWindowHost host;

@@ -657,48 +657,12 @@ TEST_F(CalculatorWindowTest, OpenHistoryReadsTheFileTypedIntoTheFileDialog) {
     std::ofstream(path, std::ios::binary) << c.text;
     Run([&] {
       const Grid before = ShownGrid();
-      QString message;
-      bool typed = false;
-      int ticksInFileDialog = 0;
-      QTimer dialogs;
-      QObject::connect(&dialogs, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-          auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          if (!name) return;
-          if (!typed) {
-            EXPECT_EQ(files->parentWidget(), host.WidgetOf(host.ActiveDialog()));
-            EXPECT_TRUE(files->nameFilters().contains(QStringLiteral("All files (*)")))
-                << files->nameFilters().join(QStringLiteral("|")).toStdString();
-          }
-          if (++ticksInFileDialog > 1500) {
-            ADD_FAILURE() << "the file dialog stayed open, its name field holding \""
-                          << name->text().toStdString() << "\"";
-            files->reject();
-            return;
-          }
-          // On a slow machine the name's completions pop up while the path is
-          // typed, and a Return they take can complete it to the folder, which
-          // the dialog opens and empties the field for: the path is typed
-          // again until the dialog takes it, and the popup closed before
-          // each Return.
-          const QString wanted = QString::fromStdString(path);
-          if (name->text() != wanted) {
-            name->clear();
-            QTest::keyClicks(name, wanted);
-            typed = true;
-          }
-          if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-          QTest::keyClick(name, Qt::Key_Return);
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-          message = box->text();
-          box->accept();
-        }
-      });
-      dialogs.start(20);
-      QTest::mouseClick(Widget<QPushButton>(IDC_OPEN_HISTORY), Qt::LeftButton);
-      dialogs.stop();
-      EXPECT_TRUE(typed);
+      QString filters;
+      QWidget* owner = nullptr;
+      const QString message = ThroughTheFileDialog(IDC_OPEN_HISTORY, path, &filters, &owner);
+      EXPECT_EQ(owner, host.WidgetOf(host.ActiveDialog()));
+      EXPECT_TRUE(filters.split(QStringLiteral("|")).contains(QStringLiteral("All files (*)")))
+          << filters.toStdString();
       EXPECT_EQ(message.toStdString(), c.message);
       auto* third = Widget<QRadioButton>(IDC_HISTORY_FILE);
       if (c.message.empty()) {

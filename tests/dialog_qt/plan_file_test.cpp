@@ -84,44 +84,6 @@ class PlanFileWindowTest : public CalculatorWindowFixture {
     QTest::keyClicks(edit, QString::fromUtf8(text));
   }
 
-  // Clicks the button and types the name into the file dialog it opens;
-  // the text of the message box that follows, if one does.
-  QString ThroughTheFileDialog(int button, const std::string& name, QString* filters = nullptr) {
-    QString message;
-    bool typed = false;
-    int ticksInFileDialog = 0;
-    QTimer dialogs;
-    QObject::connect(&dialogs, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!edit) return;
-        if (!typed && filters) *filters = files->nameFilters().join(QStringLiteral("|"));
-        if (++ticksInFileDialog > 1500) {
-          ADD_FAILURE() << "the file dialog stayed open, its name field holding \""
-                        << edit->text().toStdString() << "\"";
-          files->reject();
-          return;
-        }
-        // A completion taken by Return can open a folder and empty the
-        // field: the name goes in again until the dialog takes it.
-        const QString wanted = QString::fromStdString(name);
-        if (edit->text() != wanted) edit->setText(wanted);
-        typed = true;
-        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        QTest::keyClick(edit, Qt::Key_Return);
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        message = box->text();
-        box->accept();
-      }
-    });
-    dialogs.start(20);
-    QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
-    dialogs.stop();
-    EXPECT_TRUE(typed);
-    return message;
-  }
-
   std::string m_folder;
 };
 
