@@ -51,6 +51,59 @@ IDC_SAFE_TARGET, IDC_SAFE_RATE_10, IDC_USE_FUNDS_10, IDC_SAFE_CLOSE = 1200, 1220
 HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
                                              "market-history-1998-2026.csv"))
 
+# The widths the page is held to, in CSS pixels, with the screen's pixels
+# per CSS pixel: a phone, a small tablet, the widest page of one column, a
+# small laptop, a common laptop, a wide screen, and a 1366-pixel screen at
+# 200% zoom.
+PAGE_WIDTHS = [(390, 1), (600, 1), (760, 1), (1024, 1), (1366, 1), (1920, 1), (683, 2)]
+ONE_COLUMN_WIDTH = 760
+SCREENSHOT_WIDTHS = {(390, 1): "page-390.png", (1024, 1): "page-1024.png",
+                     (1920, 1): "page-1920.png", (683, 2): "page-683-at-200-percent.png"}
+# What a person cannot use in the calculator's dialog, each said in a line:
+# two controls' boxes that overlap (by more than half a pixel), a control
+# outside the page, a page that scrolls sideways, and in one column a text
+# under 14 pixels or a box a finger taps (with the text that clicks it)
+# under 32 pixels either way. Also the grid's text size.
+LAYOUT_PROBLEMS = """
+const oneColumn = arguments[0];
+const dialog = document.querySelector('section.dialog');
+const page = document.documentElement.clientWidth;
+const visible = (e) => e.getClientRects().length > 0;
+const controls = [...dialog.querySelectorAll('.control')].filter(visible);
+const name = (e) => e.dataset.controlId ?? e.querySelector('[data-control-id]')?.dataset.controlId ??
+                    JSON.stringify(e.textContent.trim());
+const box = (e) => e.getBoundingClientRect();
+const problems = [];
+controls.forEach((a, i) => controls.slice(i + 1).forEach((b) => {
+  const p = box(a), q = box(b);
+  if (Math.min(p.right, q.right) - Math.max(p.left, q.left) > 0.5 &&
+      Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top) > 0.5) {
+    problems.push(`${name(a)} overlaps ${name(b)}`);
+  }
+}));
+for (const e of controls) {
+  const r = box(e);
+  if (r.left < -0.5 || r.right > page + 0.5 || r.top + scrollY < -0.5) problems.push(`${name(e)} outside the page`);
+}
+if (document.documentElement.scrollWidth > page) problems.push('the page scrolls sideways');
+const pixels = (e) => parseFloat(getComputedStyle(e).fontSize) * e.currentCSSZoom;
+if (oneColumn) {
+  for (const e of [dialog, ...dialog.querySelectorAll('*')].filter(visible)) {
+    const text = e.tagName === 'INPUT' ? e.type === 'text' && e.value :
+                 [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim());
+    if (text && pixels(e) < 14) problems.push(`${name(e)}: text of ${pixels(e)} pixels`);
+  }
+  for (const e of controls.filter((c) => c.matches('input, button, label.button, .listview, canvas'))) {
+    const input = e.matches('label.button') ? e.querySelector('input') : e;
+    const boxes = [e, ...dialog.querySelectorAll(`label.static[for="${input.id}"]`)].map(box);
+    const width = Math.max(...boxes.map((r) => r.right)) - Math.min(...boxes.map((r) => r.left));
+    const height = Math.max(...boxes.map((r) => r.bottom)) - Math.min(...boxes.map((r) => r.top));
+    if (width < 32 || height < 32) problems.push(`${name(e)}: tapped in ${width} x ${height} pixels`);
+  }
+}
+return {problems, cellPixels: pixels(dialog.querySelector('output.static'))};
+"""
+
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
 KEY_F10, KEY_ALT = "\ue03a", "\ue00a"
@@ -573,25 +626,110 @@ class PageTest(unittest.TestCase):
         # first written as.
         self.assertEqual(self.browser.run("return [...kestrum.module.files.files.keys()]"), [])
 
-    def test_a_phone_sized_window_shows_the_chart_below_the_grid(self):
-        self.browser.command("POST", "/window/rect", {"width": 400, "height": 900})
+    def set_width(self, width, scale=1, height=900):
+        """The page's width and height in CSS pixels and the screen's pixels
+        per CSS pixel, as a window resized or zoomed has them: the page
+        stays loaded."""
+        self.cdp("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})
+        self.browser.wait("return document.documentElement.clientWidth <= arguments[0]", width)
+        # The page hears of its new size in its next frame's rendering.
+        self.browser.run("return new Promise(r => requestAnimationFrame(() => r(true)))")
+
+    def cdp(self, cmd, params):
+        return self.browser.command("POST", "/goog/cdp/execute", {"cmd": cmd, "params": params})
+
+    def full_page_screenshot(self, name, width, scale):
+        height = self.browser.run("return document.documentElement.scrollHeight")
+        self.set_width(width, scale, height)
+        self.browser.screenshot(os.path.join(SHOTS, name))
+        self.set_width(width, scale)
+
+    def test_at_every_width_the_controls_lie_apart_inside_the_page_and_reflow_at_once(self):
+        self.open("history=1998")
+        # One page for every width, resized as a person resizes or zooms:
+        # the plan typed and the focus stay, and nothing loads again.
+        self.browser.run("window.stillLoaded = true")
+        self.browser.type(control(IDC_INITIAL_FUNDS), "250000")
+        self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_ANNUAL_EXPENSES))
+        grid = self.shown_grid()
         try:
-            self.open("rate=4")
-            rect = ("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
-                    "return [r.left, r.top, r.right, r.bottom]")
-            chart = self.browser.run(rect, control(1100))
-            last_cell = self.browser.run(rect, control(CELL_IDS[4][9]))
-            dialog = self.browser.run(rect, "section.dialog")
-            width = self.browser.run("return document.documentElement.clientWidth")
-            self.assertGreater(chart[1], last_cell[3])
-            self.assertLessEqual(dialog[2], width)
-            self.assertEqual(self.shown_grid(), cli_grid("--rate", "4"))
-            # A click on a column still charts it, the page drawn smaller.
-            self.browser.click(control(CELL_IDS[0][3]))
-            self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 10)
-            self.browser.screenshot(os.path.join(SHOTS, "page-narrow.png"))
+            for width, scale in PAGE_WIDTHS:
+                with self.subTest(width=width, scale=scale):
+                    self.set_width(width, scale)
+                    one_column = width <= ONE_COLUMN_WIDTH
+                    found = self.browser.run(LAYOUT_PROBLEMS, one_column)
+                    self.assertEqual(found["problems"], [])
+                    self.assertTrue(self.browser.run("return window.stillLoaded === true"))
+                    self.assertEqual(self.focused(), IDC_ANNUAL_EXPENSES)
+                    self.assertEqual(self.value(IDC_INITIAL_FUNDS), "250000")
+                    self.assertEqual(self.shown_grid(), grid)
+                    rect = ("const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+                            "return [r.left, r.top, r.right, r.bottom]")
+                    chart = self.browser.run(rect, control(IDC_CHART))
+                    last_cell = self.browser.run(rect, control(CELL_IDS[4][9]))
+                    client = self.browser.run(rect, "section.dialog .client")
+                    if one_column:
+                        # The chart under the grid, at the page's width.
+                        self.assertGreater(chart[1], last_cell[3])
+                        self.assertGreater(chart[2] - chart[0], 0.9 * (client[2] - client[0]))
+                    else:
+                        # Beside the grid, the text as large as the page's,
+                        # or as large as the page's width lets it be.
+                        self.assertGreater(chart[0], last_cell[2])
+                        self.assertTrue(abs(found["cellPixels"] - 15) < 0.5 or
+                                        client[2] - client[0] > width - 40, (found, client))
+                    shot = SCREENSHOT_WIDTHS.get((width, scale))
+                    if shot:
+                        self.full_page_screenshot(shot, width, scale)
         finally:
-            self.browser.command("POST", "/window/rect", {"width": 1200, "height": 900})
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_at_a_phones_width_a_plan_typed_and_taps_work(self):
+        self.set_width(390)
+        try:
+            self.open("history=1998")
+            self.browser.type(control(IDC_INITIAL_FUNDS), "1,000,000")
+            self.browser.run("document.querySelector(arguments[0]).select()",
+                             control(IDC_ANNUAL_EXPENSES))
+            self.browser.type(control(IDC_ANNUAL_EXPENSES), "40,000")
+            # A tap on "1871-2026" lands on its choice, nothing lying over it.
+            self.assertEqual(self.tap(control(IDC_HISTORY_2026)), str(IDC_HISTORY_2026))
+            self.assertTrue(self.browser.run("return document.querySelector(arguments[0]).checked",
+                                             control(IDC_HISTORY_2026)))
+            self.assertEqual(self.shown_grid(),
+                             cli_grid("--funds", "1000000", "--expenses", "40000"))
+            # A tap on a column of the grid charts it, a tap on a horizon
+            # button too.
+            self.assertEqual(self.tap(control(CELL_IDS[0][3])), str(CELL_IDS[0][3]))
+            self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 10)
+            self.assertEqual(self.tap(control(IDC_CHART_HORIZON_50)), str(IDC_CHART_HORIZON_50))
+            self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 50)
+            self.browser.screenshot(os.path.join(SHOTS, "page-390-typed.png"))
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+    def tap(self, css):
+        """A finger's tap at the middle of a control's box (a check box's or
+        radio button's with its text); the control the page finds there."""
+        centre = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "const r = (e.closest('.control') ?? e).getBoundingClientRect();"
+            "e.scrollIntoView({block: 'center'});"
+            "const s = (e.closest('.control') ?? e).getBoundingClientRect();"
+            "return [Math.round(s.left + s.width / 2), Math.round(s.top + s.height / 2)]", css)
+        under = self.browser.run(
+            "const e = document.elementFromPoint(arguments[0], arguments[1]);"
+            "const c = e && e.closest('.control');"
+            "return c && (c.dataset.controlId ?? c.querySelector('[data-control-id]')?.dataset.controlId)",
+            *centre)
+        self.browser.command("POST", "/actions", {"actions": [{
+            "type": "pointer", "id": "finger", "parameters": {"pointerType": "touch"},
+            "actions": [{"type": "pointerMove", "origin": "viewport", "x": centre[0], "y": centre[1]},
+                        {"type": "pointerDown", "button": 0},
+                        {"type": "pointerUp", "button": 0}]}]})
+        self.browser.command("DELETE", "/actions")
+        return under
 
     def test_a_figure_too_wide_for_its_cell_is_drawn_smaller_or_cut_in_the_middle(self):
         self.open("funds=1e9")

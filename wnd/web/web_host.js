@@ -5,6 +5,7 @@
 // does: a click is the layer's click, a key the dialog manager's key, and
 // what an element shows is what the layer's window holds.
 import { readText } from "./kestrum_module.js";
+import { oneColumn } from "./web_layout.js";
 
 const WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000, WS_BORDER = 0x00800000;
 const WS_TABSTOP = 0x00010000;
@@ -21,6 +22,17 @@ const VK = { Tab: 9, Enter: 13, Escape: 27, ArrowLeft: 37, ArrowUp: 38, ArrowRig
 const FONT_FAMILY = '"DejaVu Sans", Verdana, "Segoe UI", Tahoma, sans-serif';
 
 const utf8 = new TextDecoder("utf-8");
+
+// How large the page draws a dialog: its text about as large as the page's
+// own where the page is wide enough, and no smaller than a finger's reading
+// size where it is narrow enough for one column; a finger taps a box at
+// least TAP_PIXELS tall. The widths are CSS pixels, a zoom's too.
+const WIDE_TEXT_PIXELS = 15;
+const NARROW_TEXT_PIXELS = 14.2;
+const TAP_PIXELS = 32;
+const ONE_COLUMN = "(max-width: 760px)";
+// The page's margin beside the calculator and its border.
+const PAGE_MARGIN = 18;
 
 // A label's or a button's text shown as the layer writes it: the letter
 // after a "&" underlined (its access key), "&&" an ampersand.
@@ -81,9 +93,12 @@ export class WebHost {
     this.prompts = 0;            // menus and prompts open
     this.measure = document.createElement("canvas").getContext("2d");
     this.font = `8pt ${FONT_FAMILY}`;
-    this.narrow = window.matchMedia("(max-width: 760px)");
-    this.narrow.addEventListener("change", () => this.dialogs.forEach((d) => this.layOut(d)));
-    window.addEventListener("resize", () => this.dialogs.forEach((d) => this.fitToPage(d)));
+    // A window resized or zoomed lays the dialogs out again at once.
+    this.narrow = window.matchMedia(ONE_COLUMN);
+    const again = () => this.dialogs.forEach((d) => this.layOut(d));
+    this.narrow.addEventListener("change", again);
+    window.addEventListener("resize", again);
+    this.layoutsDue = new Set();
     // The dialog manager's keys go to the dialog on top, wherever the focus
     // is (a dialog without a control of its own holds none).
     document.addEventListener("keydown", (event) => this.key(event));
@@ -171,6 +186,7 @@ export class WebHost {
         if (!w) return;
         w.box.hidden = !shown;
         if (shown && w.kind === "dialog" && !w.main) w.box.focus({ preventScroll: true });
+        if (w.kind !== "dialog") this.layOutSoon(w.dialog);
       },
       set_focus: (h) => {
         const w = this.windows.get(h);
@@ -337,7 +353,10 @@ export class WebHost {
     if (d.kind === "dialog") return this.createDialog(d);
     const dialog = this.windows.get(d.parent);
     if (!dialog) return;
-    const w = { kind: d.kind, style: d.style, dialog: d.parent, id: d.id, rect: d, text: d.text };
+    const w = { kind: d.kind, style: d.style, dialog: d.parent, id: d.id, rect: d, text: d.text,
+                handle: d.handle, role: d.role,
+                // What a person taps: the one-column page makes it tall enough.
+                target: d.kind !== "static" };
     const visible = (d.style & WS_VISIBLE) !== 0;
     const enabled = (d.style & WS_DISABLED) === 0;
     const elementId = `kestrum-${d.handle}`;
@@ -490,6 +509,7 @@ export class WebHost {
     this.windows.set(d.handle, w);
     dialog.client.append(w.box);
     this.place(w);
+    this.layOutSoon(d.parent);
   }
 
   createDialog(d) {
@@ -510,8 +530,9 @@ export class WebHost {
     client.append(background);
     box.append(title, client);
     const w = { kind: "dialog", box, element: box, client, canvas: background, caption,
-                dialog: d.handle, rect: d, templateWidth: d.templateWidth,
-                templateHeight: d.templateHeight, main: !d.parent };
+                dialog: d.handle, handle: d.handle, rect: d, templateWidth: d.templateWidth,
+                templateHeight: d.templateHeight, main: !d.parent, pointSize: d.pointSize,
+                scale: 1, copies: [] };
     this.windows.set(d.handle, w);
     const close = () => {
       const button = document.createElement("button");
@@ -579,11 +600,12 @@ export class WebHost {
   }
 
   hookPointer(w, handle, element) {
+    // The layer's point: the control may show larger or smaller than the
+    // layer's rectangle (a chart at a narrow page's width).
     const at = (event) => {
       const r = element.getBoundingClientRect();
-      const scale = r.width / element.offsetWidth || 1;
-      return { x: Math.round((event.clientX - r.left) / scale),
-               y: Math.round((event.clientY - r.top) / scale) };
+      return { x: Math.round((event.clientX - r.left) * w.rect.width / (r.width || 1)),
+               y: Math.round((event.clientY - r.top) * w.rect.height / (r.height || 1)) };
     };
     element.addEventListener("mousemove", (event) => {
       if (this.inCall) return;
@@ -616,42 +638,75 @@ export class WebHost {
 
   // --- geometry --------------------------------------------------------
 
-  // Where a rectangle of the layer's dialog shows: as it is, or, in a
-  // narrow page, what lies right of the template moved below it.
-  shown(dialog, x, y) {
-    if (dialog.stacked && x >= dialog.templateWidth) {
-      return { x: x - dialog.templateWidth, y: y + dialog.templateHeight };
-    }
-    return { x, y };
+  childrenOf(h) {
+    return [...this.windows.values()].filter((c) => c.dialog === h && c.kind !== "dialog");
   }
 
-  layerPoint(dialog, event) {
-    const r = dialog.client.getBoundingClientRect();
-    const scale = r.width / dialog.client.offsetWidth || 1;
-    let x = Math.round((event.clientX - r.left) / scale);
-    let y = Math.round((event.clientY - r.top) / scale);
-    if (dialog.stacked && y >= dialog.templateHeight) {
-      x += dialog.templateWidth;
-      y -= dialog.templateHeight;
+  // Where a control shows in its dialog's client area: where the layer put
+  // it, or where the one-column page puts it.
+  placeOf(w) {
+    const dialog = this.windows.get(w.dialog);
+    return dialog?.oneColumn?.placed.get(w.handle) ?? w.rect;
+  }
+
+  // Where a point of the layer's dialog shows (a menu opened there): in
+  // the control under it, or in the grid's piece of the dialog's painting.
+  shown(dialog, x, y) {
+    const layout = dialog.oneColumn;
+    if (!layout) return { x, y };
+    const inside = (r, px, py) => px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height;
+    for (const c of this.childrenOf(dialog.handle)) {
+      const p = layout.placed.get(c.handle);
+      if (p && !c.box.hidden && inside(c.rect, x, y)) {
+        return { x: p.x + (x - c.rect.x) * p.width / c.rect.width,
+                 y: p.y + (y - c.rect.y) * p.height / c.rect.height };
+      }
     }
-    return { x, y };
+    const piece = layout.pieces.find((p) => inside(p, x, y));
+    return piece ? { x: x + piece.dx, y: y + piece.dy }
+                 : { x: Math.min(x, parseFloat(dialog.client.style.width) || x), y };
+  }
+
+  // The layer's point of a pointer event in a dialog: on a control, its
+  // place in the control; on the dialog, through the grid's pieces.
+  layerPoint(dialog, event) {
+    const target = this.windowOfElement(event.target);
+    if (target && target.kind !== "dialog") {
+      const r = target.box.getBoundingClientRect();
+      return { x: Math.round(target.rect.x + (event.clientX - r.left) * target.rect.width / (r.width || 1)),
+               y: Math.round(target.rect.y + (event.clientY - r.top) * target.rect.height / (r.height || 1)) };
+    }
+    const r = dialog.client.getBoundingClientRect();
+    const scale = r.width / (parseFloat(dialog.client.style.width) || r.width) || 1;
+    const x = (event.clientX - r.left) / scale;
+    const y = (event.clientY - r.top) / scale;
+    const piece = dialog.oneColumn?.pieces.find((p) => x >= p.x + p.dx && x < p.x + p.dx + p.width &&
+                                                      y >= p.y + p.dy && y < p.y + p.dy + p.height);
+    return piece ? { x: Math.round(x - piece.dx), y: Math.round(y - piece.dy) }
+                 : { x: Math.round(x), y: Math.round(y) };
   }
 
   place(w) {
-    const dialog = this.windows.get(w.dialog);
-    const p = this.shown(dialog, w.rect.x, w.rect.y);
+    const p = this.placeOf(w);
     Object.assign(w.box.style, { left: `${p.x}px`, top: `${p.y}px`,
-                                 width: `${w.rect.width}px`, height: `${w.rect.height}px` });
-    if (w.canvas) this.sizeCanvas(w.canvas, w.rect.width, w.rect.height, w);
+                                 width: `${p.width}px`, height: `${p.height}px` });
+    if (w.canvas) this.sizeCanvas(w.canvas, p.width, p.height, w);
   }
 
+  // A canvas as large as it shows, in the screen's pixels at the dialog's
+  // magnification, so that its lines stay sharp.
   sizeCanvas(canvas, width, height, w) {
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.round(width * ratio));
-    canvas.height = Math.max(1, Math.round(height * ratio));
+    const dialog = this.windows.get(w.dialog);
+    const ratio = (window.devicePixelRatio || 1) * (dialog?.scale || 1);
+    const pixelsWide = Math.max(1, Math.round(width * ratio));
+    const pixelsHigh = Math.max(1, Math.round(height * ratio));
+    if (canvas.width === pixelsWide && canvas.height === pixelsHigh &&
+        canvas.style.width === `${width}px` && canvas.style.height === `${height}px`) return;
+    canvas.width = pixelsWide;
+    canvas.height = pixelsHigh;
     canvas.style.width = `${width}px`;
     canvas.style.height = `${height}px`;
-    this.invalidate([...this.windows].find(([, v]) => v === w)?.[0]);
+    this.invalidate(w.handle);
   }
 
   setGeometry(h, x, y, width, height) {
@@ -662,31 +717,83 @@ export class WebHost {
       this.layOut(h);
     } else {
       this.place(w);
+      this.layOutSoon(w.dialog);
     }
   }
 
+  // Once the layer's present change is done (a dialog's controls made, a
+  // control shown or moved), the one-column page arranges them again.
+  layOutSoon(h) {
+    const w = this.windows.get(h);
+    if (!w?.main || !this.narrow.matches || this.layoutsDue.has(h)) return;
+    this.layoutsDue.add(h);
+    queueMicrotask(() => {
+      this.layoutsDue.delete(h);
+      this.layOut(h);
+    });
+  }
+
+  // The dialog as large as the page's width allows: the calculator's text
+  // about as large as the page's on a wide page, and on a page of one
+  // column each part under the one before at a legible size.
   layOut(h) {
     const w = this.windows.get(h);
     if (!w) return;
     const { width, height } = w.rect;
-    w.stacked = w.main && this.narrow.matches && width > w.templateWidth;
-    const shownWidth = w.stacked ? Math.max(w.templateWidth, width - w.templateWidth) : width;
-    const shownHeight = w.stacked ? w.templateHeight + height : height;
+    const fontPixels = (w.pointSize || 8) * 96 / 72;
+    const available = Math.max(1, document.documentElement.clientWidth - PAGE_MARGIN);
+    const narrow = this.narrow.matches;
+    w.oneColumn = null;
+    let shownWidth = width, shownHeight = height;
+    if (w.main && narrow) {
+      // Its smallest text legible: a label that the layer's fit draws
+      // smaller than the font too (a result too wide for its cell keeps
+      // its own rule, and its tooltip).
+      const smallest = Math.min(fontPixels, ...this.childrenOf(h)
+        .filter((c) => c.kind === "static" && c.role !== "cell" && c.fitPixels && !c.box.hidden)
+        .map((c) => c.fitPixels));
+      w.scale = NARROW_TEXT_PIXELS / smallest;
+      shownWidth = Math.floor(available / w.scale);
+      const items = this.childrenOf(h).filter((c) => !c.box.hidden).map((c) => (
+        { key: c.handle, kind: c.kind, role: c.role, target: c.target, rect: c.rect }));
+      w.oneColumn = oneColumn(items, { width: w.templateWidth, height: w.templateHeight },
+                              shownWidth, Math.ceil(TAP_PIXELS / w.scale));
+      shownHeight = w.oneColumn.height;
+    } else {
+      const legible = (w.main ? WIDE_TEXT_PIXELS : narrow ? NARROW_TEXT_PIXELS : fontPixels) / fontPixels;
+      w.scale = Math.min(legible, available / (width + 2));
+    }
     Object.assign(w.client.style, { width: `${shownWidth}px`, height: `${shownHeight}px` });
-    // The dialog's own painting lies behind its template's part.
-    this.sizeCanvas(w.canvas, w.templateWidth || width, w.templateHeight || height, w);
-    for (const child of this.windows.values()) if (child.dialog === h && child !== w) this.place(child);
-    this.fitToPage(h);
+    w.box.style.zoom = w.scale === 1 ? "" : String(w.scale);
+    // The dialog's own painting lies behind its template's part, or behind
+    // the grid's pieces in one column.
+    if (w.oneColumn) {
+      this.sizeCanvas(w.canvas, shownWidth, shownHeight, w);
+    } else {
+      this.sizeCanvas(w.canvas, w.templateWidth || width, w.templateHeight || height, w);
+    }
+    this.invalidate(h);
+    for (const child of this.childrenOf(h)) this.place(child);
+    this.showCopies(w);
   }
 
-  // A page narrower than the dialog shows it smaller, whole.
-  fitToPage(h) {
-    const w = this.windows.get(h);
-    if (!w || !w.main) return;
-    const available = document.documentElement.clientWidth - 16;
-    const natural = parseFloat(w.client.style.width) || 1;
-    const scale = Math.min(1, available / natural);
-    w.box.style.zoom = scale < 1 ? String(scale) : "";
+  // The grid's row labels again beside its later bands: copies for the
+  // eye only, the labels themselves stand beside the first.
+  showCopies(w) {
+    for (const copy of w.copies) copy.remove();
+    w.copies = [];
+    for (const { item, place } of w.oneColumn?.copies ?? []) {
+      const label = this.windows.get(item.key);
+      if (!label) continue;
+      const copy = document.createElement("span");
+      copy.className = label.box.className;
+      copy.textContent = label.element.textContent;
+      copy.setAttribute("aria-hidden", "true");
+      Object.assign(copy.style, { left: `${place.x}px`, top: `${place.y}px`, width: `${place.width}px`,
+                                  height: `${place.height}px`, fontSize: label.box.style.fontSize });
+      w.client.append(copy);
+      w.copies.push(copy);
+    }
   }
 
   // --- state -----------------------------------------------------------
@@ -774,6 +881,11 @@ export class WebHost {
     const SMALLER = 1, ELIDED = 2;
     const fontSize = shown === SMALLER ? `${pixels}px` : "";
     if (w.box.style.fontSize !== fontSize) w.box.style.fontSize = fontSize;
+    const fitPixels = shown === SMALLER ? pixels : null;
+    if (w.fitPixels !== fitPixels) {
+      w.fitPixels = fitPixels;
+      this.layOutSoon(w.dialog);
+    }
     if (w.kind === "static") {
       const text = w.text ?? "";
       if (shown !== ELIDED && w.element.tagName !== "OUTPUT") {
@@ -816,10 +928,23 @@ export class WebHost {
     if (!w?.canvas) return;
     const canvas = w.canvas;
     const ctx = canvas.getContext("2d");
-    const ratio = canvas.width / (parseFloat(canvas.style.width) || canvas.width);
-    ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, canvas.width, canvas.height);
-    this.replay(ctx, words);
+    // A control's drawing fills it at whatever size it shows; a dialog's
+    // is at its own scale, in one column piece by piece where the page put it.
+    const ratio = canvas.width / ((w.kind === "dialog" ? parseFloat(canvas.style.width) : w.rect.width) ||
+                                  canvas.width);
+    for (const p of w.oneColumn?.pieces ?? [null]) {
+      ctx.save();
+      ctx.setTransform(ratio, 0, 0, ratio, p ? p.dx * ratio : 0, p ? p.dy * ratio : 0);
+      if (p) {
+        ctx.beginPath();
+        ctx.rect(p.x, p.y, p.width, p.height);
+        ctx.clip();
+      }
+      this.replay(ctx, words);
+      ctx.restore();
+    }
   }
 
   // A picture the program drew for the clipboard or a file: a canvas of
