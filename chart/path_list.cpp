@@ -19,15 +19,17 @@ std::string WhenAfter(std::int32_t startYear, std::int32_t years) {
 
 }  // namespace
 
-std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf) {
+std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf, bool flows) {
   const std::string unit = realDollarsOf ? " (" + std::to_string(*realDollarsOf) + " $)" : "";
-  return {"Year",
-          "Signal",
-          "Stocks" + unit,
-          "Bonds" + unit,
-          "Margin debt" + unit,
-          "Next expenses" + unit,
-          "Net worth" + unit};
+  std::vector<std::string> headings = {"Year",
+                                       "Signal",
+                                       "Stocks" + unit,
+                                       "Bonds" + unit,
+                                       "Margin debt" + unit,
+                                       "Next expenses" + unit,
+                                       "Net worth" + unit};
+  if (flows) headings.insert(headings.begin() + 2, {"Income" + unit, "Withdrawal" + unit});
+  return headings;
 }
 
 PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& settings,
@@ -45,20 +47,29 @@ PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& 
     return ShortestDecimal(value(dollars, years));
   };
 
+  const bool flows = !settings.m_flows.empty();
   PathTable table;
   table.headings =
-      PathHeadings(realDollars ? std::optional<std::int32_t>(startYear) : std::nullopt);
+      PathHeadings(realDollars ? std::optional<std::int32_t>(startYear) : std::nullopt, flows);
   for (std::size_t i = 0; i < trace.size(); ++i) {
     const TracedYear& y = trace[i];
     const auto years = static_cast<std::int32_t>(i + 1);
-    table.rows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off",
-                          shown(y.after.stocks, years), shown(y.after.bonds, years),
-                          shown(y.after.marginDebt, years), shown(y.after.expenses, years),
-                          shown(NetWorth(y.after), years)});
-    table.plainRows.push_back({std::to_string(y.year), y.sellSignal ? "on" : "off",
-                               plain(y.after.stocks, years), plain(y.after.bonds, years),
-                               plain(y.after.marginDebt, years), plain(y.after.expenses, years),
-                               plain(NetWorth(y.after), years)});
+    // The year's income and withdrawal are in its own dollars, those of
+    // the path after i years.
+    const auto during = static_cast<std::int32_t>(i);
+    auto row = [&](auto money) {
+      std::vector<std::string> cells = {
+          std::to_string(y.year),           y.sellSignal ? "on" : "off",
+          money(y.after.stocks, years),     money(y.after.bonds, years),
+          money(y.after.marginDebt, years), money(y.after.expenses, years),
+          money(NetWorth(y.after), years)};
+      if (flows) {
+        cells.insert(cells.begin() + 2, {money(y.income, during), money(y.withdrawal, during)});
+      }
+      return cells;
+    };
+    table.rows.push_back(row(shown));
+    table.plainRows.push_back(row(plain));
   }
   const double finalValue = trace.empty() ? settings.m_initialFunds : NetWorth(trace.back().after);
   table.caption = "Start " + std::to_string(startYear) + " with " + Money(settings.m_initialFunds) +

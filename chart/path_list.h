@@ -22,8 +22,9 @@ struct PathTable {
   // What the list is: "Start 1942 with $1000, 30 years: final $22846221 at
   // the end of 1971", and ", in 1942 dollars" when it is.
   std::string caption;
-  // Year, Signal, Stocks, Bonds, Margin debt, Next expenses, Net worth; the
-  // money columns name the start year's dollars when they are in them.
+  // Year, Signal, (Income, Withdrawal,) Stocks, Bonds, Margin debt, Next
+  // expenses, Net worth; the money columns name the start year's dollars
+  // when they are in them.
   std::vector<std::string> headings;
   // One row per year simulated: its balances at the year's end.
   std::vector<std::vector<std::string>> rows;
@@ -41,8 +42,10 @@ std::string PathTableText(const PathTable& table);
 constexpr bool IsFigureColumn(int column) { return column >= 2; }
 
 // The list's headings; those of the money columns name the dollars of the
-// start year when the figures are in them.
-std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf);
+// start year when the figures are in them. A plan with other income or
+// spending (flows) has each year's income and withdrawal after the signal.
+std::vector<std::string> PathHeadings(std::optional<std::int32_t> realDollarsOf,
+                                      bool flows = false);
 
 PathTable PathListTable(const MarketHistory& history, const CalculatorSettings& settings,
                         bool replenishBonds, bool repayMargin, std::int32_t startYear,

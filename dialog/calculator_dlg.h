@@ -151,6 +151,10 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void ShowChartHorizon(std::int32_t horizon);
   wnd::RECT GridColumnRect(int column) const;
   void ShowPathList();
+  // Makes the path list's columns those of a table of count columns.
+  void SetPathColumns(int count);
+  // Shares the list's width among its columns, by their headings.
+  void LayPathColumns();
   // The plan's buttons on the path list's label row, right of its label:
   // "Safe rates…", "Open plan…" and "Save plan…".
   void CreatePlanButtons(int top);
@@ -197,7 +201,6 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
     bool right, down, wider, taller;
   };
   std::vector<PaneAnchor> m_paneAnchors;
-  std::vector<int> m_pathColumnWidths;  // at the opening size
   wnd::SIZE m_openingSize{0, 0};
   std::string m_pathText;
   bool m_loadingPlan = false;

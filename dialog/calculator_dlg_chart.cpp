@@ -2,6 +2,8 @@
 // horizon it charts (its own buttons, or a click into a column of the
 // grid), start-year dollars, and the selected path's list.
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "chart/path_list.h"
 #include "dialog/calculator_dlg.h"
@@ -18,8 +20,8 @@ namespace {
 // In dialog units, as the template measures: the chart's column starts
 // right of the template's 320 units and is as tall as the template, the
 // history row above the chart's own controls; the path list runs under
-// both, the whole width of the dialog, so that its seven columns show
-// without scrolling sideways.
+// both, the whole width of the dialog, so that its seven columns (nine
+// with the plan's flows) show without scrolling sideways.
 constexpr int kPaneLeft = 322;
 constexpr int kPaneRight = 568;  // the window fits a 1024-pixel screen with its frame
 constexpr int kDialogWidth = kPaneRight + 6;
@@ -37,11 +39,15 @@ constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
 constexpr int kHelpLeft = kListLabelRight + 16;
 constexpr int kHelpRight = kHelpLeft + 42;
 constexpr int kDialogHeight = kListBottom + 7;
-// The list's columns: the year and the signal, then five figures sharing
-// the rest, less room for a vertical scroll bar.
-constexpr int kYearColumnWidth = 34;
-constexpr int kSignalColumnWidth = 34;
+// The list's columns: the year and the signal, then the figures sharing
+// the rest, less room for a vertical scroll bar, each in proportion to
+// its longest text: its heading, or a figure of kFigureChars characters
+// ("$-1,732,523"). A dialog unit is a quarter of the font's average
+// character, so the shares follow the font at any size.
+constexpr int kYearColumnWidth = 28;
+constexpr int kSignalColumnWidth = 30;
 constexpr int kScrollBarRoom = 14;
+constexpr std::size_t kFigureChars = 12;
 
 // The grid's columns as the template lays them out: column c's texts end
 // at x 104 + 48 c; its heading stands at y 108, its last row ends at 218.
@@ -118,14 +124,7 @@ void CCalculatorDlg::CreateChartPane() {
                     wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::LVS_REPORT |
                         wnd::LVS_SINGLESEL | wnd::LVS_NOSORTHEADER,
                     pixels(kListLeft, kListTop, kPaneRight, kListBottom), this, IDC_PATH_LIST);
-  const int figuresWidth =
-      (kPaneRight - kListLeft - kYearColumnWidth - kSignalColumnWidth - kScrollBarRoom) /
-      (chart::kPathColumnCount - 2);
-  for (int c = 0; c < chart::kPathColumnCount; ++c) {
-    const int width = c == 0 ? kYearColumnWidth : c == 1 ? kSignalColumnWidth : figuresWidth;
-    m_listPath.InsertColumn(c, "", chart::IsFigureColumn(c) ? wnd::LVCFMT_RIGHT : wnd::LVCFMT_LEFT,
-                            pixels(0, 0, width, 0).right);
-  }
+  SetPathColumns(chart::kPathColumnCount);
   m_listPath.SetEmptyText("Click a line in the chart to list its years");
   // Its click is ID_HELP, as F1 is: the dialog passes it to the application.
   m_buttonHelp.Create("Button", "&Help", wnd::WS_VISIBLE | wnd::WS_TABSTOP | wnd::BS_PUSHBUTTON,
@@ -153,10 +152,6 @@ void CCalculatorDlg::CreateChartPane() {
       {&m_buttonSavePlan, true, true, false, false},
       {&m_listPath, false, true, true, true},
   };
-  m_pathColumnWidths.clear();
-  for (int c = 0; c < chart::kPathColumnCount; ++c) {
-    m_pathColumnWidths.push_back(m_listPath.GetColumnWidth(c));
-  }
   m_paneAnchors.clear();
   for (const Anchor& a : anchors) {
     m_paneAnchors.push_back(
@@ -179,14 +174,9 @@ wnd::LRESULT CCalculatorDlg::OnSize(wnd::WPARAM, wnd::LPARAM lParam) {
     if (a.taller) r.bottom += a.down ? dy - half : half;
     wnd::MoveWindow(a.hWnd, r.left, r.top, r.Width(), r.Height());
   }
-  // The figures' columns share the list's extra width, so that it shows
-  // no empty band at its right.
-  const int figures = chart::kPathColumnCount - 2;
-  for (int c = 2; c < chart::kPathColumnCount && c < static_cast<int>(m_pathColumnWidths.size());
-       ++c) {
-    const int share = dx / figures + (c == chart::kPathColumnCount - 1 ? dx % figures : 0);
-    m_listPath.SetColumnWidth(c, m_pathColumnWidths[static_cast<std::size_t>(c)] + share);
-  }
+  // The figures' columns share the list's width anew, so that it shows no
+  // empty band at its right.
+  LayPathColumns();
   Invalidate();
   return 0;
 }
@@ -307,6 +297,47 @@ std::string CCalculatorDlg::GetResultsText() const {
          "\n" + ResultsTable(m_gridFigures);
 }
 
+void CCalculatorDlg::SetPathColumns(int count) {
+  if (m_listPath.GetColumnCount() == count) return;
+  while (m_listPath.GetColumnCount() > 0) m_listPath.DeleteColumn(0);
+  for (int c = 0; c < count; ++c) {
+    m_listPath.InsertColumn(c, "", chart::IsFigureColumn(c) ? wnd::LVCFMT_RIGHT : wnd::LVCFMT_LEFT);
+  }
+  LayPathColumns();
+}
+
+void CCalculatorDlg::LayPathColumns() {
+  // The chart, made first, lists its selection before the list exists.
+  if (!m_listPath.m_hWnd) return;
+  const int count = m_listPath.GetColumnCount();
+  auto across = [&](int units) {
+    wnd::RECT rect{0, 0, units, 0};
+    wnd::MapDialogRect(m_hWnd, &rect);
+    return rect.right;
+  };
+  const int year = across(kYearColumnWidth), signal = across(kSignalColumnWidth);
+  const int figures =
+      std::max(0, m_listPath.m_hWnd->rect.Width() - across(kScrollBarRoom) - year - signal);
+  std::vector<std::size_t> weights;
+  std::size_t total = 0;
+  for (int c = 2; c < count; ++c) {
+    weights.push_back(std::max(kFigureChars, m_listPath.GetColumnHeading(c).size()));
+    total += weights.back();
+  }
+  int given = 0;
+  for (int c = 0; c < count; ++c) {
+    int width = c == 0 ? year : signal;
+    if (c >= 2) {
+      // The last takes what rounding left, so that they fill the list.
+      width = c == count - 1 ? figures - given
+                             : static_cast<int>(static_cast<std::size_t>(figures) *
+                                                weights[static_cast<std::size_t>(c - 2)] / total);
+      given += width;
+    }
+    if (m_listPath.GetColumnWidth(c) != width) m_listPath.SetColumnWidth(c, width);
+  }
+}
+
 void CCalculatorDlg::ShowPathList() {
   const std::optional<std::int32_t> year = m_chartPane.GetSelectedStartYear();
   chart::PathTable table;
@@ -314,22 +345,25 @@ void CCalculatorDlg::ShowPathList() {
     table = chart::PathListTable(*m_history, m_settings, m_chartReplenishBonds, m_chartRepayMargin,
                                  *year, m_chartPane.GetHorizon(), m_chartPane.GetRealDollars());
   } else {
-    table.headings = chart::PathHeadings(std::nullopt);
+    table.headings = chart::PathHeadings(std::nullopt, !m_settings.m_flows.empty());
     table.caption = kPathListName;
   }
   // The rows are rewritten in place, so that the list stays scrolled where
   // it was; the host shows the whole change once.
   m_listPath.SetRedraw(wnd::FALSE);
-  for (int c = 0; c < chart::kPathColumnCount; ++c) {
+  const int columns = static_cast<int>(table.headings.size());
+  SetPathColumns(columns);
+  for (int c = 0; c < columns; ++c) {
     m_listPath.SetColumnHeading(c, table.headings[static_cast<std::size_t>(c)].c_str());
   }
+  LayPathColumns();
   const int rows = static_cast<int>(table.rows.size());
   if (m_listPath.GetItemCount() != rows) {
     m_listPath.DeleteAllItems();
     for (int r = 0; r < rows; ++r) m_listPath.InsertItem(r, "");
   }
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < chart::kPathColumnCount; ++c) {
+    for (int c = 0; c < columns; ++c) {
       m_listPath.SetItemText(
           r, c, table.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].c_str());
     }

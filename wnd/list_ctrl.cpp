@@ -45,6 +45,16 @@ int CListCtrl::InsertColumn(int nCol, const char* lpszHeading, int nFormat, int 
   return static_cast<int>(at);
 }
 
+BOOL CListCtrl::DeleteColumn(int nCol) {
+  ListViewData* list = ListOf(m_hWnd);
+  if (!list || !ValidColumn(*list, nCol)) return FALSE;
+  const auto at = static_cast<std::ptrdiff_t>(nCol);
+  list->columns.erase(list->columns.begin() + at);
+  for (auto& row : list->rows) row.erase(row.begin() + at);
+  ItemsChanged(m_hWnd);
+  return TRUE;
+}
+
 BOOL CListCtrl::SetColumnHeading(int nCol, const char* lpszHeading) {
   ListViewData* list = ListOf(m_hWnd);
   if (!list || !ValidColumn(*list, nCol)) return FALSE;

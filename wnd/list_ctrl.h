@@ -31,6 +31,8 @@ class CListCtrl : public CWnd {
   // Inserts a column before nCol (at the end when nCol is the count);
   // nWidth in pixels. Returns its index, -1 on failure.
   int InsertColumn(int nCol, const char* lpszHeading, int nFormat = LVCFMT_LEFT, int nWidth = -1);
+  // Deletes column nCol with its texts; FALSE when there is none.
+  BOOL DeleteColumn(int nCol);
   BOOL SetColumnHeading(int nCol, const char* lpszHeading);
   BOOL SetColumnWidth(int nCol, int nWidth);
   int GetColumnCount() const;

@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -37,11 +38,14 @@
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
 #include "engine/path_simulation.h"
+#include "engine/path_trace.h"
 #include "engine/start_year_sweep.h"
 #include "model/format_text.h"
 #include "model/path_plan.h"
+#include "model/plan_request.h"
 #include "model/result_column.h"
 #include "res/resource.h"
+#include "tests/cli/cli_runner.h"
 #include "tests/dialog_qt/calculator_window_fixture.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/accessibility.h"
@@ -344,6 +348,114 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
     EXPECT_FALSE(Pane().GetSelectedStartYear());
     EXPECT_EQ(PathRows().size(), 1u);
     EXPECT_EQ(PathCaption(), "Path of the selected start year");
+  });
+}
+
+// kestrum-cli path's figures for the plan, start year and horizon, in
+// start-year dollars when real: its text table's headings, then its CSV's
+// rows.
+std::vector<std::vector<std::string>> CliPath(const std::vector<std::string>& plan, int start,
+                                              bool real) {
+  std::vector<std::string> args = plan;
+  args.insert(args.end(), {"path", "--start", std::to_string(start), "--horizon", "30"});
+  if (real) args.push_back("--real");
+  std::vector<std::vector<std::string>> rows;
+  const cli_test::CliRun text = cli_test::RunCli(args);
+  cli_test::ExpectSuccess(text);
+  std::istringstream lines(text.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Year ", 0) != 0) continue;
+    // The headings stand at least two spaces apart; a heading holds one.
+    const std::regex gap("  +");
+    rows.push_back({std::sregex_token_iterator(line.begin(), line.end(), gap, -1), {}});
+  }
+  args.insert(args.end(), {"--format", "csv"});
+  const cli_test::CliRun csv = cli_test::RunCli(args);
+  cli_test::ExpectSuccess(csv);
+  std::istringstream csvLines(csv.out);
+  std::string line;
+  std::getline(csvLines, line);  // its own headings
+  while (std::getline(csvLines, line)) {
+    std::vector<std::string> row;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) row.push_back(cell);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A plan with other income and spending over 1871-2026 lists each year's
+// income and the withdrawal it leaves after the signal: kestrum-cli path's
+// figures for the same plan, in the list's money texts, in the grid's
+// dollars and in start-year dollars; nine columns still show every text
+// whole without scrolling sideways (at 150% too, in the suite's run at
+// that scale).
+TEST_F(ChartPaneTest, ThePathListOfAPlanWithFlowsIsKestrumClisPathOver1871To2026) {
+  const std::vector<std::pair<std::string, std::string>> options = {
+      {"history", "2026"},
+      {"funds", "1000000"},
+      {"expenses", "40000"},
+      {"spending", "15000,1-12,fixed,Mortgage"},
+      {"income", "200000,15,fixed"}};
+  PlanRequest request;
+  std::vector<std::string> args;
+  for (const auto& [name, value] : options) {
+    SetPlanOption(request, name, value);
+    args.insert(args.end(), {"--" + name, value});
+  }
+  const Plan plan = std::get<Plan>(ResolvePlan(request));
+  dlg.SetStartHistory(plan.history);
+  dlg.SetStartPlan({plan, StartingLocks()});
+  Run([&] {
+    int path = 0;
+    QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, LoneLineEnd(path));
+    const std::optional<std::int32_t> start = Pane().GetSelectedStartYear();
+    ASSERT_TRUE(start);
+    QTreeWidget* list = PathList();
+    list->show();
+    for (const bool real : {false, true}) {
+      SCOPED_TRACE(real ? "start-year dollars" : "the grid's dollars");
+      if (real) QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+      QApplication::processEvents();
+      ASSERT_EQ(Pane().GetSelectedStartYear(), start);
+      const std::vector<std::vector<std::string>> rows = PathRows();
+      const std::vector<std::vector<std::string>> cli = CliPath(args, *start, real);
+      ASSERT_EQ(rows.size(), 31u);
+      ASSERT_EQ(cli.size(), rows.size());
+      EXPECT_EQ(rows[0], cli[0]);
+      const std::string unit = real ? " (" + std::to_string(*start) + " $)" : "";
+      EXPECT_EQ(rows[0][2], "Income" + unit);
+      EXPECT_EQ(rows[0][3], "Withdrawal" + unit);
+      for (std::size_t r = 1; r < rows.size(); ++r) {
+        SCOPED_TRACE(rows[r][0]);
+        ASSERT_EQ(rows[r].size(), 9u);
+        ASSERT_EQ(cli[r].size(), 9u);
+        EXPECT_EQ(rows[r][0], cli[r][0]);
+        EXPECT_EQ(rows[r][1], cli[r][1]);
+        for (std::size_t c = 2; c < 9; ++c) {
+          EXPECT_EQ(rows[r][c], MoneyText(std::stod(cli[r][c]))) << rows[0][c];
+        }
+      }
+      // The mortgage alone in the first year; the inheritance pays the
+      // fifteenth and buys stocks with the rest.
+      EXPECT_EQ(rows[1][2], MoneyText(-15000));
+      EXPECT_EQ(rows[15][3].rfind("$-", 0), 0u) << rows[15][3];
+
+      const QFontMetrics metrics(list->font());
+      for (int c = 0; c < list->columnCount(); ++c) {
+        int widest = metrics.horizontalAdvance(list->headerItem()->text(c));
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+          widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(r)->text(c)));
+        }
+        // The text and the item's own margins.
+        EXPECT_LE(widest + 8, list->columnWidth(c)) << list->headerItem()->text(c).toStdString();
+      }
+      EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "no scrolling sideways";
+      // A picture to look at, in the test's folder, by dollars and scale.
+      const int percent = static_cast<int>(std::lround(list->devicePixelRatioF() * 100));
+      EXPECT_TRUE(list->window()->grab().save(
+          QStringLiteral("path-list-flows-%1-%2.png").arg(real ? "real" : "nominal").arg(percent)));
+    }
   });
 }
 

@@ -73,6 +73,14 @@ TEST(ListCtrl, KeepsColumnsAndRowsAsInsertedAndRefusesCellsOutsideThem) {
     // A column inserted before the others moves their texts along.
     EXPECT_EQ(list.InsertColumn(0, "Signal"), 0);
     EXPECT_EQ(list.GetItemText(1, 2), "$-926");
+    // One deleted takes its texts along and moves the later ones back.
+    EXPECT_FALSE(list.DeleteColumn(3));
+    EXPECT_TRUE(list.DeleteColumn(1));
+    EXPECT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(list.GetColumnHeading(1), "Net worth");
+    EXPECT_EQ(list.GetItemText(1, 1), "$-926");
+    EXPECT_EQ(list.GetItemText(1, 2), "");
+    EXPECT_EQ(list.InsertColumn(1, "Year"), 1);
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
     EXPECT_EQ(list.GetColumnCount(), 3);
