@@ -41,13 +41,15 @@ constexpr int kHelpRight = kHelpLeft + 42;
 constexpr int kDialogHeight = kListBottom + 7;
 // The list's columns: the year and the signal, then the figures sharing
 // the rest, less room for a vertical scroll bar, each in proportion to
-// its longest text: its heading, or a figure of kFigureChars characters
-// ("$-1,732,523"). A dialog unit is a quarter of the font's average
-// character, so the shares follow the font at any size.
+// its longest text (its heading, or a figure of kFigureChars characters,
+// "$-1,732,523") and the list's margins around it, about kMarginChars. A
+// dialog unit is a quarter of the font's average character, so the shares
+// follow the font at any size.
 constexpr int kYearColumnWidth = 28;
 constexpr int kSignalColumnWidth = 30;
 constexpr int kScrollBarRoom = 14;
 constexpr std::size_t kFigureChars = 12;
+constexpr std::size_t kMarginChars = 2;
 
 // The grid's columns as the template lays them out: column c's texts end
 // at x 104 + 48 c; its heading stands at y 108, its last row ends at 218.
@@ -321,7 +323,7 @@ void CCalculatorDlg::LayPathColumns() {
   std::vector<std::size_t> weights;
   std::size_t total = 0;
   for (int c = 2; c < count; ++c) {
-    weights.push_back(std::max(kFigureChars, m_listPath.GetColumnHeading(c).size()));
+    weights.push_back(std::max(kFigureChars, m_listPath.GetColumnHeading(c).size()) + kMarginChars);
     total += weights.back();
   }
   int given = 0;

@@ -140,6 +140,24 @@ def grouped(text):
     return match.group(1) + "{:,}".format(int(match.group(2))) if match else text
 
 
+def retiree_plans():
+    """The retiree's plans over 1871-2026 and their reference figures, read
+    from the C++ tests' own table (tests/fixtures/retiree_plans.h), so that
+    every host is held to one table: (name, options, 30-year survival,
+    30-year median, 50-year survival), the options as (name, value)."""
+    path = os.path.join(os.path.dirname(__file__), "..", "fixtures", "retiree_plans.h")
+    with open(path, encoding="utf-8") as file:
+        text = file.read()
+    pair = r'\{"([\w-]+)", "([^"]*)"\}'
+    base = re.findall(pair, re.search(r"base = \{(.*?)\};", text, re.S).group(1))
+    plans = []
+    for name, more, s30, m30, s50 in re.findall(
+            r'\{"(\w+)",\s*with\(\{(.*?)\}\),\s*(\d+),\s*(\d+),\s*(\d+)\}', text, re.S):
+        plans.append((name, base + re.findall(pair, more), int(s30), int(m30), int(s50)))
+    assert len(plans) == 6, plans
+    return plans
+
+
 def query_of(args):
     parts, i = [], 0
     while i < len(args):
@@ -576,6 +594,82 @@ class PageTest(unittest.TestCase):
             "return [...document.querySelectorAll('.menu button')].map(b => b.innerText)"), ["Copy path"])
         self.browser.click(".menu button")
         self.assertEqual(self.browser.run("return kestrum.host.lastClipboardText").splitlines(), expected)
+
+    def select_a_line(self):
+        """Clicks along the chart's middle until one lands on a line; the
+        start year selected."""
+        for x in range(60, 400, 7):
+            self.browser.click_at(control(IDC_CHART), x, 120)
+            year = self.browser.run("return kestrum.pageFigures().selectedYear")
+            if year:
+                return year
+        self.fail("no click landed on a line")
+
+    def test_a_plan_with_flows_lists_kestrum_cli_paths_income_and_withdrawal_over_1871_to_2026(self):
+        options = ["--history", "2026", "--funds", "1000000", "--expenses", "40000",
+                   "--spending", "15000,1-12,fixed,Mortgage", "--income", "200000,15,fixed"]
+        self.open(query_of(options))
+        path_list = control(IDC_PATH_LIST)
+        year = self.select_a_line()
+        for real in (False, True):
+            with self.subTest(real=real):
+                if real:
+                    self.browser.click(control(IDC_REAL_DOLLARS))
+                self.assertEqual(self.browser.run("return kestrum.pageFigures().selectedYear"), year)
+                shown = self.browser.run(
+                    "const e = document.querySelector(arguments[0]);"
+                    "return [...e.querySelectorAll('tr')].map(r => [...r.cells].map(c => c.innerText))",
+                    path_list)
+                # kestrum-cli path's table, its money in the list's digit
+                # groups.
+                path = [*options, "path", "--start", str(year), "--horizon", "30",
+                        *(["--real"] if real else [])]
+                native = cli(*path).splitlines()
+                header = next(line for line in native if line.startswith("Year "))
+                self.assertEqual(shown[0], re.split(r"  +", header.strip()))
+                unit = f" ({year} $)" if real else ""
+                self.assertEqual(shown[0][2:4], ["Income" + unit, "Withdrawal" + unit])
+                rows = [[grouped(cell) for cell in line.split()] for line in native
+                        if re.match(r"^\d{4} ", line)]
+                self.assertEqual(len(shown), 31)
+                self.assertEqual(shown[1:], rows)
+                # Ctrl+C in the list: the headings, then its CSV's figures.
+                csv = cli(*path, "--format", "csv").splitlines()
+                self.browser.run("document.querySelector(arguments[0]).focus()", path_list)
+                self.browser.run("kestrum.host.lastClipboardText = ''")
+                self.browser.keys(KEY_CONTROL, "c")
+                self.assertEqual(
+                    self.browser.run("return kestrum.host.lastClipboardText").splitlines(),
+                    ["\t".join(shown[0])] + [line.replace(",", "\t") for line in csv[1:]])
+                # Every text whole in its cell, and no scrolling sideways.
+                cut = self.browser.run(
+                    "const e = document.querySelector(arguments[0]);"
+                    "return [...e.querySelectorAll('th, td')]"
+                    ".filter(c => c.scrollWidth > c.clientWidth).map(c => c.innerText)", path_list)
+                self.assertEqual(cut, [])
+                self.assertTrue(self.browser.run(
+                    "const e = document.querySelector(arguments[0]);"
+                    "return e.scrollWidth <= e.clientWidth", path_list))
+                self.browser.screenshot(os.path.join(
+                    SHOTS, f"page-path-flows{'-real' if real else ''}.png"))
+
+    def test_the_reference_plans_over_1871_to_2026_in_the_address(self):
+        """The reference table of a retiree's plans, as the window's tests
+        hold them, through the address: income=, spending= and fee= in
+        kestrum-cli's own words; the grid is kestrum-cli grid's."""
+        for name, options, survival30, median30, survival50 in retiree_plans():
+            with self.subTest(plan=name):
+                query = "&".join(f"{key}={value}" for key, value in options)
+                self.open(query)
+                grid = self.shown_grid()
+                self.assertEqual(grid[2][0], f"{survival30}%")
+                self.assertEqual(grid[2][5], grouped(f"${median30}"))
+                self.assertEqual(grid[4][0], f"{survival50}%")
+                args = [a for key, value in options for a in (f"--{key}", value)]
+                self.assertEqual(grid, cli_grid(*args))
+                # The address it keeps gives the same plan again.
+                self.open(self.address()[1:])
+                self.assertEqual(self.shown_grid(), grid)
 
     def test_the_menus_copy_the_results_and_save_the_chart_as_a_download(self):
         self.open("rate=4")

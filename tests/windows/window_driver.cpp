@@ -3,9 +3,11 @@
 // real keyboard input (SendInput) and reads the controls' texts back. The
 // figures it expects come from the model, which the window must show.
 //
-//   window_driver KESTRUM_EXE                 runs every check; 0 when all hold
+//   window_driver KESTRUM_EXE KESTRUM_CLI_EXE   runs every check; 0 when all hold
 //   window_driver KESTRUM_EXE --screenshot PNG   saves the window as it opens
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -18,12 +20,14 @@
 #include "model/withdrawal_solver.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
+#include "tests/fixtures/retiree_plans.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 // After windows.h, which they need.
+#include <commctrl.h>
 #include <gdiplus.h>
 
 namespace {
@@ -42,6 +46,9 @@ constexpr int kRealDollarsId = 1106;  // "In start-year dollars", IDC_REAL_DOLLA
 constexpr int kOpenPlanId = 1130;
 constexpr int kSavePlanId = 1131;
 constexpr int kSafeRatesId = 1132;
+constexpr int kChartId = 1100;        // IDC_CHART
+constexpr int kPathListId = 1107;     // IDC_PATH_LIST
+constexpr int kHistory2026Id = 1121;  // IDC_HISTORY_2026
 
 void Check(bool ok, const std::string& what) {
   std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
@@ -83,13 +90,60 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = kPatience
   return true;
 }
 
+std::string Narrow(const wchar_t* text) {
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size > 0 ? size - 1 : 0), '\0');
+  if (size > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, narrow.data(), size, nullptr, nullptr);
+  return narrow;
+}
+
+// A page of another process's memory, for a message whose parameter points
+// to a structure and a text: the structure at its start, the text after.
+class RemoteBuffer {
+ public:
+  static constexpr int kChars = 512;
+  explicit RemoteBuffer(HANDLE process)
+      : m_process(process),
+        m_base(static_cast<char*>(
+            VirtualAllocEx(process, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))) {}
+  ~RemoteBuffer() {
+    if (m_base) VirtualFreeEx(m_process, m_base, 0, MEM_RELEASE);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  LPARAM Address() const { return reinterpret_cast<LPARAM>(m_base); }
+  wchar_t* Text() const { return reinterpret_cast<wchar_t*>(m_base + kTextOffset); }
+  template <typename T>
+  void Put(const T& value) const {
+    static_assert(sizeof(T) <= kTextOffset);
+    WriteProcessMemory(m_process, m_base, &value, sizeof value, nullptr);
+  }
+  void PutText(const std::string& text) const {
+    std::wstring wide(text.begin(), text.end());  // the list's texts are ASCII
+    WriteProcessMemory(m_process, Text(), wide.c_str(), (wide.size() + 1) * sizeof(wchar_t),
+                       nullptr);
+  }
+  std::string GetText() const {
+    wchar_t text[kChars] = {};
+    ReadProcessMemory(m_process, Text(), text, sizeof text - sizeof(wchar_t), nullptr);
+    return Narrow(text);
+  }
+
+ private:
+  static constexpr std::size_t kTextOffset = 1024;
+  HANDLE m_process;
+  char* m_base;
+};
+
 // One run of kestrum.exe, ended when the object goes.
 class Calculator {
  public:
-  explicit Calculator(const std::string& exe) {
+  // With arguments, as the command line after the program's name.
+  explicit Calculator(const std::string& exe, const std::string& arguments = "") {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    std::string commandLine = "\"" + exe + "\"";
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     const ULONGLONG started = GetTickCount64();
     if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &m_process)) {
@@ -145,6 +199,46 @@ class Calculator {
     return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
   }
 
+  // A list view's headings, then its rows, as it shows them: the list
+  // and header messages take buffers in the calculator's own memory.
+  std::vector<std::vector<std::string>> ListRows(int id) const {
+    const HWND list = GetDlgItem(m_dialog, id);
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    const auto columns = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    const auto rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    RemoteBuffer buffer(m_process.hProcess);
+    std::vector<std::vector<std::string>> shown(1);
+    for (int c = 0; c < columns; ++c) {
+      HDITEMW item = {};
+      item.mask = HDI_TEXT;
+      item.pszText = buffer.Text();
+      item.cchTextMax = RemoteBuffer::kChars;
+      buffer.Put(item);
+      SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), buffer.Address());
+      shown[0].push_back(buffer.GetText());
+    }
+    for (int r = 0; r < rows; ++r) {
+      shown.emplace_back();
+      for (int c = 0; c < columns; ++c) {
+        LVITEMW item = {};
+        item.iSubItem = c;
+        item.pszText = buffer.Text();
+        item.cchTextMax = RemoteBuffer::kChars;
+        buffer.Put(item);
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r), buffer.Address());
+        shown.back().push_back(buffer.GetText());
+      }
+    }
+    return shown;
+  }
+  // How wide a text is in the list view's own font.
+  int ListTextWidth(int id, const std::string& text) const {
+    RemoteBuffer buffer(m_process.hProcess);
+    buffer.PutText(text);
+    return static_cast<int>(SendMessageW(GetDlgItem(m_dialog, id), LVM_GETSTRINGWIDTHW, 0,
+                                         reinterpret_cast<LPARAM>(buffer.Text())));
+  }
+
   // Real key strokes, one at a time, each handled before the next.
   void Key(WORD vk, bool shift = false, bool control = false, bool alt = false) const {
     std::vector<INPUT> inputs;
@@ -170,12 +264,13 @@ class Calculator {
   // A real click of the left button in the middle of the control. Each
   // event carries the point, so that none lands where the pointer was.
   void Click(int id) const { ClickIn(m_dialog, id); }
-  // The same in another of the program's windows, a dialog above it.
-  void ClickIn(HWND window, int id) const {
+  // The same in another of the program's windows, a dialog above it; at
+  // a point of the control other than its middle, as fractions of its size.
+  void ClickIn(HWND window, int id, double across = 0.5, double down = 0.5) const {
     RECT r = {};
     GetWindowRect(GetDlgItem(window, id), &r);
-    const int x = (r.left + r.right) / 2;
-    const int y = (r.top + r.bottom) / 2;
+    const int x = r.left + static_cast<int>((r.right - r.left) * across);
+    const int y = r.top + static_cast<int>((r.bottom - r.top) * down);
     SetCursorPos(x, y);
     // A tooltip shown where the pointer was goes when it moves.
     Settle();
@@ -771,14 +866,10 @@ void StartsThatEndWithoutAWindow(const std::string& exe) {
   CheckEqual(boxedVersion.box, "kestrum 1.0.0.1", "the version in a message box");
 }
 
-// The window as it first appears, as PNG, through GDI+.
-int Screenshot(const std::string& exe, const std::wstring& path) {
-  Calculator calc(exe);
-  if (!calc.Shown()) return 1;
-  calc.Settle();
-  Sleep(500);
+// A window as the screen shows it, as PNG, through GDI+.
+bool SaveWindowPng(HWND window, const std::wstring& path) {
   RECT r = {};
-  GetWindowRect(calc.Dialog(), &r);
+  GetWindowRect(window, &r);
   const int w = r.right - r.left;
   const int h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
@@ -791,20 +882,30 @@ int Screenshot(const std::string& exe, const std::wstring& path) {
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  int result = 1;
+  bool saved = false;
   {
     Gdiplus::Bitmap image(bitmap, nullptr);
     // The PNG encoder's class ID.
     const CLSID png = {
         0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
-    result = image.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok ? 0 : 1;
+    saved = image.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
   }
   Gdiplus::GdiplusShutdown(token);
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
+  return saved;
+}
+
+// The window as it first appears, as PNG.
+int Screenshot(const std::string& exe, const std::wstring& path) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return 1;
+  calc.Settle();
+  Sleep(500);
+  const bool saved = SaveWindowPng(calc.Dialog(), path);
   calc.CloseWithAltF4();
-  return result;
+  return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -960,16 +1061,199 @@ void SafeRatesPutARateIntoThePlan(const std::string& exe) {
   Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: window_driver KESTRUM_EXE [--screenshot PNG]\n");
-    return 2;
+// A plan's options on the command line, as kestrum-cli's are written.
+std::string Arguments(const std::vector<std::pair<std::string, std::string>>& options) {
+  std::string arguments;
+  for (const auto& [name, value] : options) {
+    arguments += (arguments.empty() ? "--" : " --") + name + " " + value;
   }
-  const std::string exe = argv[1];
+  return arguments;
+}
+
+// What a program run to its end wrote on its output, its lines ending in
+// "\n" alone.
+std::string OutputOf(const std::string& exe, const std::string& arguments) {
+  std::string out = StartWithoutWindow(exe, arguments, true).out;
+  out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// The cells of a line of a text table, which stand two spaces or more apart.
+std::vector<std::string> TableCells(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t at = line.find_first_not_of(' ');
+  while (at != std::string::npos) {
+    const std::size_t end = line.find("  ", at);
+    cells.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+    at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+  }
+  return cells;
+}
+
+// kestrum.exe started with a retiree's plan options over 1871-2026 opens
+// on that plan: its fields and history as given, and in the grid's cells
+// the plan's survival and median.
+void PlanOptionsOpenThatPlan(const std::string& exe) {
+  for (const kestrum::fixtures::RetireePlan& plan : kestrum::fixtures::RetireePlans()) {
+    const std::string what = plan.name;
+    Calculator calc(exe, Arguments(plan.options));
+    if (!calc.Shown()) {
+      Check(false, what + ": the calculator window opens");
+      continue;
+    }
+    CheckEqual(calc.Text(InputField::InitialFunds), "$1,000,000", what + ": the funds");
+    CheckEqual(calc.Text(InputField::AnnualExpenses), "$40,000", what + ": the expenses");
+    CheckEqual(calc.Text(InputField::WithdrawalRate), "4.00%", what + ": the rate");
+    Check(calc.Checked(kHistory2026Id), what + ": 1871-2026 chosen");
+    const auto cell = [&](int horizon, int row) {
+      return calc.Text(
+          kestrum::kResultCellIds[(horizon / 10 - 1) * kestrum::kResultRowCount + row]);
+    };
+    CheckEqual(cell(30, 0), std::to_string(plan.survival30) + "%", what + ": 30-year survival");
+    CheckEqual(cell(30, 5), kestrum::MoneyText(static_cast<double>(plan.median30)),
+               what + ": 30-year median");
+    CheckEqual(cell(50, 0), std::to_string(plan.survival50) + "%", what + ": 50-year survival");
+    calc.CloseWithAltF4();
+    Check(calc.Ended(), what + ": Alt+F4 ends the program");
+  }
+}
+
+// A bad flow or fee is refused before any window, as kestrum-cli.exe
+// refuses it: one line naming the option and the value, status 2.
+void BadFlowsAndFeesEndWithoutAWindow(const std::string& exe, const std::string& cli) {
+  std::string seventeen;
+  for (int k = 0; k < 17; ++k) seventeen += " --income 1000," + std::to_string(k + 1);
+  const std::pair<const char*, std::string> cases[] = {
+      {"an amount of 0", "--income 0,8-"},
+      {"no years", "--spending 15000"},
+      {"a year below 1", "--income 20000,0-"},
+      {"years that end before they start", "--income 20000,12-8"},
+      {"an unknown growth", "--income 20000,8-,yearly"},
+      {"a fee of 100", "--fee 100"},
+      {"a fee below 0", "--fee=-0.5"},
+      {"a fee that is not a number", "--fee nan"},
+      {"seventeen flows", seventeen.substr(1)},
+  };
+  for (const auto& [name, arguments] : cases) {
+    const Ending byCli = StartWithoutWindow(cli, arguments, true);
+    const std::string prefix = "kestrum-cli: ";
+    Check(byCli.status == 2 && byCli.err.rfind(prefix, 0) == 0 &&
+              byCli.err.find("\n") == byCli.err.size() - 1,
+          std::string(name) + ": kestrum-cli.exe refuses it in one line");
+    const std::string expected =
+        "kestrum: " + byCli.err.substr(std::min(prefix.size(), byCli.err.size()));
+    const Ending ending = StartWithoutWindow(exe, arguments, true);
+    CheckEqual(ending.err, expected, std::string(name) + ": refused");
+    Check(ending.status == 2 && ending.out.empty() && !ending.windowOpened,
+          std::string(name) + ": status 2, nothing on the output, no window");
+  }
+}
+
+// The path list of a plan with other income and spending over 1871-2026,
+// its line chosen in the chart with the keys: kestrum-cli.exe path's
+// figures for that start year, in the grid's dollars and in start-year
+// dollars, every column wide enough for its texts and none scrolled
+// sideways.
+void ThePathListOfAPlanWithFlows(const std::string& exe, const std::string& cli) {
+  const std::string plan =
+      "--history 2026 --funds 1000000 --expenses 40000 --spending 15000,1-12,fixed,Mortgage "
+      "--income 200000,15,fixed";
+  Calculator calc(exe, plan);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  // Clicks up the chart, from its foot, until one lands on a line.
+  const HWND list = GetDlgItem(calc.Dialog(), kPathListId);
+  for (const double across : {0.6, 0.85}) {
+    for (double down = 0.95; down > 0.05 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0;
+         down -= 0.01) {
+      calc.ClickIn(calc.Dialog(), kChartId, across, down);
+    }
+  }
+  std::vector<std::vector<std::string>> rows = calc.ListRows(kPathListId);
+  Check(rows.size() == 31, "a click on a line in the chart lists 30 years");
+  if (rows.size() < 2) return;
+  const std::string start = rows[1][0];
+  for (const bool real : {false, true}) {
+    const std::string what = start + (real ? " in start-year dollars" : " in the grid's dollars");
+    if (real) calc.Click(kRealDollarsId);
+    rows = calc.ListRows(kPathListId);
+    const std::string path =
+        plan + " path --start " + start + " --horizon 30" + (real ? " --real" : "");
+    std::vector<std::vector<std::string>> expected;
+    for (const std::string& line : Split(OutputOf(cli, path), '\n')) {
+      if (line.rfind("Year ", 0) != 0) continue;
+      expected.push_back(TableCells(line));
+    }
+    const std::vector<std::string> csv = Split(OutputOf(cli, path + " --format csv"), '\n');
+    for (std::size_t k = 1; k < csv.size(); ++k) {
+      if (csv[k].empty()) continue;
+      std::vector<std::string> row = Split(csv[k], ',');
+      for (std::size_t c = 2; c < row.size(); ++c) {
+        row[c] = kestrum::MoneyText(std::strtod(row[c].c_str(), nullptr));
+      }
+      expected.push_back(row);
+    }
+    Check(expected.size() == 31 && expected[0].size() == 9, what + ": kestrum-cli.exe's path read");
+    int wrong = 0;
+    for (std::size_t r = 0; r < rows.size() && r < expected.size(); ++r) {
+      if (rows[r] != expected[r] && ++wrong <= 3) {
+        std::string shown, wanted;
+        for (const std::string& t : rows[r]) shown += t + "|";
+        for (const std::string& t : expected[r]) wanted += t + "|";
+        CheckEqual(shown, wanted, what + ": row " + std::to_string(r));
+      }
+    }
+    Check(wrong == 0 && rows.size() == expected.size(),
+          what + ": the list's headings and rows are kestrum-cli.exe path's");
+
+    // The list control's own padding around a text is 12 pixels.
+    int columnsWidth = 0;
+    for (std::size_t c = 0; c < rows[0].size(); ++c) {
+      int widest = 0;
+      for (const auto& row : rows)
+        widest = std::max(widest, calc.ListTextWidth(kPathListId, row[c]));
+      const auto width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
+      columnsWidth += width;
+      Check(widest + 12 <= width, what + ": \"" + rows[0][c] + "\" " + std::to_string(widest) +
+                                      " pixels wide in a column of " + std::to_string(width));
+    }
+    RECT client = {};
+    GetClientRect(list, &client);
+    Check(columnsWidth <= client.right && (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) == 0,
+          what + ": no scrolling sideways");
+    if (real) {
+      Check(SaveWindowPng(calc.Dialog(), L"path-list-flows-windows.png"),
+            "a picture of the list, path-list-flows-windows.png");
+    }
+  }
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
+int main(int argc, char** argv) {
+  const std::string exe = argc >= 2 ? argv[1] : "";
   if (argc == 4 && std::string(argv[2]) == "--screenshot") {
     const std::string path = argv[3];
     return Screenshot(exe, std::wstring(path.begin(), path.end()));
   }
+  if (argc != 3) {
+    std::fprintf(
+        stderr,
+        "usage: window_driver KESTRUM_EXE KESTRUM_CLI_EXE | KESTRUM_EXE --screenshot PNG\n");
+    return 2;
+  }
+  const std::string cli = argv[2];
   TypingIntoTheEmptiedFundsField(exe);
   PastingOverTheSelectedFundsWithExpensesLocked(exe);
   TypingOverTheSelectedFundsWithExpensesLocked(exe);
@@ -982,6 +1266,9 @@ int main(int argc, char** argv) {
   StartsThatEndWithoutAWindow(exe);
   SavePlanAndOpenItAgain(exe);
   SafeRatesPutARateIntoThePlan(exe);
+  PlanOptionsOpenThatPlan(exe);
+  BadFlowsAndFeesEndWithoutAWindow(exe, cli);
+  ThePathListOfAPlanWithFlows(exe, cli);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }
