@@ -641,17 +641,25 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(
                     self.browser.run("return kestrum.host.lastClipboardText").splitlines(),
                     ["\t".join(shown[0])] + [line.replace(",", "\t") for line in csv[1:]])
-                # Every text whole in its cell, and no scrolling sideways.
-                cut = self.browser.run(
-                    "const e = document.querySelector(arguments[0]);"
-                    "return [...e.querySelectorAll('th, td')]"
-                    ".filter(c => c.scrollWidth > c.clientWidth).map(c => c.innerText)", path_list)
-                self.assertEqual(cut, [])
-                self.assertTrue(self.browser.run(
-                    "const e = document.querySelector(arguments[0]);"
-                    "return e.scrollWidth <= e.clientWidth", path_list))
-                self.browser.screenshot(os.path.join(
-                    SHOTS, f"page-path-flows{'-real' if real else ''}.png"))
+                # Every text whole in its cell, and no scrolling sideways, on
+                # a screen of 96 dpi and of 150%.
+                cdp = lambda cmd, params: self.browser.command(
+                    "POST", "/goog/cdp/execute", {"cmd": cmd, "params": params})
+                for scale in (1, 1.5):
+                    cdp("Emulation.setDeviceMetricsOverride",
+                        {"width": 1200, "height": 900, "deviceScaleFactor": scale, "mobile": False})
+                    cut = self.browser.run(
+                        "const e = document.querySelector(arguments[0]);"
+                        "return [...e.querySelectorAll('th, td')]"
+                        ".filter(c => c.scrollWidth > c.clientWidth).map(c => c.innerText)",
+                        path_list)
+                    self.assertEqual(cut, [], f"at {scale * 100:.0f}%")
+                    self.assertTrue(self.browser.run(
+                        "const e = document.querySelector(arguments[0]);"
+                        "return e.scrollWidth <= e.clientWidth", path_list))
+                    self.browser.screenshot(os.path.join(
+                        SHOTS, f"page-path-flows-{'real' if real else 'nominal'}-{scale * 100:.0f}.png"))
+                cdp("Emulation.clearDeviceMetricsOverride", {})
 
     def test_the_reference_plans_over_1871_to_2026_in_the_address(self):
         """The reference table of a retiree's plans, as the window's tests
