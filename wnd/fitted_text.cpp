@@ -27,6 +27,19 @@ std::size_t CharacterBefore(std::string_view text, std::size_t at) {
   return at - start;
 }
 
+// The bytes that the first (or, from the end, the last) count characters
+// of the text take.
+std::size_t BytesOfFirst(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (; count > 0 && at < text.size(); --count) at += CharacterAfter(text, at);
+  return at;
+}
+std::size_t BytesOfLast(std::string_view text, std::size_t count) {
+  std::size_t at = text.size();
+  for (; count > 0 && at > 0; --count) at -= CharacterBefore(text, at);
+  return text.size() - at;
+}
+
 // The most of the text's two ends that fit around an ellipsis, taken a
 // character at a time in turn from the front and the back so that both
 // the sign and the last digits stay.
@@ -39,19 +52,22 @@ TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measur
                measure.TextWidth(text.substr(text.size() - tail), pixels) <=
            width - 1;
   };
+  // The two ends' bytes, while fit counts their characters.
+  std::size_t head = 0;
+  std::size_t tail = 0;
   bool front = true;
-  while (fit.head + fit.tail < text.size()) {
-    const std::size_t next = CharacterAfter(text, fit.head);
-    const std::size_t previous = CharacterBefore(text, text.size() - fit.tail);
-    const bool frontFits =
-        fit.head + next + fit.tail <= text.size() && fits(fit.head + next, fit.tail);
-    const bool backFits =
-        fit.head + fit.tail + previous <= text.size() && fits(fit.head, fit.tail + previous);
+  while (head + tail < text.size()) {
+    const std::size_t next = CharacterAfter(text, head);
+    const std::size_t previous = CharacterBefore(text, text.size() - tail);
+    const bool frontFits = head + next + tail <= text.size() && fits(head + next, tail);
+    const bool backFits = head + tail + previous <= text.size() && fits(head, tail + previous);
     if (!frontFits && !backFits) break;
     if (frontFits && (front || !backFits)) {
-      fit.head += next;
+      head += next;
+      ++fit.head;
     } else {
-      fit.tail += previous;
+      tail += previous;
+      ++fit.tail;
     }
     front = !front;
   }
@@ -59,6 +75,11 @@ TextFit Elide(std::string_view text, int width, int pixels, CTextMeasure& measur
 }
 
 }  // namespace
+
+std::size_t CharacterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(c); }));
+}
 
 int SmallestTextPixels(int dpi) {
   // Rounded to the nearest pixel.
@@ -68,22 +89,22 @@ int SmallestTextPixels(int dpi) {
 TextFit FitText(std::string_view text, int width, int basePixels, CTextMeasure& measure,
                 FitKind kind, int dpi) {
   if (text.empty() || NeededWidth(measure, text, basePixels, kind) <= width) {
-    return {TextShown::Whole, basePixels, text.size(), 0};
+    return {TextShown::Whole, basePixels, CharacterCount(text), 0};
   }
   const int smallest = kind == FitKind::Name ? basePixels : SmallestTextPixels(dpi);
   for (int pixels = basePixels - 1; pixels >= smallest; --pixels) {
     if (NeededWidth(measure, text, pixels, kind) <= width) {
-      return {TextShown::Smaller, pixels, text.size(), 0};
+      return {TextShown::Smaller, pixels, CharacterCount(text), 0};
     }
   }
-  if (kind == FitKind::Edit) return {TextShown::Scrolled, basePixels, text.size(), 0};
+  if (kind == FitKind::Edit) return {TextShown::Scrolled, basePixels, CharacterCount(text), 0};
   return Elide(text, width, basePixels, measure);
 }
 
 std::string ShownText(std::string_view text, const TextFit& fit) {
   if (fit.shown != TextShown::Elided) return std::string(text);
-  return std::string(text.substr(0, fit.head)) + "\u2026" +
-         std::string(text.substr(text.size() - fit.tail));
+  return std::string(text.substr(0, BytesOfFirst(text, fit.head))) + "\u2026" +
+         std::string(text.substr(text.size() - BytesOfLast(text, fit.tail)));
 }
 
 std::string FittedToolTip(std::string_view text, const TextFit& fit, const std::string& ownTip) {

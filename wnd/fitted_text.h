@@ -43,9 +43,10 @@ enum class TextShown {
 struct TextFit {
   TextShown shown = TextShown::Whole;
   int pixels = 0;  // the size to draw in
-  // Elided: the first head and the last tail bytes of the text (UTF-8,
-  // cut between characters) stand around an ellipsis. Otherwise head is
-  // the whole text and tail 0.
+  // Elided: the first head and the last tail characters of the text stand
+  // around an ellipsis. Otherwise head is the whole text's count of
+  // characters and tail 0. Characters, not bytes: a host's text counts its
+  // own units, and a cut inside a character of UTF-8 would break it.
   std::size_t head = 0;
   std::size_t tail = 0;
   // Not shown whole at full size: the tooltip gives the text.
@@ -59,6 +60,9 @@ enum class FitKind {
   Name    // a name (a file's) is elided at once, never smaller: both its
           // start and its ending tell which it is
 };
+
+// How many characters a text of UTF-8 holds.
+std::size_t CharacterCount(std::string_view text);
 
 // The fit of text in a box width pixels across, for a font of basePixels
 // on a screen of dpi dots per inch.

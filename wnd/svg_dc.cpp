@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "wnd/fitted_text.h"
+
 namespace kestrum::wnd {
 namespace {
 
@@ -154,7 +156,7 @@ SIZE CSvgDC::CWriter::GetTextExtent(std::string_view text) {
   // No font is at hand to measure with: an average sans-serif character is
   // about six tenths of the font's size wide.
   const int charWidth = (m_fontPixels * 3 + 2) / 5;
-  const int width = static_cast<int>(text.size()) * charWidth;
+  const int width = static_cast<int>(CharacterCount(text)) * charWidth;
   return {width, m_fontPixels + (m_fontPixels + 2) / 4};
 }
 

@@ -902,6 +902,28 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(note), "")
         self.assertEqual(self.address(), "?rate=4&history=1998")
 
+    def test_a_history_files_name_of_accents_and_dashes_is_cut_between_whole_characters(self):
+        # "é" is two bytes of UTF-8, "–" three; the page's texts count neither.
+        name = "\u00c9t\u00e9 \u2013 \u00e9t\u00e9 \u2013 1998\u20132026 \u2013 \u00e9t\u00e9.csv"
+        copy = os.path.join(self.folder, name)
+        shutil.copyfile(HISTORY_FILE, copy)
+        self.open()
+        self.browser.click(control(IDC_OPEN_HISTORY))
+        self.browser.wait("return document.getElementById('kestrum-open-file') !== null")
+        self.browser.type("#kestrum-open-file", copy)
+        self.browser.wait("return document.querySelector(arguments[0]).checked", control(IDC_HISTORY_FILE))
+        self.assertEqual(self.shown_grid(), cli_grid("--history-file", copy))
+        label = "document.querySelector(arguments[0]).parentElement"
+        choice = self.browser.run(f"return {label}.textContent", control(IDC_HISTORY_FILE))
+        head, tail = choice.split("\u2026")
+        self.assertTrue(len(head) >= 3 and name.startswith(head), choice)
+        self.assertTrue(len(tail) >= 3 and name.endswith(tail), choice)
+        self.assertTrue(self.browser.run(
+            f"const l = {label}; return l.lastElementChild.getBoundingClientRect().right <="
+            " l.getBoundingClientRect().right + 0.5", control(IDC_HISTORY_FILE)), choice)
+        self.assertTrue(self.browser.run(f"return {label}.title", control(IDC_HISTORY_FILE))
+                        .startswith(name + "\n\n"))
+
     def test_save_plan_downloads_the_plan_and_open_plan_reads_one_from_the_picker(self):
         options = ["--funds", "800000", "--expenses", "36000", "--bond-years", "3",
                    "--no-margin", "--history", "2026", "--earliest", "1900"]

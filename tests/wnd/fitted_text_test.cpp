@@ -43,6 +43,8 @@ const std::string k10 = "$123456789";
 const std::string k40(40, '9');
 // 9 characters, 13 bytes.
 const std::string kName = "M\u00fcller\u2013\u00d6l";
+// 13 characters, 17 bytes: "é" is two bytes of UTF-8, "–" three.
+const std::string kYears = "\u00e9t\u00e9 1871\u20132026";
 
 const FitCase kFitCases[] = {
     // 10 characters of 6 pixels at size 12.
@@ -91,9 +93,20 @@ const FitCase kFitCases[] = {
     {"not even the ellipsis fits", k40, 5, FitKind::Label, {TextShown::Elided, 12, 0, 0}},
     // A name that fits stays whole; one that would fit smaller is elided
     // at once, whole characters around the ellipsis: (50 - 12 - 1) / 6 = 6,
-    // "Mül" (4 bytes) and "–Öl" (6 bytes).
-    {"a name that fits", kName, 60, FitKind::Name, {TextShown::Whole, 12, 13, 0}},
-    {"a name is elided, never smaller", kName, 50, FitKind::Name, {TextShown::Elided, 12, 4, 6}},
+    // "Mül" (4 bytes) and "–Öl" (6 bytes). The fit counts characters.
+    {"a name that fits", kName, 60, FitKind::Name, {TextShown::Whole, 12, 9, 0}},
+    {"a name is elided, never smaller", kName, 50, FitKind::Name, {TextShown::Elided, 12, 3, 3}},
+    // (73 - 12 - 1) / 6 = 10 characters: "été 1" (7 bytes) and "–2026"
+    // (7 bytes).
+    {"a cut beside the dash", kYears, 73, FitKind::Name, {TextShown::Elided, 12, 5, 5}},
+    // 13 characters need 39 pixels at size 7: (38 - 12 - 1) / 6 = 4,
+    // "ét" (3 bytes) and "26".
+    {"a label's cut after the accent", kYears, 38, FitKind::Label, {TextShown::Elided, 12, 2, 2}},
+    {"a smaller size counts characters too",
+     kYears,
+     60,
+     FitKind::Label,
+     {TextShown::Smaller, 9, 13, 0}},
 };
 
 TEST(FittedText, EachTextTakesTheLargestLegibleSizeThatHoldsItOrIsCutWhereTheCutShows) {
@@ -116,9 +129,12 @@ TEST(FittedText, TheSmallestLegibleSizeScalesWithTheDpi) {
 }
 
 TEST(FittedText, AnElidedTextShowsItsTwoEndsAroundAnEllipsis) {
-  EXPECT_EQ(ShownText(kName, {TextShown::Elided, 12, 4, 6}), "M\u00fcl\u2026\u2013\u00d6l");
-  EXPECT_EQ(ShownText(kName, {TextShown::Smaller, 9, 13, 0}), kName);
-  EXPECT_EQ(ShownText(kName, {TextShown::Whole, 12, 13, 0}), kName);
+  EXPECT_EQ(ShownText(kName, {TextShown::Elided, 12, 3, 3}), "M\u00fcl\u2026\u2013\u00d6l");
+  EXPECT_EQ(ShownText(kYears, {TextShown::Elided, 12, 5, 5}), "\u00e9t\u00e9 1\u2026\u20132026");
+  EXPECT_EQ(ShownText(kYears, {TextShown::Elided, 12, 1, 6}), "\u00e9\u20261\u20132026");
+  EXPECT_EQ(ShownText(kName, {TextShown::Smaller, 9, 9, 0}), kName);
+  EXPECT_EQ(ShownText(kName, {TextShown::Whole, 12, 9, 0}), kName);
+  EXPECT_EQ(CharacterCount(kYears), 13u);
 }
 
 TEST(FittedText, TheTooltipGivesACutTextWholeAboveTheControlsOwnTip) {

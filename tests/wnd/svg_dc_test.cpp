@@ -72,6 +72,8 @@ TEST(SvgDC, TextExtentGrowsWithTheText) {
   EXPECT_GT(one.cx, 0);
   EXPECT_EQ(ten.cx, 10 * one.cx);
   EXPECT_GE(one.cy, 12);
+  // By characters, not bytes: "é" is two bytes of UTF-8, "–" three.
+  EXPECT_EQ(dc.GetTextExtent("\u00e9t\u00e9 1871\u20132026").cx, 13 * one.cx);
 }
 
 }  // namespace

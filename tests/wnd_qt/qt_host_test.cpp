@@ -21,6 +21,7 @@
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/qt/dialog_font.h"
+#include "wnd/qt/fitted_text.h"
 #include "wnd/qt/qt_draw_target.h"
 
 namespace kestrum::wnd::testing {
@@ -266,6 +267,36 @@ TEST(QtDrawTarget, TextsAreMeasuredInThePaintersFontAndDevice) {
   EXPECT_GT(widthOn(screen, font), plain * 3 / 2) << "twice the size";
   font.setPointSize(10);
   EXPECT_EQ(widthOn(screen, font), plain);
+}
+
+// A label too narrow for any legible size of its text is cut between
+// whole characters, the widget's own (UTF-16), though the layer's texts are
+// UTF-8, where "é" takes two bytes and "–" three.
+TEST(QtFittedText, AnElidedLabelKeepsWholeCharactersOfItsTwoEndsAndFits) {
+  const QString text = QString::fromUtf8(
+      "\u00c9t\u00e9 \u2013 1871\u20132026, une longue p\u00e9riode \u2013 \u00e9t\u00e9");
+  QFont font = qt::DialogFont(res::DialogFontTemplate{8, 400, false, 1, "MS Sans Serif"});
+  for (const int width : {60, 90, 120}) {
+    SCOPED_TRACE(width);
+    QLabel label(text);
+    label.setFont(font);
+    label.resize(width, 20);
+    qt::FitText(label, font);
+    const QString shown = qt::ShownText(label);
+    SCOPED_TRACE(shown.toStdString());
+    const QStringList ends = shown.split(QChar(0x2026));
+    ASSERT_EQ(ends.size(), 2);
+    EXPECT_TRUE(text.startsWith(ends[0]) && ends[0].size() >= 2);
+    EXPECT_TRUE(text.endsWith(ends[1]) && ends[1].size() >= 2);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), label.contentsRect().width());
+    // As many characters as fit: one more at the front would not (the
+    // pieces measured apart, as the rule measures them).
+    const QFontMetrics metrics(font);
+    EXPECT_GT(metrics.horizontalAdvance(text.left(ends[0].size() + 1)) +
+                  metrics.horizontalAdvance(QChar(0x2026)) + metrics.horizontalAdvance(ends[1]),
+              label.contentsRect().width() - 1);
+    EXPECT_EQ(label.toolTip(), text);
+  }
 }
 
 }  // namespace

@@ -1748,7 +1748,9 @@ TEST(Win32HostDialog, ALongHistoryFileNameIsElidedInTheMiddleWithItsPathInTheTip
   const fs::path dir =
       fs::temp_directory_path() / ("kestrum_name_" + std::to_string(::GetCurrentProcessId()));
   fs::create_directories(dir);
-  const std::wstring name = L"M\u00fcller \u2013 Shiller monthly, cleaned up (final v2).csv";
+  // "é" is two bytes of UTF-8 and "–" three: the cut falls between characters.
+  const std::wstring name =
+      L"M\u00fcller \u2013 Shiller monthly, cleaned up (final v2) \u00e9t\u00e9.csv";
   const fs::path file = dir / name;
   {
     std::ofstream out(file, std::ios::binary);
@@ -1786,6 +1788,7 @@ TEST(Win32HostDialog, ALongHistoryFileNameIsElidedInTheMiddleWithItsPathInTheTip
   EXPECT_GE(shown.size() - cut - 1, 3u);
   EXPECT_EQ(name.substr(0, cut), shown.substr(0, cut));
   EXPECT_EQ(name.substr(name.size() - (shown.size() - cut - 1)), shown.substr(cut + 1));
+  EXPECT_NE(shown.find(L"\u00e9t\u00e9.csv", cut), std::wstring::npos) << Utf8(fs::path(shown));
   EXPECT_LE(textWidth, room);
   EXPECT_EQ(tip.rfind(file.wstring() + L"\n\n", 0), 0u) << Utf8(fs::path(tip));
 }

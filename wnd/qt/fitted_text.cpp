@@ -23,10 +23,9 @@ namespace {
 // The tooltip the widget had before its text was cut, kept while the
 // tooltip gives the whole text.
 constexpr char kOwnTip[] = "kestrumOwnTip";
-// On an elided label: how many characters of its text stand before and
-// after the ellipsis.
-constexpr char kElidedHead[] = "kestrumElidedHead";
-constexpr char kElidedTail[] = "kestrumElidedTail";
+// On an elided label: its text as the fit shows it, its two ends around
+// the ellipsis.
+constexpr char kElidedText[] = "kestrumElidedText";
 
 constexpr QChar kEllipsis(0x2026);
 
@@ -73,24 +72,15 @@ void Show(QWidget& widget, const QFont& font, const TextFit& fit, const QString&
   }
 }
 
-// The layer's fit of a widget's text, shown in its font and tooltip.
-TextFit FitAndShow(QWidget& widget, const QString& text, int width, const QFont& base,
-                   FitKind kind) {
+// The layer's fit of a widget's text, shown in its font and tooltip; the
+// text as the fit shows it.
+QString FitAndShow(QWidget& widget, const QString& text, int width, const QFont& base, FitKind kind,
+                   TextFit& fit) {
   CQtTextMeasure measure(base);
-  const QByteArray bytes = text.toUtf8();
-  TextFit fit = FitText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                        width, measure.BasePixels(), measure, kind);
+  const std::string utf8 = FromQString(text);
+  fit = FitText(utf8, width, measure.BasePixels(), measure, kind);
   Show(widget, measure.Font(fit.pixels), fit, text);
-  // The layer counts the UTF-8 text's bytes; the widget's text counts characters.
-  if (fit.shown == TextShown::Elided) {
-    const auto chars = [&](qsizetype from, std::size_t n) {
-      return static_cast<std::size_t>(
-          QString::fromUtf8(bytes.constData() + from, static_cast<qsizetype>(n)).size());
-    };
-    fit.head = chars(0, fit.head);
-    fit.tail = chars(bytes.size() - static_cast<qsizetype>(fit.tail), fit.tail);
-  }
-  return fit;
+  return ToQString(ShownText(utf8, fit));
 }
 
 int TextWidthOf(const QLabel& label) { return label.contentsRect().width(); }
@@ -130,15 +120,15 @@ CElidedPainter& ElidedPainter() {
 }  // namespace
 
 void FitText(QLabel& label, const QFont& base) {
-  const TextFit fit = FitAndShow(label, label.text(), TextWidthOf(label), base, FitKind::Label);
+  TextFit fit;
+  const QString shown =
+      FitAndShow(label, label.text(), TextWidthOf(label), base, FitKind::Label, fit);
   const bool elided = fit.shown == TextShown::Elided;
-  const bool wasElided = label.property(kElidedHead).isValid();
+  const bool wasElided = label.property(kElidedText).isValid();
   if (elided) {
-    label.setProperty(kElidedHead, static_cast<qulonglong>(fit.head));
-    label.setProperty(kElidedTail, static_cast<qulonglong>(fit.tail));
+    label.setProperty(kElidedText, shown);
   } else if (wasElided) {
-    label.setProperty(kElidedHead, QVariant());
-    label.setProperty(kElidedTail, QVariant());
+    label.setProperty(kElidedText, QVariant());
   }
   if (elided != wasElided) {
     if (elided) {
@@ -151,7 +141,8 @@ void FitText(QLabel& label, const QFont& base) {
 }
 
 void FitText(QLineEdit& edit, const QFont& base) {
-  FitAndShow(edit, edit.text(), TextWidthOf(edit), base, FitKind::Edit);
+  TextFit fit;
+  FitAndShow(edit, edit.text(), TextWidthOf(edit), base, FitKind::Edit, fit);
 }
 
 void FitName(QAbstractButton& button, std::string_view name, const QFont& base) {
@@ -181,11 +172,8 @@ void SetOwnToolTip(QWidget& widget, const QString& tip) {
 }
 
 QString ShownText(const QLabel& label) {
-  const QVariant head = label.property(kElidedHead);
-  if (!head.isValid()) return label.text();
-  const auto tail = static_cast<qsizetype>(label.property(kElidedTail).toULongLong());
-  return label.text().left(static_cast<qsizetype>(head.toULongLong())) + kEllipsis +
-         label.text().right(tail);
+  const QVariant elided = label.property(kElidedText);
+  return elided.isValid() ? elided.toString() : label.text();
 }
 
 }  // namespace kestrum::wnd::qt

@@ -264,7 +264,7 @@ export class WebHost {
       text_width: (text, length, pixels) =>
         Math.ceil(this.measureWidth(this.text(text, length), `${pixels}px ${FONT_FAMILY}`)),
       ellipsis_width: (pixels) => Math.ceil(this.measureWidth("\u2026", `${pixels}px ${FONT_FAMILY}`)),
-      set_fit: (h, shown, pixels, head, tail) => this.setFit(h, shown, pixels, head, tail),
+      set_fit: (h, shown, pixels, text, length) => this.setFit(h, shown, pixels, this.text(text, length)),
       set_items: (h, json, length) => this.setItems(h, JSON.parse(this.text(json, length))),
       set_tip: (h, text, length) => {
         const w = this.windows.get(h);
@@ -875,7 +875,7 @@ export class WebHost {
 
   // How the layer's rule shows the text (wnd/fitted_text.h): whole, in a
   // smaller size, or elided in the middle; an edit's scrolls.
-  setFit(h, shown, pixels, head, tail) {
+  setFit(h, shown, pixels, elided) {
     const w = this.windows.get(h);
     if (!w) return;
     const SMALLER = 1, ELIDED = 2;
@@ -891,8 +891,7 @@ export class WebHost {
       if (shown !== ELIDED && w.element.tagName !== "OUTPUT") {
         if (w.element.textContent !== withoutKey(text)) showKeyedText(w.element, text);
       } else {
-        const shownText = shown === ELIDED
-          ? `${text.slice(0, head)}\u2026${text.slice(text.length - tail)}` : text;
+        const shownText = shown === ELIDED ? elided : text;
         if (w.element.textContent !== shownText) w.element.textContent = shownText;
       }
     }

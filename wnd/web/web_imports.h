@@ -52,8 +52,10 @@ KESTRUM_WEB_IMPORT("text_extent") void TextExtent(Text text, int length, int* ou
 KESTRUM_WEB_IMPORT("text_width") int TextWidth(Text text, int length, int pixels);
 KESTRUM_WEB_IMPORT("ellipsis_width") int EllipsisWidth(int pixels);
 // How the window's text is shown (wnd/fitted_text.h): the TextShown as a
-// number, the pixel size, and for an elided text its head and tail.
-KESTRUM_WEB_IMPORT("set_fit") void SetFit(Handle window, int shown, int pixels, int head, int tail);
+// number, the pixel size, and the text as shown (an elided one's two ends
+// around the ellipsis).
+KESTRUM_WEB_IMPORT("set_fit")
+void SetFit(Handle window, int shown, int pixels, Text shownText, int length);
 KESTRUM_WEB_IMPORT("set_tip") void SetTip(Handle window, Text text, int length);
 // These wait for the person: the call into the module pauses until the
 // script's promise settles.

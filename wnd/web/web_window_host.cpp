@@ -248,10 +248,12 @@ void CWebWindowHost::FitText(HWND hWnd) {
   CWebTextMeasure measure;
   const FitKind kind = FitKindOf(hWnd);
   const TextFit fit = wnd::FitText(hWnd->text, TextRoom(hWnd), m_basePixels, measure, kind);
-  // A name is shown as the fit has it; the page's button shows its text.
-  if (kind == FitKind::Name) Send(js::SetText, hWnd, ShownText(hWnd->text, fit));
-  js::SetFit(HandleOf(hWnd), static_cast<int>(fit.shown), fit.pixels, static_cast<int>(fit.head),
-             static_cast<int>(fit.tail));
+  // The text as the layer cuts it, so that the script cuts nothing. A name
+  // is shown as the fit has it; the page's button shows its text.
+  const std::string shown = ShownText(hWnd->text, fit);
+  if (kind == FitKind::Name) Send(js::SetText, hWnd, shown);
+  js::SetFit(HandleOf(hWnd), static_cast<int>(fit.shown), fit.pixels, shown.data(),
+             static_cast<int>(shown.size()));
   Send(js::SetTip, hWnd, FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));
 }
 

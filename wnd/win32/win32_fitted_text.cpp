@@ -95,8 +95,7 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
   const std::string text = ShownText(hWnd);
   std::wstring shown;
   if (fit.shown == TextShown::Elided) {
-    shown = FromUtf8(std::string_view(text).substr(0, fit.head)) + kEllipsis +
-            FromUtf8(std::string_view(text).substr(text.size() - fit.tail));
+    shown = FromUtf8(wnd::ShownText(text, fit));
   } else {
     // Whole, it shows its access key's letter underlined, as the system's
     // statics do: the "&" drawn as they draw it, hidden until Alt shows it.
@@ -244,7 +243,7 @@ void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native)
                reinterpret_cast<::HANDLE>(::SetWindowLongPtrW(
                    native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FittedStaticProc))));
   }
-  state.fits[native] = TextFit{TextShown::Whole, PixelsOf(font), hWnd->text.size(), 0};
+  state.fits[native] = TextFit{TextShown::Whole, PixelsOf(font), CharacterCount(hWnd->text), 0};
   FitText(state, hWnd, native);
 }
 
