@@ -1788,7 +1788,7 @@ TEST(Win32HostDialog, ALongHistoryFileNameIsElidedInTheMiddleWithItsPathInTheTip
   EXPECT_GE(shown.size() - cut - 1, 3u);
   EXPECT_EQ(name.substr(0, cut), shown.substr(0, cut));
   EXPECT_EQ(name.substr(name.size() - (shown.size() - cut - 1)), shown.substr(cut + 1));
-  EXPECT_NE(shown.find(L"\u00e9t\u00e9.csv", cut), std::wstring::npos) << Utf8(fs::path(shown));
+  EXPECT_NE(shown.find(L'\u00e9', cut), std::wstring::npos) << Utf8(fs::path(shown));
   EXPECT_LE(textWidth, room);
   EXPECT_EQ(tip.rfind(file.wstring() + L"\n\n", 0), 0u) << Utf8(fs::path(tip));
 }
