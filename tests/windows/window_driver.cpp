@@ -4,6 +4,7 @@
 // figures it expects come from the model, which the window must show.
 //
 //   window_driver KESTRUM_EXE KESTRUM_CLI_EXE   runs every check; 0 when all hold
+//   window_driver KESTRUM_EXE KESTRUM_CLI_EXE --path-list   the path list's checks alone
 //   window_driver KESTRUM_EXE --screenshot PNG   saves the window as it opens
 #include <algorithm>
 #include <cstdio>
@@ -774,7 +775,11 @@ std::string ReadAll(HANDLE pipe) {
 
 // With pipes, the text goes there; with none and no console to attach to,
 // the program shows it in a message box, which is answered.
-Ending StartWithoutWindow(const std::string& exe, const std::string& arguments, bool pipes) {
+// A console program (kestrum-cli.exe) gets no console window of its own,
+// which a driver without a console would otherwise give it: one in front
+// would take the keys meant for the calculator.
+Ending StartWithoutWindow(const std::string& exe, const std::string& arguments, bool pipes,
+                          bool console = false) {
   Ending ending;
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE outRead = nullptr, outWrite = nullptr, errRead = nullptr, errWrite = nullptr;
@@ -791,8 +796,8 @@ Ending StartWithoutWindow(const std::string& exe, const std::string& arguments, 
   }
   std::string commandLine = "\"" + exe + "\" " + arguments;
   PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, pipes, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, pipes,
+                      console ? CREATE_NO_WINDOW : 0, nullptr, nullptr, &startup, &process)) {
     return ending;
   }
   if (pipes) {
@@ -1070,10 +1075,10 @@ std::string Arguments(const std::vector<std::pair<std::string, std::string>>& op
   return arguments;
 }
 
-// What a program run to its end wrote on its output, its lines ending in
+// What a console program run to its end wrote on its output, its lines ending in
 // "\n" alone.
 std::string OutputOf(const std::string& exe, const std::string& arguments) {
-  std::string out = StartWithoutWindow(exe, arguments, true).out;
+  std::string out = StartWithoutWindow(exe, arguments, true, true).out;
   out.erase(std::remove(out.begin(), out.end(), '\r'), out.end());
   return out;
 }
@@ -1147,7 +1152,7 @@ void BadFlowsAndFeesEndWithoutAWindow(const std::string& exe, const std::string&
       {"seventeen flows", seventeen.substr(1)},
   };
   for (const auto& [name, arguments] : cases) {
-    const Ending byCli = StartWithoutWindow(cli, arguments, true);
+    const Ending byCli = StartWithoutWindow(cli, arguments, true, true);
     const std::string prefix = "kestrum-cli: ";
     Check(byCli.status == 2 && byCli.err.rfind(prefix, 0) == 0 &&
               byCli.err.find("\n") == byCli.err.size() - 1,
@@ -1233,8 +1238,13 @@ void ThePathListOfAPlanWithFlows(const std::string& exe, const std::string& cli)
     Check(columnsWidth <= client.right && (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) == 0,
           what + ": no scrolling sideways");
     if (real) {
-      Check(SaveWindowPng(calc.Dialog(), L"path-list-flows-windows.png"),
-            "a picture of the list, path-list-flows-windows.png");
+      // Named by the screen's dots per inch.
+      const HDC screen = GetDC(nullptr);
+      const std::string name =
+          "path-list-flows-windows-" + std::to_string(GetDeviceCaps(screen, LOGPIXELSX)) + ".png";
+      ReleaseDC(nullptr, screen);
+      Check(SaveWindowPng(calc.Dialog(), std::wstring(name.begin(), name.end())),
+            "a picture of the list, " + name);
     }
   }
   calc.CloseWithAltF4();
@@ -1247,10 +1257,15 @@ int main(int argc, char** argv) {
     const std::string path = argv[3];
     return Screenshot(exe, std::wstring(path.begin(), path.end()));
   }
+  if (argc == 4 && std::string(argv[3]) == "--path-list") {
+    ThePathListOfAPlanWithFlows(exe, argv[2]);
+    std::printf("%d failed\n", g_failures);
+    return g_failures == 0 ? 0 : 1;
+  }
   if (argc != 3) {
-    std::fprintf(
-        stderr,
-        "usage: window_driver KESTRUM_EXE KESTRUM_CLI_EXE | KESTRUM_EXE --screenshot PNG\n");
+    std::fprintf(stderr,
+                 "usage: window_driver KESTRUM_EXE KESTRUM_CLI_EXE [--path-list] | KESTRUM_EXE "
+                 "--screenshot PNG\n");
     return 2;
   }
   const std::string cli = argv[2];
