@@ -5,8 +5,10 @@ Starts kestrum on its own Xvfb display and D-Bus session with Qt's
 accessibility on, and reads its accessible tree over AT-SPI (pyatspi), as
 Orca would: the names and roles of the controls, the texts of the fifty
 cells, and what changes when a person types into the funds field, sets a
-field's text through the accessibility interface, or presses F1 and Esc.
-The grid's expected texts come from kestrum-cli, over the same model.
+field's text through the accessibility interface, or presses F1 and Esc;
+then kestrum started with a retiree's plan options, read back from its
+fields and cells. The grid's expected texts come from kestrum-cli, over
+the same model.
 
 usage: screen_reader_test.py KESTRUM KESTRUM_CLI
 """
@@ -16,6 +18,9 @@ import re
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from retiree_plans import arguments, retiree_plans  # noqa: E402
 
 HORIZONS = ["10 years", "20 years", "30 years", "40 years", "50 years"]
 CHART_HORIZONS = ["10", "20", "30", "40", "50"]
@@ -139,6 +144,50 @@ def cells_of(window):
     return {c.name: text_of(c) for c in controls(window) if c.getRoleName() == "table cell"}
 
 
+def start(kestrum, *options):
+    """kestrum with Qt's accessibility on. On a heavily loaded machine its
+    first connection to a new display has been refused now and then; a
+    start that ends at once is tried again, so that only a window that
+    never comes up fails the test."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    for _ in range(3):
+        proc = subprocess.Popen([kestrum, *options], env=env)
+        try:
+            proc.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            break
+        time.sleep(0.5)
+    return proc
+
+
+def plans_on_the_command_line(reader, kestrum, cli):
+    """kestrum started with a retiree's plan options over 1871-2026 opens on
+    that plan: its fields as given, and in its cells the plan's reference
+    figures, kestrum-cli's grid for the same options."""
+    for name, options, survival30, median30, survival50 in retiree_plans():
+        proc = start(kestrum, *arguments(options))
+        try:
+            app = reader.application(proc.pid)
+            if not check(app is not None, "%s: kestrum shows up on the accessibility bus" % name):
+                continue
+            window = reader.windows(app)[0]
+            expected = grid_of(cli, *arguments(options))
+            reader.pump(10, lambda: cells_of(window) == expected)
+            cells = cells_of(window)
+            check([cells.get("Survival, 30 years"), cells.get("Median, 30 years"),
+                   cells.get("Survival, 50 years")] ==
+                  ["%d%%" % survival30, grouped("$%d" % median30), "%d%%" % survival50],
+                  "%s: the reference figures in the cells" % name)
+            check(cells == expected, "%s: the fifty cells are kestrum-cli's grid" % name)
+            fields = [text_of(by(window, "text", label))
+                      for label in ("Initial funds", "Annual Expenses", "Withdrawal rate")]
+            check(fields == ["$1,000,000", "$40,000", "4.00%"],
+                  "%s: the fields of the plan: %s" % (name, fields))
+        finally:
+            proc.terminate()
+            proc.wait()
+
+
 def inner(kestrum, cli):
     import gi
     gi.require_version("Atspi", "2.0")
@@ -146,17 +195,7 @@ def inner(kestrum, cli):
     import pyatspi
 
     reader = Reader(pyatspi, GLib)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    # On a heavily loaded machine kestrum's first connection to a new display
-    # has been refused now and then; a start that ends at once is tried
-    # again, so that only a window that never comes up fails the test.
-    for _ in range(3):
-        proc = subprocess.Popen([kestrum], env=env)
-        try:
-            proc.wait(timeout=1)
-        except subprocess.TimeoutExpired:
-            break
-        time.sleep(0.5)
+    proc = start(kestrum)
     try:
         app = reader.application(proc.pid)
         if not check(app is not None, "kestrum shows up on the accessibility bus"):
@@ -283,12 +322,16 @@ def inner(kestrum, cli):
             code = proc.wait(timeout=15)
         except subprocess.TimeoutExpired:
             code = None
+        # Both keys let go once it has ended, or the server repeats the
+        # held Q into the next window.
+        pyatspi.Registry.generateKeyboardEvent(Q_KEYCODE, None, pyatspi.KEY_RELEASE)
         pyatspi.Registry.generateKeyboardEvent(CONTROL_KEYCODE, None, pyatspi.KEY_RELEASE)
         check(code == 0, "Ctrl+Q ends kestrum with exit status 0: %s" % code)
     finally:
         if proc.poll() is None:
             proc.kill()
             proc.wait()
+    plans_on_the_command_line(reader, kestrum, cli)
 
 
 def main(argv):

@@ -28,6 +28,9 @@ import urllib.parse
 
 from webdriver import BrowserSession
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from retiree_plans import arguments, retiree_plans  # noqa: E402
+
 PAGE_DIR, CLI, SHOTS = sys.argv[1:4] if len(sys.argv) >= 4 else ("", "", "")
 del sys.argv[1:4]
 
@@ -138,24 +141,6 @@ def grouped(text):
     is $-1,732,523 there."""
     match = re.match(r"(\$-?)(\d+)$", text)
     return match.group(1) + "{:,}".format(int(match.group(2))) if match else text
-
-
-def retiree_plans():
-    """The retiree's plans over 1871-2026 and their reference figures, read
-    from the C++ tests' own table (tests/fixtures/retiree_plans.h), so that
-    every host is held to one table: (name, options, 30-year survival,
-    30-year median, 50-year survival), the options as (name, value)."""
-    path = os.path.join(os.path.dirname(__file__), "..", "fixtures", "retiree_plans.h")
-    with open(path, encoding="utf-8") as file:
-        text = file.read()
-    pair = r'\{"([\w-]+)", "([^"]*)"\}'
-    base = re.findall(pair, re.search(r"base = \{(.*?)\};", text, re.S).group(1))
-    plans = []
-    for name, more, s30, m30, s50 in re.findall(
-            r'\{"(\w+)",\s*with\(\{(.*?)\}\),\s*(\d+),\s*(\d+),\s*(\d+)\}', text, re.S):
-        plans.append((name, base + re.findall(pair, more), int(s30), int(m30), int(s50)))
-    assert len(plans) == 6, plans
-    return plans
 
 
 def query_of(args):
@@ -673,8 +658,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(grid[2][0], f"{survival30}%")
                 self.assertEqual(grid[2][5], grouped(f"${median30}"))
                 self.assertEqual(grid[4][0], f"{survival50}%")
-                args = [a for key, value in options for a in (f"--{key}", value)]
-                self.assertEqual(grid, cli_grid(*args))
+                self.assertEqual(grid, cli_grid(*arguments(options)))
                 # The address it keeps gives the same plan again.
                 self.open(self.address()[1:])
                 self.assertEqual(self.shown_grid(), grid)
