@@ -62,14 +62,15 @@ PAGE_WIDTHS = [(390, 1), (600, 1), (760, 1), (1024, 1), (1366, 1), (1920, 1), (6
 ONE_COLUMN_WIDTH = 760
 SCREENSHOT_WIDTHS = {(390, 1): "page-390.png", (1024, 1): "page-1024.png",
                      (1920, 1): "page-1920.png", (683, 2): "page-683-at-200-percent.png"}
-# What a person cannot use in the calculator's dialog, each said in a line:
+# What a person cannot use in a dialog (the calculator's, or the one
+# shown at arguments[1]), each said in a line:
 # two controls' boxes that overlap (by more than half a pixel), a control
 # outside the page, a page that scrolls sideways, and in one column a text
 # under 14 pixels or a box a finger taps (with the text that clicks it)
 # under 32 pixels either way. Also the grid's text size.
 LAYOUT_PROBLEMS = """
 const oneColumn = arguments[0];
-const dialog = document.querySelector('section.dialog');
+const dialog = document.querySelectorAll('section.dialog')[arguments[1] ?? 0];
 const page = document.documentElement.clientWidth;
 const visible = (e) => e.getClientRects().length > 0;
 const controls = [...dialog.querySelectorAll('.control')].filter(visible);
@@ -104,7 +105,8 @@ if (oneColumn) {
     if (width < 32 || height < 32) problems.push(`${name(e)}: tapped in ${width} x ${height} pixels`);
   }
 }
-return {problems, cellPixels: pixels(dialog.querySelector('output.static'))};
+const cell = dialog.querySelector('output.static');
+return {problems, cellPixels: cell && pixels(cell)};
 """
 
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
@@ -792,6 +794,25 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.tap(control(IDC_CHART_HORIZON_50)), str(IDC_CHART_HORIZON_50))
             self.assertEqual(self.browser.run("return kestrum.pageFigures().horizon"), 50)
             self.browser.screenshot(os.path.join(SHOTS, "page-390-typed.png"))
+            # The calculator's other windows in one column too, legible and
+            # tapped as it is.
+            visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+            for opener, closer, shot in [(ID_HELP, KEY_ESCAPE, "page-390-help.png"),
+                                         (IDC_SAFE_RATES, None, "page-390-safe-rates.png")]:
+                with self.subTest(opened_by=opener):
+                    self.assertEqual(self.tap(control(opener)), str(opener))
+                    self.browser.wait(f"return {visible}.length === 2")
+                    index = self.browser.run(
+                        "return [...document.querySelectorAll('section.dialog')].findIndex("
+                        "d => d !== document.querySelector('section.dialog') && !d.hidden)")
+                    self.assertEqual(self.browser.run(LAYOUT_PROBLEMS, True, index)["problems"], [])
+                    self.browser.screenshot(os.path.join(SHOTS, shot))
+                    if closer:
+                        self.browser.run(f"{visible}[1].focus()")
+                        self.browser.keys(closer)
+                    else:
+                        self.assertEqual(self.tap(control(IDC_SAFE_CLOSE)), str(IDC_SAFE_CLOSE))
+                    self.browser.wait(f"return {visible}.length === 1")
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 

@@ -250,10 +250,19 @@ export class WebHost {
       move_dialog: (h, x, y) => {
         const w = this.windows.get(h);
         if (!w) return;
-        Object.assign(w.box.style, { left: `${x}px`, top: `${y}px` });
+        // The page's pixels, which the dialog's own magnification would scale.
+        w.placedAt = { x, y };
+        const zoom = w.scale || 1;
+        Object.assign(w.box.style, { left: `${x / zoom}px`, top: `${y / zoom}px` });
         // Where the layer put it may be below the fold of a page that
         // scrolls (the help under the calculator): it comes into view.
-        if (!w.box.hidden) w.box.scrollIntoView({ block: "nearest", inline: "nearest" });
+        if (w.box.hidden) return;
+        // Once laid out, if the one-column page has yet to.
+        if (this.layoutsDue.has(h)) {
+          w.scrollDue = true;
+        } else {
+          this.scrollIntoView(w);
+        }
       },
       set_refusal: (h, refused) => {
         // Drawn red while refused (the layer's tip says what is in use).
@@ -725,7 +734,7 @@ export class WebHost {
   // control shown or moved), the one-column page arranges them again.
   layOutSoon(h) {
     const w = this.windows.get(h);
-    if (!w?.main || !this.narrow.matches || this.layoutsDue.has(h)) return;
+    if (!w || !this.narrow.matches || this.layoutsDue.has(h)) return;
     this.layoutsDue.add(h);
     queueMicrotask(() => {
       this.layoutsDue.delete(h);
@@ -745,7 +754,7 @@ export class WebHost {
     const narrow = this.narrow.matches;
     w.oneColumn = null;
     let shownWidth = width, shownHeight = height;
-    if (w.main && narrow) {
+    if (narrow) {
       // Its smallest text legible: a label that the layer's fit draws
       // smaller than the font too (a result too wide for its cell keeps
       // its own rule, and its tooltip).
@@ -756,15 +765,30 @@ export class WebHost {
       shownWidth = Math.floor(available / w.scale);
       const items = this.childrenOf(h).filter((c) => !c.box.hidden).map((c) => (
         { key: c.handle, kind: c.kind, role: c.role, target: c.target, rect: c.rect }));
+      // A text narrowed wraps to more lines: measured in its own box, at
+      // the dialog's magnification of the moment.
+      const wrappedHeight = (item, wrapWidth) => {
+        const c = this.windows.get(item.key);
+        c.wraps = true;
+        const { width: was, height: wasHigh } = c.box.style;
+        Object.assign(c.box.style, { width: `${wrapWidth}px`, height: "auto" });
+        const r = c.box.getBoundingClientRect();
+        const high = r.height * wrapWidth / (r.width || wrapWidth);
+        Object.assign(c.box.style, { width: was, height: wasHigh });
+        return Math.ceil(high);
+      };
       w.oneColumn = oneColumn(items, { width: w.templateWidth, height: w.templateHeight },
-                              shownWidth, Math.ceil(TAP_PIXELS / w.scale));
+                              shownWidth, Math.ceil(TAP_PIXELS / w.scale), wrappedHeight, w.main);
       shownHeight = w.oneColumn.height;
     } else {
-      const legible = (w.main ? WIDE_TEXT_PIXELS : narrow ? NARROW_TEXT_PIXELS : fontPixels) / fontPixels;
+      const legible = (w.main ? WIDE_TEXT_PIXELS : fontPixels) / fontPixels;
       w.scale = Math.min(legible, available / (width + 2));
     }
     Object.assign(w.client.style, { width: `${shownWidth}px`, height: `${shownHeight}px` });
     w.box.style.zoom = w.scale === 1 ? "" : String(w.scale);
+    if (w.placedAt) {
+      Object.assign(w.box.style, { left: `${w.placedAt.x / w.scale}px`, top: `${w.placedAt.y / w.scale}px` });
+    }
     // The dialog's own painting lies behind its template's part, or behind
     // the grid's pieces in one column.
     if (w.oneColumn) {
@@ -775,6 +799,16 @@ export class WebHost {
     this.invalidate(h);
     for (const child of this.childrenOf(h)) this.place(child);
     this.showCopies(w);
+    if (w.scrollDue) {
+      w.scrollDue = false;
+      this.scrollIntoView(w);
+    }
+  }
+
+  // One taller than the window shows from its top.
+  scrollIntoView(w) {
+    const tall = w.box.getBoundingClientRect().height > innerHeight;
+    w.box.scrollIntoView({ block: tall ? "start" : "nearest", inline: "nearest" });
   }
 
   // The grid's row labels again beside its later bands: copies for the
@@ -802,6 +836,8 @@ export class WebHost {
     const w = this.windows.get(h);
     if (!w) return;
     w.text = text;
+    // A text the one-column page wraps may take more lines or fewer.
+    if (w.wraps) this.layOutSoon(w.dialog);
     if (w.kind === "edit") {
       if (w.input.value !== text) {
         w.input.value = text;

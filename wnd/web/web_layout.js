@@ -43,19 +43,24 @@ function overlapsAcross(items) {
 }
 
 class Column {
-  constructor(width, tapHeight, placed) {
+  constructor(width, tapHeight, placed, wrappedHeight) {
     this.width = width;
     this.tapHeight = tapHeight;
     this.placed = placed;
+    this.wrappedHeight = wrappedHeight;
     this.y = 0;
   }
 
   // The size a control shows at: a tap target at least tapHeight tall; a
-  // chart at the column's width, its shape kept; nothing wider than the column.
+  // chart at the column's width, its shape kept; nothing wider than the
+  // column, a text narrowed so as tall as its lines wrapped there are.
   size(item) {
     const { width, height } = item.rect;
     if (item.kind === "custom") {
       return { width: this.width, height: Math.round(height * this.width / width) };
+    }
+    if (width > this.width && item.kind === "static") {
+      return { width: this.width, height: Math.max(height, this.wrappedHeight(item, this.width)) };
     }
     return { width: Math.min(width, this.width),
              height: item.target ? Math.max(height, this.tapHeight) : height };
@@ -86,10 +91,14 @@ class Column {
       }
     }
     const sorted = [...items].sort((a, b) => a.rect.x - b.rect.x || b.rect.height - a.rect.height);
-    if (sorted[0].kind === "static" && items.length > 1) {
-      // A label before what it names, on its own line above it.
+    const rest = sorted.slice(1);
+    const restFits = () => !overlapsAcross(rest) &&
+      Math.max(...rest.map((i) => right(i.rect))) - Math.min(...rest.map((i) => i.rect.x)) <= this.width;
+    if (sorted[0].kind === "static" && rest.length > 0 && (overlapsAcross(items) || restFits())) {
+      // A label before what it names (a row of its own, or a group of
+      // several beside it), on its own line above it.
       this.line([{ item: sorted[0], x: 0, size: this.size(sorted[0]) }]);
-      this.part(sorted.slice(1));
+      this.part(rest);
       return;
     }
     // Left to right, wrapping at the column's width.
@@ -182,12 +191,19 @@ class Column {
 
 // items: the dialog's shown controls in the order the dialog made them,
 // each { key, kind, role, target, rect }; template: the template's own
-// width and height. Returns { placed: Map key -> rect, copies, pieces,
+// width and height; wrappedHeight(item, width): how tall a text's lines
+// stand in a narrower box; parts: whether the dialog is the calculator's,
+// of fields, options and a grid, or one of rows. Returns { placed: Map key -> rect, copies, pieces,
 // height }: copies are the row labels to show again beside later bands of
 // the grid, pieces where the dialog's own painting of the grid shows.
-export function oneColumn(items, template, width, tapHeight) {
+export function oneColumn(items, template, width, tapHeight, wrappedHeight, parts = true) {
   const placed = new Map();
-  const column = new Column(width, tapHeight, placed);
+  const column = new Column(width, tapHeight, placed, wrappedHeight);
+  if (!parts) {
+    // A dialog of one part: its rows, top to bottom.
+    column.part(items);
+    return { placed, copies: [], pieces: [], height: column.y };
+  }
   const inTemplate = (i) => i.rect.x < template.width && i.rect.y < template.height;
   const isGrid = (i) => i.role === "cell" || i.role === "rowheader" || i.role === "columnheader";
   const headings = items.filter((i) => i.role === "columnheader");
