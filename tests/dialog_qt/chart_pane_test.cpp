@@ -389,7 +389,8 @@ std::vector<std::vector<std::string>> CliPath(const std::vector<std::string>& pl
 // figures for the same plan, in the list's money texts, in the grid's
 // dollars and in start-year dollars; nine columns still show every text
 // whole without scrolling sideways (at 150% too, in the suite's run at
-// that scale).
+// that scale). A plan without them, opened from a file, takes the two
+// columns away again.
 TEST_F(ChartPaneTest, ThePathListOfAPlanWithFlowsIsKestrumClisPathOver1871To2026) {
   const std::vector<std::pair<std::string, std::string>> options = {
       {"history", "2026"},
@@ -406,6 +407,11 @@ TEST_F(ChartPaneTest, ThePathListOfAPlanWithFlowsIsKestrumClisPathOver1871To2026
   const Plan plan = std::get<Plan>(ResolvePlan(request));
   dlg.SetStartHistory(plan.history);
   dlg.SetStartPlan({plan, StartingLocks()});
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("kestrum-path-list-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string plain = (folder / "plain.json").string();
+  std::ofstream(plain) << R"({"plan": {"initialFunds": 1000000, "annualExpenses": 40000}})";
   Run([&] {
     int path = 0;
     QTest::mouseClick(PaneWidget(), Qt::LeftButton, Qt::NoModifier, LoneLineEnd(path));
@@ -413,50 +419,69 @@ TEST_F(ChartPaneTest, ThePathListOfAPlanWithFlowsIsKestrumClisPathOver1871To2026
     ASSERT_TRUE(start);
     QTreeWidget* list = PathList();
     list->show();
-    for (const bool real : {false, true}) {
-      SCOPED_TRACE(real ? "start-year dollars" : "the grid's dollars");
-      if (real) QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+    struct Case {
+      const char* name;
+      bool real;
+      bool flows;
+    };
+    for (const Case& c : {Case{"flows in the grid's dollars", false, true},
+                          Case{"flows in start-year dollars", true, true},
+                          Case{"without flows in start-year dollars", true, false}}) {
+      SCOPED_TRACE(c.name);
+      if (c.real && !Pane().GetRealDollars()) {
+        QTest::mouseClick(Widget<QCheckBox>(IDC_REAL_DOLLARS), Qt::LeftButton);
+      }
+      if (!c.flows) {
+        EXPECT_EQ(ThroughTheFileDialog(IDC_OPEN_PLAN, plain), QString());
+        args = {"--history", "2026", "--funds", "1000000", "--expenses", "40000"};
+      }
       QApplication::processEvents();
       ASSERT_EQ(Pane().GetSelectedStartYear(), start);
       const std::vector<std::vector<std::string>> rows = PathRows();
-      const std::vector<std::vector<std::string>> cli = CliPath(args, *start, real);
+      const std::vector<std::vector<std::string>> cli = CliPath(args, *start, c.real);
+      const std::size_t columns = c.flows ? 9 : 7;
       ASSERT_EQ(rows.size(), 31u);
       ASSERT_EQ(cli.size(), rows.size());
       EXPECT_EQ(rows[0], cli[0]);
-      const std::string unit = real ? " (" + std::to_string(*start) + " $)" : "";
-      EXPECT_EQ(rows[0][2], "Income" + unit);
-      EXPECT_EQ(rows[0][3], "Withdrawal" + unit);
+      const std::string unit = c.real ? " (" + std::to_string(*start) + " $)" : "";
+      EXPECT_EQ(rows[0][2], c.flows ? "Income" + unit : "Stocks" + unit);
       for (std::size_t r = 1; r < rows.size(); ++r) {
         SCOPED_TRACE(rows[r][0]);
-        ASSERT_EQ(rows[r].size(), 9u);
-        ASSERT_EQ(cli[r].size(), 9u);
+        ASSERT_EQ(rows[r].size(), columns);
+        ASSERT_EQ(cli[r].size(), columns);
         EXPECT_EQ(rows[r][0], cli[r][0]);
         EXPECT_EQ(rows[r][1], cli[r][1]);
-        for (std::size_t c = 2; c < 9; ++c) {
-          EXPECT_EQ(rows[r][c], MoneyText(std::stod(cli[r][c]))) << rows[0][c];
+        for (std::size_t k = 2; k < columns; ++k) {
+          EXPECT_EQ(rows[r][k], MoneyText(std::stod(cli[r][k]))) << rows[0][k];
         }
       }
-      // The mortgage alone in the first year; the inheritance pays the
-      // fifteenth and buys stocks with the rest.
-      EXPECT_EQ(rows[1][2], MoneyText(-15000));
-      EXPECT_EQ(rows[15][3].rfind("$-", 0), 0u) << rows[15][3];
+      if (c.flows) {
+        // The mortgage alone in the first year; the inheritance pays the
+        // fifteenth and buys stocks with the rest.
+        EXPECT_EQ(rows[1][2], MoneyText(-15000));
+        EXPECT_EQ(rows[15][3].rfind("$-", 0), 0u) << rows[15][3];
+      }
 
       const QFontMetrics metrics(list->font());
-      for (int c = 0; c < list->columnCount(); ++c) {
-        int widest = metrics.horizontalAdvance(list->headerItem()->text(c));
+      for (int k = 0; k < list->columnCount(); ++k) {
+        int widest = metrics.horizontalAdvance(list->headerItem()->text(k));
         for (int r = 0; r < list->topLevelItemCount(); ++r) {
-          widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(r)->text(c)));
+          widest = std::max(widest, metrics.horizontalAdvance(list->topLevelItem(r)->text(k)));
         }
         // The text and the item's own margins.
-        EXPECT_LE(widest + 8, list->columnWidth(c)) << list->headerItem()->text(c).toStdString();
+        EXPECT_LE(widest + 8, list->columnWidth(k)) << list->headerItem()->text(k).toStdString();
       }
       EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << "no scrolling sideways";
       // A picture to look at, in the test's folder, by dollars and scale.
       const int percent = static_cast<int>(std::lround(list->devicePixelRatioF() * 100));
-      EXPECT_TRUE(list->window()->grab().save(
-          QStringLiteral("path-list-flows-%1-%2.png").arg(real ? "real" : "nominal").arg(percent)));
+      if (c.flows) {
+        EXPECT_TRUE(list->window()->grab().save(QStringLiteral("path-list-flows-%1-%2.png")
+                                                    .arg(c.real ? "real" : "nominal")
+                                                    .arg(percent)));
+      }
     }
   });
+  std::filesystem::remove_all(folder);
 }
 
 // "Copy path" from the list's menu, by a right click or the keyboard's
