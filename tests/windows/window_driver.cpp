@@ -242,6 +242,15 @@ class Calculator {
 
   // Real key strokes, one at a time, each handled before the next.
   void Key(WORD vk, bool shift = false, bool control = false, bool alt = false) const {
+    // Keys go to the foreground window, and under Wine a console program
+    // the test ran (kestrum-cli.exe) leaves none when it ends: bring the
+    // calculator back, unless one of its own windows is in front.
+    DWORD owner = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &owner);
+    if (owner != m_process.dwProcessId) {
+      SetForegroundWindow(m_dialog);
+      WaitFor([&] { return GetForegroundWindow() == m_dialog; }, 5000);
+    }
     std::vector<INPUT> inputs;
     auto add = [&](WORD key, bool up) {
       INPUT input = {};
