@@ -8,6 +8,7 @@
 
 #include "res/resource_data.h"
 #include "wnd/accessibility.h"
+#include "wnd/fitted_text.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/win_app.h"
 #include "wnd/window_host.h"
@@ -165,7 +166,9 @@ LRESULT TextProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-int TextLength(HWND hWnd) { return static_cast<int>(hWnd->text.size()); }
+// An edit's positions (its caret, its selection) count characters, as every
+// host's own edit does, not the bytes of the UTF-8 text.
+int TextLength(HWND hWnd) { return static_cast<int>(CharacterCount(hWnd->text)); }
 
 void ClampSelection(HWND hWnd) {
   hWnd->selStart = std::clamp(hWnd->selStart, 0, TextLength(hWnd));

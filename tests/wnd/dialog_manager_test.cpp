@@ -83,6 +83,14 @@ TEST(DialogManager, SelectionsAreClampedAndAWriteLeavesTheCaretAtTheEnd) {
     EXPECT_EQ(SelectionOf(b), (Selection{2, 2}));
     SendMessage(b, EM_SETSEL, 7, 9);
     EXPECT_EQ(SelectionOf(b), (Selection{2, 2}));
+    // Positions count characters, as the hosts' edits do, not the bytes of
+    // UTF-8: "é" takes two, "–" three.
+    dlg.m_editB.SetWindowText("\u00e9t\u00e9 1871\u20132026");
+    EXPECT_EQ(SelectionOf(b), (Selection{13, 13}));
+    SendMessage(b, EM_SETSEL, 0, -1);
+    EXPECT_EQ(SelectionOf(b), (Selection{0, 13}));
+    SendMessage(b, EM_SETSEL, 3, 20);
+    EXPECT_EQ(SelectionOf(b), (Selection{3, 13}));
   });
 }
 
