@@ -55,11 +55,12 @@ HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", ".
                                              "market-history-1998-2026.csv"))
 
 # The widths the page is held to, in CSS pixels, with the screen's pixels
-# per CSS pixel: a phone, a small tablet, the widest page of one column, a
-# small laptop, a common laptop, a wide screen, and a 1366-pixel screen at
-# 200% zoom.
-PAGE_WIDTHS = [(390, 1), (600, 1), (760, 1), (1024, 1), (1366, 1), (1920, 1), (683, 2)]
-ONE_COLUMN_WIDTH = 760
+# per CSS pixel and whether the calculator shows in one column there: a
+# phone, a small tablet, the widest page of one column, a small laptop, a
+# common laptop, a wide screen, and a 1366-pixel screen at 150% and 200%
+# zoom.
+PAGE_WIDTHS = [(390, 1, True), (600, 1, True), (760, 1, True), (1024, 1, False), (1366, 1, False),
+               (1920, 1, False), (910, 1.5, True), (683, 2, True)]
 SCREENSHOT_WIDTHS = {(390, 1): "page-390.png", (1024, 1): "page-1024.png",
                      (1920, 1): "page-1920.png", (683, 2): "page-683-at-200-percent.png"}
 # What a person cannot use in a dialog (the calculator's, or the one
@@ -741,12 +742,14 @@ class PageTest(unittest.TestCase):
         self.browser.type(control(IDC_INITIAL_FUNDS), "250000")
         self.browser.run("document.querySelector(arguments[0]).focus()", control(IDC_ANNUAL_EXPENSES))
         grid = self.shown_grid()
+        # The grid's text in the screen's pixels, by width and zoom.
+        screen_pixels = {}
         try:
-            for width, scale in PAGE_WIDTHS:
+            for width, scale, one_column in PAGE_WIDTHS:
                 with self.subTest(width=width, scale=scale):
                     self.set_width(width, scale)
-                    one_column = width <= ONE_COLUMN_WIDTH
                     found = self.browser.run(LAYOUT_PROBLEMS, one_column)
+                    screen_pixels[(width, scale)] = found["cellPixels"] * scale
                     self.assertEqual(found["problems"], [])
                     self.assertTrue(self.browser.run("return window.stillLoaded === true"))
                     self.assertEqual(self.focused(), IDC_ANNUAL_EXPENSES)
@@ -770,6 +773,9 @@ class PageTest(unittest.TestCase):
                     shot = SCREENSHOT_WIDTHS.get((width, scale))
                     if shot:
                         self.full_page_screenshot(shot, width, scale)
+            # A zoom of the same screen makes the text as much larger.
+            for zoomed in ((910, 1.5), (683, 2)):
+                self.assertGreater(screen_pixels[zoomed] / screen_pixels[(1366, 1)], 0.95 * zoomed[1])
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 

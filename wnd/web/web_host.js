@@ -31,6 +31,10 @@ const WIDE_TEXT_PIXELS = 15;
 const NARROW_TEXT_PIXELS = 14.2;
 const TAP_PIXELS = 32;
 const ONE_COLUMN = "(max-width: 760px)";
+// A wider page too narrow for the calculator's two columns at nearly their
+// own size (a laptop's at 150% zoom) has one column, so that a zoom makes
+// the text larger rather than the calculator fill the same width.
+const LEAST_TWO_COLUMN_SCALE = 0.95;
 // The page's margin beside the calculator and its border.
 const PAGE_MARGIN = 18;
 
@@ -730,11 +734,19 @@ export class WebHost {
     }
   }
 
+  // Whether the page shows its dialogs in one column.
+  oneColumnPage() {
+    if (this.narrow.matches) return true;
+    const main = this.dialogs.map((d) => this.windows.get(d)).find((w) => w?.main);
+    const available = document.documentElement.clientWidth - PAGE_MARGIN;
+    return !!main && available / (main.rect.width + 2) < LEAST_TWO_COLUMN_SCALE;
+  }
+
   // Once the layer's present change is done (a dialog's controls made, a
   // control shown or moved), the one-column page arranges them again.
   layOutSoon(h) {
     const w = this.windows.get(h);
-    if (!w || !this.narrow.matches || this.layoutsDue.has(h)) return;
+    if (!w || !this.oneColumnPage() || this.layoutsDue.has(h)) return;
     this.layoutsDue.add(h);
     queueMicrotask(() => {
       this.layoutsDue.delete(h);
@@ -751,7 +763,7 @@ export class WebHost {
     const { width, height } = w.rect;
     const fontPixels = (w.pointSize || 8) * 96 / 72;
     const available = Math.max(1, document.documentElement.clientWidth - PAGE_MARGIN);
-    const narrow = this.narrow.matches;
+    const narrow = this.oneColumnPage();
     w.oneColumn = null;
     let shownWidth = width, shownHeight = height;
     if (narrow) {
