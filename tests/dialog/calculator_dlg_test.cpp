@@ -17,6 +17,7 @@
 #include "tests/fixtures/cascade_cases.h"
 #include "tests/fixtures/settings.h"
 #include "tests/fixtures/starting_grid.h"
+#include "tests/fixtures/tab_order.h"
 #include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 
@@ -430,48 +431,73 @@ TEST_F(CalculatorDialogTest, TheLabelsBesideTheTextlessBoxesTakeTheirClicks) {
   });
 }
 
-// Alt reaches every field and button with a letter of its own: a field by
-// its label's, a box or button by its own or its label's, a radio group by
-// its label's. No two texts share a letter.
+// Alt reaches every field, button and list of a dialog with a letter of its
+// own: a field or list by its label's, a box or button by its own or its
+// label's, a radio group by its label's, a row's buttons by their row's
+// heading (the first; Tab goes on to the others of the line). No two texts
+// share a letter.
+void ExpectEveryControlHasAnAccessKeyOfItsOwn(wnd::HWND hDlg) {
+  std::map<char, std::string> keys;
+  std::set<wnd::HWND> reached;
+  std::set<wnd::HWND> rowFirsts;
+  for (const auto& child : hDlg->children) {
+    const char key = wnd::AccessKeyOf(child->text);
+    if (key == 0) continue;
+    const auto [at, added] = keys.emplace(key, child->text);
+    EXPECT_TRUE(added) << child->text << " repeats the key of " << at->second;
+    const wnd::HWND target = wnd::GetAccessKeyTarget(child.get());
+    EXPECT_NE(target, nullptr) << child->text;
+    reached.insert(target);
+    // A button that a label reaches and is not the text of: a row's.
+    if (target && target->kind == wnd::WindowKind::Button && target != child.get() &&
+        wnd::GetLabelledButton(child.get()) != target &&
+        target->ButtonType() == wnd::BS_PUSHBUTTON) {
+      rowFirsts.insert(target);
+    }
+  }
+  // A radio group is reached when one of its radios is.
+  std::vector<wnd::HWND> group;
+  bool groupReached = false;
+  const auto endGroup = [&] {
+    for (const wnd::HWND radio : group) {
+      EXPECT_TRUE(groupReached) << "no key reaches the group of " << radio->text;
+    }
+    group.clear();
+    groupReached = false;
+  };
+  wnd::HWND previous = nullptr;  // the control before, on its line
+  for (const auto& child : hDlg->children) {
+    const wnd::HWND control = child.get();
+    if (control->style & wnd::WS_GROUP) endGroup();
+    if (!control->IsVisible()) continue;
+    const bool radio = control->kind == wnd::WindowKind::Button &&
+                       control->ButtonType() == wnd::BS_AUTORADIOBUTTON;
+    if (radio) {
+      group.push_back(control);
+      groupReached = groupReached || reached.count(control) > 0;
+    } else if (control->kind == wnd::WindowKind::Edit || control->kind == wnd::WindowKind::Button ||
+               control->kind == wnd::WindowKind::ListView) {
+      const bool sameLine = previous && previous->dialogUnits.top == control->dialogUnits.top;
+      if (reached.count(control) == 0 && sameLine && rowFirsts.count(previous) == 1) {
+        reached.insert(control);
+      }
+      EXPECT_EQ(reached.count(control), 1u) << "no key reaches " << control->id;
+    }
+    if (control->kind != wnd::WindowKind::Static) previous = control;
+  }
+  endGroup();
+}
+
 TEST_F(CalculatorDialogTest, EveryFieldAndButtonHasAnAccessKeyOfItsOwn) {
-  WhileOpen([&](wnd::HWND hDlg) {
-    std::map<char, std::string> keys;
-    std::set<wnd::HWND> reached;
-    for (const auto& child : hDlg->children) {
-      const char key = wnd::AccessKeyOf(child->text);
-      if (key == 0) continue;
-      const auto [at, added] = keys.emplace(key, child->text);
-      EXPECT_TRUE(added) << child->text << " repeats the key of " << at->second;
-      const wnd::HWND target = wnd::GetAccessKeyTarget(child.get());
-      EXPECT_NE(target, nullptr) << child->text;
-      reached.insert(target);
-    }
-    // A radio group is reached when one of its radios is.
-    std::vector<wnd::HWND> group;
-    bool groupReached = false;
-    const auto endGroup = [&] {
-      for (const wnd::HWND radio : group) {
-        EXPECT_TRUE(groupReached) << "no key reaches the group of " << radio->text;
-      }
-      group.clear();
-      groupReached = false;
-    };
-    for (const auto& child : hDlg->children) {
-      const wnd::HWND control = child.get();
-      if (control->style & wnd::WS_GROUP) endGroup();
-      if (!control->IsVisible()) continue;
-      const bool radio = control->kind == wnd::WindowKind::Button &&
-                         control->ButtonType() == wnd::BS_AUTORADIOBUTTON;
-      if (radio) {
-        group.push_back(control);
-        groupReached = groupReached || reached.count(control) > 0;
-      } else if (control->kind == wnd::WindowKind::Edit ||
-                 control->kind == wnd::WindowKind::Button) {
-        EXPECT_EQ(reached.count(control), 1u) << "no key reaches " << control->id;
-      }
-    }
-    endGroup();
-  });
+  WhileOpen([&](wnd::HWND hDlg) { ExpectEveryControlHasAnAccessKeyOfItsOwn(hDlg); });
+}
+
+TEST(SafeRatesDialog, EveryFieldAndButtonHasAnAccessKeyOfItsOwn) {
+  const wnd::HWND hDlg = wnd::CreateDialogWindow(*wnd::FindDialogTemplate(IDD_SAFE_RATES), nullptr);
+  ExpectEveryControlHasAnAccessKeyOfItsOwn(hDlg);
+  // A row's key reaches its "Use rate", that of 30 years by Alt+3.
+  EXPECT_EQ(wnd::FindAccessKeyTarget(hDlg, '3'), wnd::GetDlgItem(hDlg, IDC_USE_RATE_30));
+  wnd::DestroyDialog(hDlg);
 }
 
 TEST_F(CalculatorDialogTest, LockBoxesToggleAndRecalculateNothing) {
@@ -543,28 +569,23 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
 // check.
 TEST_F(CalculatorDialogTest, TabFollowsTheScreenThenThePanes) {
   WhileOpen([&](wnd::HWND hDlg) {
-    const auto tabs = [&](int count) {
+    const auto tabs = [&](int count, bool back = false) {
       std::vector<int> visited;
       for (int i = 0; i < count; ++i) {
-        wnd::user::PressKey(hDlg, wnd::VK_TAB);
+        wnd::user::PressKey(hDlg, wnd::VK_TAB, back);
         visited.push_back(wnd::GetDlgCtrlID(wnd::GetFocus()));
       }
       return visited;
     };
-    const std::vector<int> expected = {
-        IDC_LOCK_FUNDS,      IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,
-        IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE,       IDC_BOND_YEARS,
-        IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
-        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
-        IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
-        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_SAFE_RATES,
-        IDC_OPEN_PLAN,       IDC_SAVE_PLAN,       IDC_PATH_LIST,
-        wnd::ID_HELP,        IDC_INITIAL_FUNDS};
+    // One round from the funds, and back to them.
+    const std::vector<int> stops = fixtures::CalculatorTabStops(hDlg);
+    ASSERT_EQ(stops.front(), IDC_INITIAL_FUNDS);
+    std::vector<int> expected = stops;
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
     EXPECT_EQ(tabs(static_cast<int>(expected.size())), expected);
-    // Shift+Tab goes back the same way.
-    wnd::user::PressKey(hDlg, wnd::VK_TAB, true);
-    EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), wnd::ID_HELP);
-    wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    // Shift+Tab goes back the same way, round to the funds again.
+    EXPECT_EQ(tabs(static_cast<int>(stops.size()), true),
+              std::vector<int>(stops.rbegin(), stops.rend()));
     // The sell signal's group: Up checks the other choice, which then
     // holds the group's stop.
     for (int i = 0; i < 12; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);

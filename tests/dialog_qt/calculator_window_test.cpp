@@ -40,6 +40,7 @@
 #include "tests/dialog_qt/calculator_window_fixture.h"
 #include "tests/fixtures/retiree_plans.h"
 #include "tests/fixtures/starting_grid.h"
+#include "tests/fixtures/tab_order.h"
 #include "tests/wnd_qt/qt_modal.h"
 #include "wnd/accessibility.h"
 #include "wnd/fitted_text.h"
@@ -723,25 +724,22 @@ TEST_F(CalculatorWindowTest, ClickingPriceHighRecalculates) {
 TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
   Run([&] {
     Edit(IDC_INITIAL_FUNDS)->setFocus();
-    const auto tabs = [&](int count) {
+    const auto tabs = [&](int count, Qt::Key key = Qt::Key_Tab) {
       std::vector<int> visited;
       for (int i = 0; i < count; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), key);
         visited.push_back(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())));
       }
       return visited;
     };
-    const std::vector<int> expected = {
-        IDC_LOCK_FUNDS,      IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES,
-        IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE,       IDC_BOND_YEARS,
-        IDC_EARLIEST_YEAR,   IDC_USE_MARGIN,      IDC_MARGIN_PREMIUM,
-        IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN,    IDC_KEEP_PACE,
-        IDC_HISTORY_1998,    IDC_OPEN_HISTORY,    IDC_CHART_HORIZON_10 + 2,
-        IDC_REAL_DOLLARS,    IDC_CHART,           IDC_SAFE_RATES,
-        IDC_OPEN_PLAN,       IDC_SAVE_PLAN,       IDC_PATH_LIST,
-        wnd::ID_HELP,        IDC_INITIAL_FUNDS};
+    // One round from the funds, and back to them; Shift+Tab the other way.
+    const std::vector<int> stops = fixtures::CalculatorTabStops(host.ActiveDialog());
+    ASSERT_EQ(stops.front(), IDC_INITIAL_FUNDS);
+    std::vector<int> expected = stops;
+    std::rotate(expected.begin(), expected.begin() + 1, expected.end());
     const int round = static_cast<int>(expected.size());
     EXPECT_EQ(tabs(round), expected);
+    EXPECT_EQ(tabs(round, Qt::Key_Backtab), std::vector<int>(stops.rbegin(), stops.rend()));
     tabs(15);
     ASSERT_EQ(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())),
               IDC_CHART_HORIZON_10 + 2);

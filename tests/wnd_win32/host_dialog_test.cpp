@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "res/resource_data.h"
+#include "tests/fixtures/tab_order.h"
+#include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
 #include "wnd/fitted_text.h"
@@ -434,71 +437,6 @@ TEST(Win32HostDialog, ACustomControlMadeAtRunTimePaintsAndTakesClicks) {
   EXPECT_EQ(pixel, CSwatch::kColor);
   EXPECT_EQ(dlg.swatch.lastClick.x, 5);
   EXPECT_EQ(dlg.swatch.lastClick.y, 7);
-}
-
-// F1, as the system reports it (WM_HELP), is the help command: the help
-// window opens over the calculator, with the program's icon; Esc closes it
-// and the calculator goes on.
-// F1, as the system reports it (WM_HELP), opens the help window beside the
-// calculator, modeless: the calculator stays enabled, the help takes Esc
-// (its own dialog manager's) and closes alone.
-TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
-  wnd::win32::CWin32WindowHost host;
-  CCalculatorApp app;  // the help command's end
-  CLoggingDlg dlg;
-  app.m_pMainWnd = &dlg;
-  bool helpShown = false;
-  bool calculatorEnabled = false;
-  bool overlaps = true;
-  bool onTheWorkArea = false;
-  static bool g_closedAlone = false;
-  g_closedAlone = false;
-  WhileShown(host, dlg, [&](::HWND native) {
-    HELPINFO info = {
-        sizeof info, HELPINFO_WINDOW, IDC_INITIAL_FUNDS, Control(native, IDC_INITIAL_FUNDS),
-        0,           {0, 0}};
-    ::SendMessageA(native, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-    const ::HWND help = ::FindWindowA(nullptr, "kestrum: how to enter a plan and read the results");
-    helpShown = help && ::IsWindowVisible(help) &&
-                ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) != 0 &&
-                ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) != 0;
-    calculatorEnabled = ::IsWindowEnabled(native) != 0;
-    ::RECT calculator = {};
-    ::RECT beside = {};
-    ::RECT both = {};
-    ::GetWindowRect(native, &calculator);
-    if (help) ::GetWindowRect(help, &beside);
-    ::MONITORINFO monitor = {};
-    monitor.cbSize = sizeof monitor;
-    ::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor);
-    // Where the screen has room for both side by side, they do not meet.
-    const bool room = monitor.rcWork.right - monitor.rcWork.left >=
-                      (calculator.right - calculator.left) + (beside.right - beside.left) + 8;
-    overlaps = room && ::IntersectRect(&both, &calculator, &beside);
-    onTheWorkArea =
-        !room || (beside.left >= monitor.rcWork.left && beside.right <= monitor.rcWork.right &&
-                  beside.top >= monitor.rcWork.top && beside.bottom <= monitor.rcWork.bottom);
-    // Esc, as the keyboard gives it to the help window, through the loop.
-    if (help) {
-      ::PostMessageA(help, WM_KEYDOWN, VK_ESCAPE, 0);
-      ::SetTimer(nullptr, 0, 50, [](::HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
-        const ::HWND helpWindow =
-            ::FindWindowA(nullptr, "kestrum: how to enter a plan and read the results");
-        const ::HWND calc = ::FindWindowA(nullptr, "kestrum");
-        g_closedAlone =
-            helpWindow && !::IsWindowVisible(helpWindow) && calc && ::IsWindowVisible(calc);
-        ::PostMessageA(calc, WM_COMMAND, IDCANCEL, 0);
-      });
-    } else {
-      ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
-    }
-  });
-  EXPECT_TRUE(helpShown);
-  EXPECT_TRUE(calculatorEnabled);
-  EXPECT_FALSE(overlaps);
-  EXPECT_TRUE(onTheWorkArea);
-  EXPECT_TRUE(g_closedAlone);
 }
 
 // The Help button opens the help as F1 does: a window the person can
@@ -1243,6 +1181,68 @@ void RealClick(::HWND control, double across, double down, int times = 1) {
   return nullptr;
 }
 
+// F1, pressed in the funds as the keyboard gives it, through the loop, is
+// the layer's help key: the help window opens beside the calculator, with
+// the program's icon, modeless: the calculator stays enabled, the help
+// takes Esc and closes alone, and the calculator goes on.
+TEST(Win32HostDialog, F1OpensTheHelpWindowBesideTheCalculator) {
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorApp app;  // the help command's end
+  CLoggingDlg dlg;
+  app.m_pMainWnd = &dlg;
+  constexpr char kHelpCaption[] = "kestrum: how to enter a plan and read the results";
+  const auto press = [](::HWND to, UINT vk) {
+    ::PostMessageA(to, WM_KEYDOWN, vk, 0);
+    ::PostMessageA(to, WM_KEYUP, vk, 0);
+  };
+  bool calculatorEnabled = false;
+  bool overlaps = true;
+  bool onTheWorkArea = false;
+  bool closedAlone = false;
+  ::HWND help = nullptr;
+  RunSteps(
+      host, dlg,
+      {[&](::HWND native) {
+         press(Control(native, IDC_INITIAL_FUNDS), VK_F1);
+         return true;
+       },
+       [&](::HWND native) {
+         help = ::FindWindowA(nullptr, kHelpCaption);
+         if (!help || !::IsWindowVisible(help) ||
+             ::SendMessageA(help, WM_GETICON, ICON_SMALL, 0) == 0 ||
+             ::SendMessageA(help, WM_GETICON, ICON_BIG, 0) == 0) {
+           return false;
+         }
+         calculatorEnabled = ::IsWindowEnabled(native) != 0;
+         ::RECT calculator = {};
+         ::RECT beside = {};
+         ::RECT both = {};
+         ::GetWindowRect(native, &calculator);
+         ::GetWindowRect(help, &beside);
+         ::MONITORINFO monitor = {};
+         monitor.cbSize = sizeof monitor;
+         ::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor);
+         // Where the screen has room for both side by side, they do not meet.
+         const bool room = monitor.rcWork.right - monitor.rcWork.left >=
+                           (calculator.right - calculator.left) + (beside.right - beside.left) + 8;
+         overlaps = room && ::IntersectRect(&both, &calculator, &beside);
+         onTheWorkArea =
+             !room || (beside.left >= monitor.rcWork.left && beside.right <= monitor.rcWork.right &&
+                       beside.top >= monitor.rcWork.top && beside.bottom <= monitor.rcWork.bottom);
+         press(help, VK_ESCAPE);
+         return true;
+       },
+       [&](::HWND native) {
+         closedAlone = !::IsWindowVisible(help) && ::IsWindowVisible(native);
+         return closedAlone;
+       }});
+  EXPECT_NE(help, nullptr);
+  EXPECT_TRUE(calculatorEnabled);
+  EXPECT_FALSE(overlaps);
+  EXPECT_TRUE(onTheWorkArea);
+  EXPECT_TRUE(closedAlone);
+}
+
 // The two boxes whose text is a label beside them take a click on any
 // line of it, as they do on the other host; a double click is two clicks,
 // as on the box itself.
@@ -1689,6 +1689,216 @@ TEST(Win32HostDialog, TheChartKeepsItsArrowsEnterAndEscFromTheDialogManager) {
             }});
   EXPECT_FALSE(firstLine.empty());
   EXPECT_FALSE(ended);
+}
+
+// A key on the system's keyboard, with the modifiers held around it.
+void PressReal(WORD vk, std::initializer_list<WORD> held = {}) {
+  std::vector<INPUT> keys;
+  const auto add = [&](WORD key, bool up) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    keys.push_back(input);
+  };
+  for (const WORD key : held) add(key, false);
+  add(vk, false);
+  add(vk, true);
+  for (auto key = std::rbegin(held); key != std::rend(held); ++key) add(*key, true);
+  ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// Tab and Shift+Tab on the system's keyboard go round the calculator in
+// the layer's order, the one every host's test walks, and the real dialog
+// shows the focus cue from the first key on.
+TEST(Win32HostDialog, TabAndShiftTabGoRoundInTheLayersOrder) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::vector<int> stops;
+  std::vector<int> forward;
+  std::vector<int> backward;
+  bool cueHidden = true;
+  std::vector<Step> steps;
+  steps.push_back([&](::HWND native) {
+    stops = fixtures::CalculatorTabStops(dlg.m_hWnd);
+    return ::GetFocus() == Control(native, IDC_INITIAL_FUNDS);
+  });
+  const std::size_t round = std::size(fixtures::kCalculatorTabOrder);
+  for (const bool back : {false, true}) {
+    for (std::size_t i = 0; i < round; ++i) {
+      auto before = std::make_shared<::HWND>(nullptr);
+      steps.push_back([before, back](::HWND) {
+        *before = ::GetFocus();
+        PressReal(VK_TAB,
+                  back ? std::initializer_list<WORD>{VK_SHIFT} : std::initializer_list<WORD>{});
+        return true;
+      });
+      steps.push_back([&, before, back](::HWND native) {
+        if (::GetFocus() == *before) return false;
+        (back ? backward : forward).push_back(::GetDlgCtrlID(::GetFocus()));
+        cueHidden = cueHidden && (::SendMessageA(native, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+        // The layer's focus is the system's.
+        EXPECT_EQ(wnd::GetFocus(), host.WindowOf(::GetFocus()));
+        return true;
+      });
+    }
+  }
+  RunSteps(host, dlg, steps);
+  ASSERT_EQ(stops.size(), round);
+  std::vector<int> expected = stops;
+  std::rotate(expected.begin(), expected.begin() + 1, expected.end());
+  EXPECT_EQ(forward, expected);
+  EXPECT_EQ(backward, std::vector<int>(stops.rbegin(), stops.rend()));
+  EXPECT_FALSE(cueHidden);
+}
+
+// Alt with each letter the calculator's texts mark, on the system's
+// keyboard: the control it reaches takes the focus (a field with its whole
+// text selected), a box or a choice is clicked, a button pressed (a modal
+// window it opens closed again).
+TEST(Win32HostDialog, AltWithEachTextsLetterReachesItsControlAndPressesItsButton) {
+  wnd::win32::CWin32WindowHost host;
+  CCalculatorApp app;  // the help command's end
+  CLoggingDlg dlg;
+  app.m_pMainWnd = &dlg;
+  struct Reach {
+    char key;
+    int id;
+    wnd::WindowKind kind;
+    // As the log has it: a command's ID is a WORD.
+    Notification clicked() const { return {static_cast<short>(id), BN_CLICKED}; }
+  };
+  std::vector<Reach> reaches;
+  std::vector<std::string> missed;
+  std::vector<Step> steps;
+  steps.push_back([&](::HWND) {
+    for (const auto& child : dlg.m_hWnd->children) {
+      const char key = wnd::AccessKeyOf(child->text);
+      const wnd::HWND target = wnd::FindAccessKeyTarget(dlg.m_hWnd, key);
+      if (key != 0 && target) reaches.push_back({key, target->id, target->kind});
+    }
+    return true;
+  });
+  // Each key's steps read the table once the first step has filled it.
+  for (std::size_t i = 0; i < 24; ++i) {
+    auto clicks = std::make_shared<std::ptrdiff_t>(0);
+    steps.push_back([&, i, clicks](::HWND) {
+      if (i >= reaches.size()) return true;
+      *clicks = std::count(dlg.log.begin(), dlg.log.end(), reaches[i].clicked());
+      const char key = reaches[i].key;
+      PressReal(static_cast<WORD>(key >= 'a' ? key - 'a' + 'A' : key), {VK_MENU});
+      return true;
+    });
+    steps.push_back([&, i, clicks](::HWND native) {
+      if (i >= reaches.size()) return true;
+      const Reach& r = reaches[i];
+      // A window the button opened: closed again.
+      const ::HWND popup = ::GetLastActivePopup(native);
+      if (popup != native && ::IsWindowVisible(popup)) {
+        ::PostMessageA(popup, WM_CLOSE, 0, 0);
+        return false;
+      }
+      const ::HWND control = Control(native, r.id);
+      if (::GetFocus() != control) return false;
+      if (r.kind == wnd::WindowKind::Edit) {
+        DWORD start = 1;
+        DWORD end = 0;
+        ::SendMessageA(control, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return start == 0 && end == static_cast<DWORD>(::GetWindowTextLengthA(control));
+      }
+      if (r.kind == wnd::WindowKind::Button) {
+        return std::count(dlg.log.begin(), dlg.log.end(), r.clicked()) == *clicks + 1;
+      }
+      return true;
+    });
+  }
+  RunSteps(host, dlg, steps);
+  EXPECT_GE(reaches.size(), 20u);
+  EXPECT_LE(reaches.size(), 24u);
+  std::vector<int> ids;
+  for (const Reach& r : reaches) ids.push_back(r.id);
+  for (const int id : {IDC_INITIAL_FUNDS, IDC_EARLIEST_YEAR, IDC_OPEN_HISTORY, IDC_SAFE_RATES,
+                       IDC_SAVE_PLAN, IDC_PATH_LIST, static_cast<int>(wnd::ID_HELP)}) {
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << id;
+  }
+}
+
+// The safe rates' keys on the system's keyboard: Alt+A the target, typed
+// over; Alt+3 the 30-year row's "Use rate", which the key leaves unpressed
+// and Space presses, putting its rate into the plan; Tab its "Use funds";
+// Esc closes the dialog and the calculator goes on.
+TEST(Win32HostDialog, TheSafeRatesKeys) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  ::HWND rates = nullptr;
+  std::string rateBefore;
+  std::string rate30;
+  bool closedAlone = false;
+  const auto rateField = [](::HWND native) {
+    char text[64] = "";
+    ::GetWindowTextA(Control(native, IDC_WITHDRAWAL_RATE), text, sizeof text);
+    return std::string(text);
+  };
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              rateBefore = rateField(native);
+              PressReal('R', {VK_MENU});
+              return true;
+            },
+            [&](::HWND native) {
+              rates = ::GetLastActivePopup(native);
+              return rates != native && ::IsWindowVisible(rates) &&
+                     ::GetDlgItem(rates, IDC_SAFE_TARGET) != nullptr;
+            },
+            [&](::HWND) {
+              PressReal('A', {VK_MENU});
+              return true;
+            },
+            [&](::HWND) {
+              const ::HWND target = ::GetDlgItem(rates, IDC_SAFE_TARGET);
+              if (::GetFocus() != target) return false;
+              DWORD start = 1;
+              DWORD end = 0;
+              ::SendMessageA(target, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                             reinterpret_cast<LPARAM>(&end));
+              if (start != 0 || end != 3) return false;  // "100" selected
+              PressReal('9');
+              PressReal('5');
+              return true;
+            },
+            [&](::HWND) {
+              char text[16] = "";
+              ::GetWindowTextA(::GetDlgItem(rates, IDC_SAFE_TARGET), text, sizeof text);
+              if (std::string(text) != "95") return false;
+              PressReal('3', {VK_MENU});
+              return true;
+            },
+            [&](::HWND native) {
+              if (::GetFocus() != ::GetDlgItem(rates, IDC_USE_RATE_30)) return false;
+              char text[32] = "";
+              ::GetWindowTextA(::GetDlgItem(rates, IDC_SAFE_RATE_30), text, sizeof text);
+              rate30 = text;
+              EXPECT_EQ(rateField(native), rateBefore) << "the row's key presses nothing";
+              PressReal(VK_SPACE);
+              return true;
+            },
+            [&](::HWND native) {
+              if (rateField(native) != rate30) return false;
+              PressReal(VK_TAB);
+              return true;
+            },
+            [&](::HWND) {
+              if (::GetFocus() != ::GetDlgItem(rates, IDC_USE_FUNDS_30)) return false;
+              PressReal(VK_ESCAPE);
+              return true;
+            },
+            [&](::HWND native) {
+              closedAlone = !::IsWindow(rates) && ::IsWindowVisible(native);
+              return closedAlone;
+            }});
+  EXPECT_NE(rate30, rateBefore);
+  EXPECT_TRUE(closedAlone);
 }
 
 // Ctrl+C in the path list, pressed on the system's keyboard, puts the

@@ -351,12 +351,6 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
       return reinterpret_cast<INT_PTR>(::GetSysColorBrush(COLOR_WINDOW));
     }
-    case WM_HELP:
-      // F1: the help command, to the dialog, which passes it on to the
-      // application.
-      if (!layerDlg) return FALSE;
-      wnd::SendMessage(layerDlg, WM_COMMAND, MAKEWPARAM(ID_HELP, BN_CLICKED), 0);
-      return TRUE;
     case WM_PAINT:
       // A dialog whose painting drew nothing leaves it to the system, which
       // would otherwise send WM_PAINT again and again.
@@ -377,12 +371,8 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       if (!layerDlg) return FALSE;
       ::POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       if (p.x == -1 && p.y == -1) {
-        // From the keyboard (the menu key, Shift+F10): the layer's menu of
-        // the control with the focus, as its own dialog manager opens it.
-        const HWND focus = wnd::GetFocus();
-        const HWND target = focus && focus->parent == layerDlg ? focus : layerDlg;
-        wnd::SendMessage(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target),
-                         MAKELPARAM(-1, -1));
+        // From the keyboard: the layer's menu key, whatever sent it.
+        user::PressKey(layerDlg, VK_APPS);
         return TRUE;
       }
       ::ScreenToClient(hDlg, &p);
@@ -545,6 +535,78 @@ void ShowButtonTextCues(CWin32WindowHost::State& state, ::HWND from, ::HWND to) 
   }
 }
 
+// The focus cue as the layer's dialog has it: once a key has shown it there,
+// the real dialog shows it too, whatever the system had made of the mouse
+// since.
+void ShowFocusCueAsTheLayer(::HWND native, HWND layer) {
+  if (layer->uiState & UISF_HIDEFOCUS) return;
+  if (::SendMessageW(native, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) {
+    ::SendMessageW(native, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  }
+}
+
+bool IsDown(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
+
+// The keys the layer's rule owns, in the dialog the key was pressed in:
+// Tab and Shift+Tab, the arrows (which move within a group, or are the
+// chart's), Enter, Esc, F1, the menu key and Shift+F10, Alt with a letter
+// or digit, Ctrl+C. Whether the layer took the key; one it leaves (an
+// arrow in an edit, Alt with a letter no text has) goes to the control.
+// The characters the system would make of a plain letter or Alt with one
+// are no control's access key here: they go to the control alone.
+bool GiveKeyToLayer(CWin32WindowHost::State& state, const ::MSG& msg, ::HWND keysOf) {
+  const HWND layerDlg = state.LayerOf(keysOf);
+  if (!layerDlg) return false;
+  const auto vk = static_cast<UINT>(msg.wParam);
+  const bool shift = IsDown(VK_SHIFT);
+  const bool ctrl = IsDown(VK_CONTROL);
+  bool owned = false;
+  bool handled = false;
+  const ::HWND before = ::GetFocus();
+  if (msg.message == WM_KEYDOWN) {
+    switch (vk) {
+      case VK_TAB:
+      case VK_RETURN:
+      case VK_ESCAPE:
+      case VK_F1:
+      case VK_APPS:
+        // Enter and Esc with Ctrl are still the layer's: the system's
+        // would end the dialog with IDOK or IDCANCEL.
+        owned = true;
+        SyncFocus(state);
+        handled = user::PressKey(layerDlg, vk, shift);
+        break;
+      case VK_LEFT:
+      case VK_UP:
+      case VK_RIGHT:
+      case VK_DOWN:
+      case 'C':
+        // With Ctrl an arrow is an edit's word move; Ctrl+C the layer's
+        // copy of a list.
+        if (ctrl != (vk == 'C') || IsDown(VK_MENU)) return false;
+        owned = true;
+        SyncFocus(state);
+        handled = user::PressKey(layerDlg, vk, shift, ctrl);
+        break;
+      default:
+        return false;
+    }
+  } else if (msg.message == WM_SYSKEYDOWN && vk == VK_F10 && shift) {
+    owned = true;
+    SyncFocus(state);
+    handled = user::PressKey(layerDlg, vk, shift);
+  } else if (msg.message == WM_SYSKEYDOWN &&
+             ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
+    owned = true;
+    SyncFocus(state);
+    handled = user::PressAccessKey(layerDlg, static_cast<char>(vk >= 'A' ? vk - 'A' + 'a' : vk));
+  }
+  if (!owned || !handled) return false;
+  ShowFocusCueAsTheLayer(keysOf, layerDlg);
+  if (::GetFocus() != before) ShowButtonTextCues(state, before, ::GetFocus());
+  return true;
+}
+
 // What the host adds to a real control beside the system's own: a label
 // that is a button's text takes the clicks for it and names it for screen
 // readers, the tooltip, and the fitting of its text.
@@ -604,11 +666,8 @@ constexpr wchar_t kCustomClass[] = L"KestrumCustomControl";
       user::LeftButtonDown(layer, static_cast<short>(LOWORD(lParam)),
                            static_cast<short>(HIWORD(lParam)));
       return 0;
-    case WM_GETDLGCODE:
-      // Which keys the control keeps from the dialog manager is its CWnd's
-      // answer, as in the layer's own dialog manager.
-      return static_cast<::LRESULT>(wnd::SendMessage(layer, WM_GETDLGCODE, wParam, 0));
     case WM_KEYDOWN:
+      // A key the layer's rule left to the control.
       wnd::SendMessage(layer, WM_KEYDOWN, wParam, 0);
       return 0;
     case WM_CONTEXTMENU: {
@@ -962,46 +1021,18 @@ void CWin32WindowHost::RunModalLoop(HWND hDlg) {
       break;
     }
     if (got == -1) break;
-    // The keys of a modeless dialog beside this one (the help) are its own
-    // dialog manager's.
+    // The keys of a modeless dialog beside this one (the help) are that
+    // dialog's.
     ::HWND keysOf = native;
     const ::HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (root && root != native && m_state->LayerOf(root)) keysOf = root;
-    // The menu key and Shift+F10 are the layer's dialog manager's: it opens
-    // the menu of the control with the focus (an edit keeps its own).
-    // So are Enter and Esc, which the system's would turn into IDOK and
-    // IDCANCEL wherever the focus is, ending the program.
-    const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    if (((msg.message == WM_KEYDOWN &&
-          (msg.wParam == VK_APPS || msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)) ||
-         (msg.message == WM_SYSKEYDOWN && msg.wParam == VK_F10 && shift))) {
-      SyncFocus(*m_state);
-      if (user::PressKey(m_state->LayerOf(keysOf), static_cast<UINT>(msg.wParam), shift)) continue;
-    }
-    // Alt with a letter or digit is the layer's access key; one no text has
-    // is the system's (which answers with a beep).
-    if (msg.message == WM_SYSKEYDOWN &&
-        ((msg.wParam >= 'A' && msg.wParam <= 'Z') || (msg.wParam >= '0' && msg.wParam <= '9'))) {
-      SyncFocus(*m_state);
-      const char key = static_cast<char>(msg.wParam >= 'A' ? msg.wParam - 'A' + 'a' : msg.wParam);
-      const ::HWND before = ::GetFocus();
-      if (user::PressAccessKey(m_state->LayerOf(keysOf), key)) {
-        ShowButtonTextCues(*m_state, before, ::GetFocus());
-        continue;
-      }
-    }
-    // Ctrl+C in a list copies it (the layer's rule); elsewhere it is the
-    // control's own.
-    if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && (::GetKeyState(VK_CONTROL) & 0x8000) &&
-        !(::GetKeyState(VK_MENU) & 0x8000)) {
-      SyncFocus(*m_state);
-      if (user::PressKey(m_state->LayerOf(keysOf), 'C', shift, true)) continue;
-    }
+    if (GiveKeyToLayer(*m_state, msg, keysOf)) continue;
+    // What the layer's rule leaves goes to the control itself, never to
+    // the system's dialog manager, whose order and mnemonics are not the
+    // layer's.
     const ::HWND focusBefore = ::GetFocus();
-    if (!::IsDialogMessageW(keysOf, &msg)) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageW(&msg);
-    }
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
     SyncFocus(*m_state);
     if (::GetFocus() != focusBefore) ShowButtonTextCues(*m_state, focusBefore, ::GetFocus());
   }
