@@ -68,8 +68,10 @@ constexpr int ID_COPY_PATH = 0x8002;
 // Where a menu opened from the keyboard stands, inside the control's corner.
 constexpr int kKeyboardMenuInset = 8;
 
-// The path list's label names it; it says which path once one is chosen.
-constexpr char kPathListName[] = "Path of the selected start year";
+// The path list's label names it; it says which path once one is chosen,
+// its access key kept.
+constexpr char kPathListName[] = "&Path of the selected start year";
+constexpr char kPathListKey[] = "&Path: ";
 
 constexpr wnd::DWORD kFirstRadio =
     wnd::WS_VISIBLE | wnd::WS_GROUP | wnd::WS_TABSTOP | wnd::BS_AUTORADIOBUTTON;
@@ -346,6 +348,7 @@ void CCalculatorDlg::ShowPathList() {
   if (year) {
     table = chart::PathListTable(*m_history, m_settings, m_chartReplenishBonds, m_chartRepayMargin,
                                  *year, m_chartPane.GetHorizon(), m_chartPane.GetRealDollars());
+    table.caption = kPathListKey + table.caption;
   } else {
     table.headings = chart::PathHeadings(std::nullopt, !m_settings.m_flows.empty());
     table.caption = kPathListName;

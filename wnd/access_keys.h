@@ -16,9 +16,10 @@ namespace kestrum::wnd {
 char AccessKeyOf(std::string_view text);
 
 // The control a window's access key reaches: a button itself, the button
-// whose text a label is, the control a label names, or a radio group's
-// checked radio when the label stands just before the group; null for
-// others.
+// whose text a label is, the control a label names, a radio group's
+// checked radio when the label stands just before the group, or else, for
+// a keyed label that names none (a row's heading), the first control after
+// it past the row's readouts; null for others.
 HWND GetAccessKeyTarget(HWND hWnd);
 
 // The control the dialog's access key reaches, where that control is
@@ -28,7 +29,8 @@ HWND FindAccessKeyTarget(HWND hDlg, char key);
 namespace user {
 // Alt with a key in a dialog: the focus goes to the control the key
 // reaches (an edit's whole text selected, as Tab into it does) and a
-// button is clicked. Whether a control had the key.
+// button is clicked, unless a row's heading reached it. Whether a control
+// had the key.
 bool PressAccessKey(HWND hDlg, char key);
 }  // namespace user
 

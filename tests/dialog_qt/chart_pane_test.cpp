@@ -84,7 +84,8 @@ class ChartPaneTest : public CalculatorWindowFixture {
   }
   std::string PathCaption() const {
     const wnd::HWND list = wnd::GetDlgItem(host.ActiveDialog(), IDC_PATH_LIST);
-    return wnd::GetNamingLabel(list) ? wnd::GetNamingLabel(list)->text : std::string();
+    return wnd::GetNamingLabel(list) ? wnd::StripMnemonic(wnd::GetNamingLabel(list)->text)
+                                     : std::string();
   }
   // The pane painted, so that its geometry is the one on the screen.
   chart::ChartLayout PaintedLayout() const {
@@ -301,7 +302,7 @@ TEST_F(ChartPaneTest, TheChartTakesTheFocusAndItsKeysDoWhatThePointerDoes) {
     QTest::keyClick(PaneWidget(), Qt::Key_Return);
     EXPECT_EQ(Pane().GetSelectedStartYear(), start);
     EXPECT_EQ(PathRows().size(), 31u);
-    EXPECT_EQ(PathCaption().rfind("Start " + std::to_string(start) + " with ", 0), 0u);
+    EXPECT_EQ(PathCaption().rfind("Path: Start " + std::to_string(start) + " with ", 0), 0u);
     QTest::keyClick(PaneWidget(), Qt::Key_Escape);
     EXPECT_FALSE(Pane().GetSelectedStartYear());
     EXPECT_EQ(PathRows().size(), 1u);
@@ -337,10 +338,10 @@ TEST_F(ChartPaneTest, AClickListsThePathAsTheEnginePlaysItAndAClickElsewhereClea
     const chart::PathTable table =
         chart::PathListTable(History1871To1998(), s, true, true, start, 30, false);
     EXPECT_EQ(std::vector(rows.begin() + 1, rows.end()), table.rows);
-    EXPECT_EQ(PathCaption(), table.caption);
-    EXPECT_EQ(
-        PathCaption().rfind("Start " + std::to_string(start) + " with $1,000, 30 years: final ", 0),
-        0u);
+    EXPECT_EQ(PathCaption(), "Path: " + table.caption);
+    EXPECT_EQ(PathCaption().rfind(
+                  "Path: Start " + std::to_string(start) + " with $1,000, 30 years: final ", 0),
+              0u);
 
     // Outside every line: the selection and the list go, and the empty
     // list says what to do.

@@ -23,6 +23,10 @@ constexpr res::DialogItemTemplate kItems[] = {
     {"label", WindowClass::Static, kLabel, IDC_STATIC, "IDC_STATIC", 14, 34, 60, 8, "Be&side it"},
     {"label", WindowClass::Static, kLabel, IDC_STATIC, "IDC_STATIC", 4, 50, 30, 8, "&Off"},
     {"edit", WindowClass::Edit, kEdit | WS_DISABLED, 14, "OFF", 40, 50, 40, 12, ""},
+    // A row: its heading, a readout, the row's box.
+    {"label", WindowClass::Static, kLabel, 20, "ROW", 4, 66, 30, 8, "&2 rows"},
+    {"label", WindowClass::Static, kLabel, 21, "READOUT", 40, 66, 20, 8, "7"},
+    {"check", WindowClass::Button, kCheck, 22, "KEEP", 64, 66, 40, 10, "Keep"},
 };
 
 constexpr res::DialogTemplate kTemplate = {902,
@@ -33,7 +37,7 @@ constexpr res::DialogTemplate kTemplate = {902,
                                            0,
                                            0,
                                            120,
-                                           70,
+                                           80,
                                            "Keys",
                                            {8, 0, false, 1, "MS Sans Serif"},
                                            kItems};
@@ -64,6 +68,7 @@ TEST_F(AccessKeyTest, EachKeyReachesItsControl) {
   EXPECT_EQ(FindAccessKeyTarget(m_hDlg, 's'), Item(3));
   EXPECT_EQ(FindAccessKeyTarget(m_hDlg, 'o'), nullptr);  // its field is disabled
   EXPECT_EQ(FindAccessKeyTarget(m_hDlg, 'z'), nullptr);
+  EXPECT_EQ(FindAccessKeyTarget(m_hDlg, '2'), Item(9));  // a row's heading, past its readout
 }
 
 TEST_F(AccessKeyTest, AltWithTheKeyFocusesAFieldWithItsTextSelectedOrClicksABox) {
@@ -78,6 +83,10 @@ TEST_F(AccessKeyTest, AltWithTheKeyFocusesAFieldWithItsTextSelectedOrClicksABox)
   EXPECT_EQ(Item(2)->checkState, BST_CHECKED);
   EXPECT_FALSE(user::PressAccessKey(m_hDlg, 'o'));
   EXPECT_EQ(GetFocus(), Item(2));
+  // A row's key takes the focus to its box and leaves it as it was.
+  EXPECT_TRUE(user::PressAccessKey(m_hDlg, '2'));
+  EXPECT_EQ(GetFocus(), Item(9));
+  EXPECT_EQ(Item(9)->checkState, BST_UNCHECKED);
 }
 
 }  // namespace
