@@ -45,7 +45,7 @@ IDC_USE_MARGIN, IDC_MARGIN_PREMIUM, IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN = 1007
 IDC_EARLIEST_YEAR, IDC_PRICE_HIGH, IDC_KEEP_PACE = 1061, 1062, 1063
 IDC_CHART, IDC_REAL_DOLLARS, IDC_PATH_LIST = 1100, 1106, 1107
 ID_HELP = 0xE146  # the Help button's, the help command's
-IDC_CHART_HORIZON_50 = 1105
+IDC_CHART_HORIZON_10, IDC_CHART_HORIZON_50 = 1101, 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
 IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_SAFE_RATES = 1130, 1131, 1132
 IDC_SAFE_TARGET, IDC_SAFE_RATE_10, IDC_USE_FUNDS_10, IDC_SAFE_CLOSE = 1200, 1220, 1240, 1250
@@ -113,6 +113,15 @@ return {problems, cellPixels: cell && pixels(cell)};
 KEY_TAB, KEY_SHIFT, KEY_ENTER, KEY_ESCAPE = "\ue004", "\ue008", "\ue007", "\ue00c"
 KEY_F1, KEY_CONTROL, KEY_BACKSPACE = "\ue031", "\ue009", "\ue003"
 KEY_F10, KEY_ALT = "\ue03a", "\ue00a"
+
+
+def calculator_tab_order():
+    """The calculator's Tab order from the funds, as tests/fixtures/tab_order.h
+    gives it to every host's test: each radio group by its first choice."""
+    path = os.path.join(os.path.dirname(__file__), "..", "fixtures", "tab_order.h")
+    with open(path, encoding="utf-8") as header:
+        body = re.search(r"kCalculatorTabOrder\[\] = \{(.*?)\};", header.read(), re.S).group(1)
+    return [globals()[name] for name in re.findall(r"\b(ID\w+)", body)]
 
 
 def control(control_id):
@@ -340,19 +349,38 @@ class PageTest(unittest.TestCase):
     def focused(self):
         return int(self.browser.run("return document.activeElement.dataset.controlId ?? 0"))
 
+    def tab_stops(self):
+        """The shared Tab order as the page now stands: each radio group at its
+        checked choice."""
+        return self.browser.run("""
+            return arguments[0].map((id) => {
+              const e = document.querySelector(`section.dialog [data-control-id="${id}"]`);
+              const group = e && [...document.querySelectorAll('[role=radiogroup]')].find(
+                  (g) => (g.getAttribute('aria-owns') ?? '').split(' ').includes(e.id));
+              const checked = group && group.getAttribute('aria-owns').split(' ')
+                  .map((owned) => document.getElementById(owned)).find((r) => r && r.checked);
+              return checked ? Number(checked.dataset.controlId) : id;
+            })""", calculator_tab_order())
+
     def test_tab_follows_the_screen_and_the_chart_takes_its_keys(self):
         self.open()
+        stops = self.tab_stops()
+        self.assertEqual(stops[0], IDC_INITIAL_FUNDS)
         tabs = []
-        for _ in range(23):
+        for _ in stops:
             self.browser.keys(KEY_TAB)
             tabs.append(self.focused())
-        self.assertEqual(tabs, [
-            IDC_LOCK_FUNDS, IDC_ANNUAL_EXPENSES, IDC_LOCK_EXPENSES, IDC_WITHDRAWAL_RATE,
-            IDC_LOCK_RATE, IDC_BOND_YEARS, IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
-            IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_KEEP_PACE, IDC_HISTORY_2026,
-            IDC_OPEN_HISTORY, IDC_CHART_HORIZON_50 - 2, IDC_REAL_DOLLARS, IDC_CHART,
-            IDC_SAFE_RATES, IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_PATH_LIST, ID_HELP,
-            IDC_INITIAL_FUNDS])
+        self.assertEqual(tabs, stops[1:] + stops[:1])
+        # Shift+Tab goes back the same way, round to the funds again.
+        backs = []
+        for _ in stops:
+            self.browser.keys(KEY_SHIFT, KEY_TAB)
+            backs.append(self.focused())
+        self.assertEqual(backs, stops[::-1])
+        # The groups stand at their checked choices: the sell signal at
+        # keep pace, the history at the built-in one, the chart at 30 years.
+        self.assertEqual([stops[12], stops[13], stops[15]],
+                         [IDC_KEEP_PACE, IDC_HISTORY_2026, IDC_CHART_HORIZON_50 - 2])
         # The sell signal's group: Up checks the other choice.
         for _ in range(12):
             self.browser.keys(KEY_TAB)
@@ -552,7 +580,7 @@ class PageTest(unittest.TestCase):
         caption = self.browser.run("return document.getElementById("
                                    "document.querySelector(arguments[0] + ' table')"
                                    ".getAttribute('aria-labelledby')).innerText", path_list)
-        self.assertTrue(caption.startswith(f"Start {year} with $1,000, 30 years: final {final}"),
+        self.assertTrue(caption.startswith(f"Path: Start {year} with $1,000, 30 years: final {final}"),
                         caption)
         # Every column in view without scrolling sideways, the figures
         # right-aligned, and the header in place as the rows scroll.
