@@ -136,4 +136,14 @@ extern "C" KESTRUM_WEB_EXPORT("kestrum_page_figures") const char* KestrumPageFig
   return g_figures.c_str();
 }
 
+// The text of one of the open calculator's controls as the window layer
+// holds it, UTF-8: what a person's typing reached the layer as.
+extern "C" KESTRUM_WEB_EXPORT("kestrum_control_text") const char* KestrumControlText(int id) {
+  static std::string text;
+  CCalculatorDlg* dlg = OpenCalculator();
+  const wnd::CWnd* control = dlg ? dlg->GetDlgItem(id) : nullptr;
+  text = control ? wnd::GetWindowText(control->m_hWnd) : std::string();
+  return text.c_str();
+}
+
 }  // namespace kestrum::web

@@ -96,6 +96,8 @@ load().then(() => {
     loadMilliseconds: performance.now() - started,
     // What the calculator shows: its plan's query, its chart's lines.
     pageFigures: () => JSON.parse(readCString(module.memory, e.kestrum_page_figures())),
+    // A control's text as the layer holds it, read as UTF-8.
+    controlText: (id) => readCString(module.memory, e.kestrum_control_text(id)),
     // What the page computes for a query, without the dialog.
     figures: (query, start = 0, horizon = -1) => module.withText(query, (p, n) =>
       JSON.parse(readCString(module.memory, e.kestrum_figures(p, n, start, horizon)))),

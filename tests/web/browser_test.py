@@ -346,6 +346,19 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.shown_grid(), before)
         self.browser.screenshot(os.path.join(SHOTS, "page-typed.png"))
 
+    def test_a_typed_text_reaches_the_layer_as_utf8(self):
+        # "1é" typed over the selected years in bonds: the layer holds the
+        # UTF-8 every host hands it (read here as UTF-8, so that any other
+        # bytes would not read "é"), the field keeps it as typed, refused,
+        # and the plan the last text it took.
+        self.open()
+        self.browser.run("document.querySelector(arguments[0]).select()", control(IDC_BOND_YEARS))
+        self.browser.type(control(IDC_BOND_YEARS), "1\u00e9")
+        self.assertEqual(self.value(IDC_BOND_YEARS), "1\u00e9")
+        self.assertEqual(self.browser.run("return kestrum.controlText(arguments[0])", IDC_BOND_YEARS),
+                         "1\u00e9")
+        self.assertIn("bond-years=1", self.address())
+
     def focused(self):
         return int(self.browser.run("return document.activeElement.dataset.controlId ?? 0"))
 

@@ -1901,6 +1901,44 @@ TEST(Win32HostDialog, TheSafeRatesKeys) {
   EXPECT_TRUE(closedAlone);
 }
 
+// A typed "1é", the "é" as a keyboard with the letter sends it (a
+// character, not a key of the layout), reaches the layer as the UTF-8 every
+// host hands it and stays in the field as typed, refused.
+TEST(Win32HostDialog, ATypedTextReachesTheLayerAsUtf8) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  std::string layerText;
+  std::wstring shown;
+  RunSteps(host, dlg,
+           {[&](::HWND) {
+              PressReal('N', {VK_MENU});  // the years in bonds, their text selected
+              return true;
+            },
+            [&](::HWND native) {
+              if (::GetFocus() != Control(native, IDC_BOND_YEARS)) return false;
+              PressReal('1');
+              INPUT keys[2] = {};
+              for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wScan = 0x00E9;  // é
+                key.ki.dwFlags = KEYEVENTF_UNICODE;
+              }
+              keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+              ::SendInput(2, keys, sizeof(INPUT));
+              return true;
+            },
+            [&](::HWND native) {
+              layerText = wnd::GetWindowText(wnd::GetDlgItem(dlg.m_hWnd, IDC_BOND_YEARS));
+              wchar_t text[16] = L"";
+              ::GetWindowTextW(Control(native, IDC_BOND_YEARS), text, 16);
+              shown = text;
+              return layerText.size() > 1;
+            }});
+  EXPECT_EQ(layerText, "1\xC3\xA9");
+  EXPECT_EQ(shown, L"1\u00E9");
+  EXPECT_EQ(dlg.GetSettings().m_bondYears, 1);  // the last text it took, "1"
+}
+
 // Ctrl+C in the path list, pressed on the system's keyboard, puts the
 // listed path on the clipboard: the list's headings, then a row a year.
 TEST(Win32HostDialog, CtrlCInThePathListCopiesThePath) {

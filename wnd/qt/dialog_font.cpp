@@ -3,12 +3,13 @@
 #include <QFontMetrics>
 #include <QString>
 
+#include "wnd/qt/qt_text.h"
+
 namespace kestrum::wnd::qt {
 
 QFont DialogFont(const res::DialogFontTemplate& font) {
-  QFont::insertSubstitution(QString::fromLatin1(kTemplateTypeface),
-                            QString::fromLatin1(kSubstituteTypeface));
-  QFont result(QString::fromLatin1(font.typeface));
+  QFont::insertSubstitution(ToQString(kTemplateTypeface), ToQString(kSubstituteTypeface));
+  QFont result(ToQString(font.typeface));
   result.setStyleHint(QFont::SansSerif);
   result.setPointSize(font.pointSize);
   // Windows weights run 0 (the default) to 1000; 700 and more are bold.

@@ -64,8 +64,7 @@ void Show(QWidget& widget, const QFont& font, const TextFit& fit, const QString&
   const QString ownTip = own.isValid() ? own.toString() : widget.toolTip();
   if (fit.Cut()) {
     if (!own.isValid()) widget.setProperty(kOwnTip, ownTip);
-    widget.setToolTip(
-        QString::fromStdString(FittedToolTip(text.toStdString(), fit, ownTip.toStdString())));
+    widget.setToolTip(ToQString(FittedToolTip(FromQString(text), fit, FromQString(ownTip))));
   } else if (own.isValid()) {
     widget.setToolTip(ownTip);
     widget.setProperty(kOwnTip, QVariant());
@@ -158,9 +157,9 @@ void FitName(QAbstractButton& button, std::string_view name, const QFont& base) 
   CQtTextMeasure measure(base);
   const TextFit fit = FitText(name, width, measure.BasePixels(), measure, FitKind::Name);
   // A name's "&" is no mnemonic.
-  const QString shown = QString::fromStdString(ShownText(name, fit)).replace('&', "&&");
+  const QString shown = ToQString(ShownText(name, fit)).replace('&', "&&");
   if (button.text() != shown) button.setText(shown);
-  Show(button, base, fit, QString::fromStdString(std::string(name)));
+  Show(button, base, fit, ToQString(name));
 }
 
 void SetOwnToolTip(QWidget& widget, const QString& tip) {

@@ -64,7 +64,7 @@ class CCellAccessible final : public QAccessibleWidget,
 
   // The figure as a number; none for an empty cell.
   QVariant currentValue() const override {
-    const std::optional<double> number = NumberShownIn(Text().toStdString());
+    const std::optional<double> number = NumberShownIn(FromQString(Text()));
     return number ? QVariant(*number) : QVariant();
   }
   void setCurrentValue(const QVariant&) override {}

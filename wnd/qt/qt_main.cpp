@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "res/version_block.h"
+#include "wnd/qt/qt_text.h"
 #include "wnd/qt/qt_window_host.h"
 #include "wnd/win_app.h"
 
@@ -13,9 +14,9 @@ int AfxQtMain(int& argc, char** argv, const std::function<void(QApplication&)>& 
   // The program's short name is also its windows' class (WM_CLASS, the
   // desktop entry's StartupWMClass); the desktop file name is its Wayland
   // app id. Both are how docks and task bars find the window's menu entry.
-  QApplication::setApplicationName(QString::fromLatin1(version_block::kInternalName));
-  QGuiApplication::setDesktopFileName(QString::fromLatin1(version_block::kDesktopFileName));
-  QApplication::setApplicationVersion(QString::fromLatin1(version_block::kProductVersion));
+  QApplication::setApplicationName(ToQString(version_block::kInternalName));
+  QGuiApplication::setDesktopFileName(ToQString(version_block::kDesktopFileName));
+  QApplication::setApplicationVersion(ToQString(version_block::kProductVersion));
   // The dialogs' own ends decide when the program ends, not Qt's last
   // window.
   QApplication::setQuitOnLastWindowClosed(false);

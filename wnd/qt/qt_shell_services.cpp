@@ -42,8 +42,7 @@ int CQtWindowHost::TrackPopupMenu(HWND hWnd, const std::vector<MenuItem>& items,
 
 bool CQtWindowHost::SetClipboardText(std::string_view text) {
   // The layer's texts are UTF-8 (the plan line's "1871–1998").
-  QApplication::clipboard()->setText(
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  QApplication::clipboard()->setText(ToQString(text));
   return true;
 }
 
