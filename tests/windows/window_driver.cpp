@@ -5,8 +5,10 @@
 //
 //   window_driver KESTRUM_EXE KESTRUM_CLI_EXE   runs every check; 0 when all hold
 //   window_driver KESTRUM_EXE KESTRUM_CLI_EXE --path-list   the path list's checks alone
-//   window_driver KESTRUM_EXE --screenshot PNG   saves the window as it opens
+//   window_driver KESTRUM_EXE --screenshot PNG [KEY...]   saves the window as
+//       it opens, or after the keys ("tab*12", "shift+tab", "alt+u", "right")
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -911,11 +913,45 @@ bool SaveWindowPng(HWND window, const std::wstring& path) {
   return saved;
 }
 
-// The window as it first appears, as PNG.
-int Screenshot(const std::string& exe, const std::wstring& path) {
+// A key named as on a keyboard's cap ("tab", "shift+tab", "right",
+// "alt+u"), "*N" after it for N presses, pressed on the window.
+bool PressNamed(const Calculator& calc, std::string name) {
+  int times = 1;
+  if (const std::size_t star = name.find('*'); star != std::string::npos) {
+    times = std::atoi(name.c_str() + star + 1);
+    name.resize(star);
+  }
+  bool shift = false;
+  bool alt = false;
+  if (name.rfind("shift+", 0) == 0) shift = true, name.erase(0, 6);
+  if (name.rfind("alt+", 0) == 0) alt = true, name.erase(0, 4);
+  const struct {
+    const char* name;
+    WORD vk;
+  } kKeys[] = {{"tab", VK_TAB},     {"up", VK_UP},        {"down", VK_DOWN},  {"left", VK_LEFT},
+               {"right", VK_RIGHT}, {"enter", VK_RETURN}, {"space", VK_SPACE}};
+  WORD vk = 0;
+  for (const auto& key : kKeys) {
+    if (name == key.name) vk = key.vk;
+  }
+  if (vk == 0 && name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    vk = static_cast<WORD>(std::toupper(static_cast<unsigned char>(name[0])));
+  }
+  if (vk == 0) return false;
+  for (int i = 0; i < times; ++i) calc.Key(vk, shift, false, alt);
+  return true;
+}
+
+// The window as it first appears, or after the keys named, as PNG.
+int Screenshot(const std::string& exe, const std::wstring& path,
+               const std::vector<std::string>& keys) {
   Calculator calc(exe);
   if (!calc.Shown()) return 1;
   calc.Settle();
+  for (const std::string& key : keys) {
+    if (!PressNamed(calc, key)) return 2;
+  }
+  if (!keys.empty()) std::printf("the focus after the keys: control %d\n", calc.FocusId());
   Sleep(500);
   const bool saved = SaveWindowPng(calc.Dialog(), path);
   calc.CloseWithAltF4();
@@ -1262,9 +1298,10 @@ void ThePathListOfAPlanWithFlows(const std::string& exe, const std::string& cli)
 
 int main(int argc, char** argv) {
   const std::string exe = argc >= 2 ? argv[1] : "";
-  if (argc == 4 && std::string(argv[2]) == "--screenshot") {
+  if (argc >= 4 && std::string(argv[2]) == "--screenshot") {
     const std::string path = argv[3];
-    return Screenshot(exe, std::wstring(path.begin(), path.end()));
+    return Screenshot(exe, std::wstring(path.begin(), path.end()),
+                      std::vector<std::string>(argv + 4, argv + argc));
   }
   if (argc == 4 && std::string(argv[3]) == "--path-list") {
     ThePathListOfAPlanWithFlows(exe, argv[2]);
@@ -1274,7 +1311,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: window_driver KESTRUM_EXE KESTRUM_CLI_EXE [--path-list] | KESTRUM_EXE "
-                 "--screenshot PNG\n");
+                 "--screenshot PNG [KEY...]\n");
     return 2;
   }
   const std::string cli = argv[2];

@@ -1318,8 +1318,8 @@ std::vector<COLORREF> PixelsOf(::HWND control) {
 
 // Alt with a text's letter reaches its control through the layer's rule: a
 // field takes the focus with its whole text selected, a box is clicked, a
-// radio is chosen; the text-less margin box shows its focus cue around its
-// label.
+// radio is chosen; the text-less margin box and keep-pace choice show their
+// focus cue around their label.
 TEST(Win32HostDialog, AltWithATextsLetterReachesItsControl) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
@@ -1334,7 +1334,9 @@ TEST(Win32HostDialog, AltWithATextsLetterReachesItsControl) {
     return start == 0 && end > 0 && end == static_cast<DWORD>(::GetWindowTextLengthA(edit));
   };
   constexpr char kMargin[] = "Use margin to pay expenses when bonds are exhausted";
+  constexpr char kKeepPace[] = "Funds keep pace with spending";
   std::vector<COLORREF> marginUnfocused;
+  std::vector<COLORREF> keepPaceUnfocused;
   std::vector<COLORREF> marginFocused;
   bool marginWasChecked = false;
   RunSteps(host, dlg,
@@ -1342,6 +1344,7 @@ TEST(Win32HostDialog, AltWithATextsLetterReachesItsControl) {
               ::RedrawWindow(native, nullptr, nullptr,
                              RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
               marginUnfocused = PixelsOf(Label(native, kMargin));
+              keepPaceUnfocused = PixelsOf(Label(native, kKeepPace));
               marginWasChecked = checked(native, IDC_USE_MARGIN);
               PressAlt('W');
               return true;
@@ -1387,6 +1390,26 @@ TEST(Win32HostDialog, AltWithATextsLetterReachesItsControl) {
               ::UpdateWindow(Label(native, kMargin));
               return ::GetFocus() == Control(native, IDC_WITHDRAWAL_RATE) &&
                      PixelsOf(Label(native, kMargin)) != marginFocused;
+            },
+            // The "Funds keep pace…" choice's text, drawn fitted to its
+            // box, shows the cue as well, and loses it with the focus.
+            [&](::HWND) {
+              PressAlt('F');
+              return true;
+            },
+            [&](::HWND native) {
+              ::UpdateWindow(Label(native, kKeepPace));
+              return ::GetFocus() == Control(native, IDC_KEEP_PACE) &&
+                     PixelsOf(Label(native, kKeepPace)) != keepPaceUnfocused;
+            },
+            [&](::HWND) {
+              PressAlt('W');
+              return true;
+            },
+            [&](::HWND native) {
+              ::UpdateWindow(Label(native, kKeepPace));
+              return ::GetFocus() == Control(native, IDC_WITHDRAWAL_RATE) &&
+                     PixelsOf(Label(native, kKeepPace)) == keepPaceUnfocused;
             }});
   EXPECT_NE(dlg.GetSettings().m_useMargin, marginWasChecked);
 }

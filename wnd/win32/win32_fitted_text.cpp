@@ -124,6 +124,8 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
   ::SetTextColor(dc, ::GetSysColor(::IsWindowEnabled(native) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
   ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &box, format);
   ::SelectObject(dc, previous);
+  // A box's text drawn here shows the box's focus cue here too.
+  DrawButtonTextCue(state, native, dc, state.FontAt(FontOf(native), fit.pixels), format);
 }
 
 ::LRESULT CALLBACK FittedStaticProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam) {

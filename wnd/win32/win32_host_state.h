@@ -145,6 +145,13 @@ void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
 // The dialog's painting, as its controls' backgrounds, into a control's DC.
 void PaintParentBackground(::HWND child, ::HDC dc);
 
+// A label that is a text-less box's text: the box's focus cue around the
+// label's text, drawn in the font and format the text is drawn in, while
+// the box has the focus and the dialog shows the cue (the box's own frames
+// nothing).
+void DrawButtonTextCue(CWin32WindowHost::State& state, ::HWND label, ::HDC dc, ::HFONT font,
+                       UINT format);
+
 // win32_list_view.cpp: a list view on the system's list view control, its
 // extended styles and its empty text, then its columns and rows as the
 // layer holds them.

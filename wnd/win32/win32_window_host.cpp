@@ -499,24 +499,11 @@ void UpdateToolTip(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   if (message == WM_NCDESTROY) ::RemoveWindowSubclass(hWnd, ButtonTextProc, 0);
   const ::LRESULT result = ::DefSubclassProc(hWnd, message, wParam, lParam);
   CWin32WindowHost::State* state = g_state;
-  const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
-  const HWND button = layer ? GetLabelledButton(layer) : nullptr;
-  if (message != WM_PAINT || !button || ::GetFocus() != state->NativeOf(button)) return result;
-  const ::HWND dialog = ::GetParent(hWnd);
-  if (::SendMessageW(dialog, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) return result;
-  const std::wstring text = FromUtf8(layer->text);
-  ::RECT box = {};
-  ::GetClientRect(hWnd, &box);
+  if (message != WM_PAINT || !state) return result;
   const ::HDC dc = ::GetDC(hWnd);
-  const ::HGDIOBJ font =
-      ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
-  ::RECT around = box;
-  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &around,
-              DT_CALCRECT | DT_WORDBREAK | DT_LEFT);
-  ::InflateRect(&around, 1, 0);
-  ::IntersectRect(&around, &around, &box);
-  ::DrawFocusRect(dc, &around);
-  ::SelectObject(dc, font);
+  DrawButtonTextCue(*state, hWnd, dc,
+                    reinterpret_cast<::HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)),
+                    DT_WORDBREAK | DT_LEFT);
   ::ReleaseDC(hWnd, dc);
   return result;
 }
@@ -688,6 +675,28 @@ constexpr wchar_t kCustomClass[] = L"KestrumCustomControl";
 }
 
 }  // namespace
+
+void DrawButtonTextCue(CWin32WindowHost::State& state, ::HWND label, ::HDC dc, ::HFONT font,
+                       UINT format) {
+  const HWND layer = state.LayerOf(label);
+  const HWND button = layer ? GetLabelledButton(layer) : nullptr;
+  if (!button || ::GetFocus() != state.NativeOf(button)) return;
+  if (::SendMessageW(::GetParent(label), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) return;
+  const std::wstring text = FromUtf8(layer->text);
+  ::RECT box = {};
+  ::GetClientRect(label, &box);
+  const ::HGDIOBJ previous = ::SelectObject(dc, font);
+  ::RECT around = box;
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &around, format | DT_CALCRECT);
+  // One line centred in its box is framed where it is drawn.
+  if ((format & DT_VCENTER) && (format & DT_SINGLELINE)) {
+    ::OffsetRect(&around, 0, (box.bottom - (around.bottom - around.top)) / 2 - around.top);
+  }
+  ::InflateRect(&around, 1, 0);
+  ::IntersectRect(&around, &around, &box);
+  ::DrawFocusRect(dc, &around);
+  ::SelectObject(dc, previous);
+}
 
 CWin32WindowHost::State* CurrentState() { return g_state; }
 
