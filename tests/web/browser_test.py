@@ -762,7 +762,7 @@ class PageTest(unittest.TestCase):
         stays loaded."""
         self.cdp("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": scale, "mobile": False})
-        self.browser.wait("return document.documentElement.clientWidth <= arguments[0]", width)
+        self.browser.wait("return innerWidth === arguments[0]", width)
         # The page hears of its new size in its next frame's rendering.
         self.browser.run("return new Promise(r => requestAnimationFrame(() => r(true)))")
 
