@@ -775,7 +775,7 @@ class PageTest(unittest.TestCase):
         self.browser.screenshot(os.path.join(SHOTS, name))
         self.set_width(width, scale)
 
-    def test_at_every_width_the_controls_lie_apart_inside_the_page_and_reflow_at_once(self):
+    def test_over_1871_1998_at_every_width_the_controls_lie_apart_inside_the_page_and_reflow_at_once(self):
         self.open("history=1998")
         # One page for every width, resized as a person resizes or zooms:
         # the plan typed and the focus stay, and nothing loads again.
@@ -820,7 +820,7 @@ class PageTest(unittest.TestCase):
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 
-    def test_at_a_phones_width_a_plan_typed_and_taps_work(self):
+    def test_at_a_phones_width_a_plan_typed_and_taps_work_over_1871_2026(self):
         self.set_width(390)
         try:
             self.open("history=1998")
@@ -954,7 +954,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.run(note), "")
         self.assertEqual(self.address(), "?rate=4&history=1998")
 
-    def test_a_history_files_name_of_accents_and_dashes_is_cut_between_whole_characters(self):
+    def test_a_1998_2026_history_files_name_of_accents_and_dashes_is_cut_between_whole_characters(self):
         # "é" is two bytes of UTF-8, "–" three; the page's texts count neither.
         name = "\u00c9t\u00e9 \u2013 \u00e9t\u00e9 \u2013 1998\u20132026 \u2013 \u00e9t\u00e9.csv"
         copy = os.path.join(self.folder, name)
