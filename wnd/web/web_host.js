@@ -367,7 +367,7 @@ export class WebHost {
     const dialog = this.windows.get(d.parent);
     if (!dialog) return;
     const w = { kind: d.kind, style: d.style, dialog: d.parent, id: d.id, rect: d, text: d.text,
-                handle: d.handle, role: d.role,
+                handle: d.handle, role: d.role, namedBy: d.label,
                 // What a person taps: the one-column page makes it tall enough.
                 target: d.kind !== "static" };
     const visible = (d.style & WS_VISIBLE) !== 0;
@@ -776,7 +776,7 @@ export class WebHost {
       w.scale = NARROW_TEXT_PIXELS / smallest;
       shownWidth = Math.floor(available / w.scale);
       const items = this.childrenOf(h).filter((c) => !c.box.hidden).map((c) => (
-        { key: c.handle, kind: c.kind, role: c.role, target: c.target, rect: c.rect }));
+        { key: c.handle, kind: c.kind, role: c.role, target: c.target, rect: c.rect, namedBy: c.namedBy }));
       // A text narrowed wraps to more lines: measured in its own box, at
       // the dialog's magnification of the moment.
       const wrappedHeight = (item, wrapWidth) => {

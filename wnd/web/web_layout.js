@@ -94,9 +94,10 @@ class Column {
     const rest = sorted.slice(1);
     const restFits = () => !overlapsAcross(rest) &&
       Math.max(...rest.map((i) => right(i.rect))) - Math.min(...rest.map((i) => i.rect.x)) <= this.width;
-    if (sorted[0].kind === "static" && rest.length > 0 && (overlapsAcross(items) || restFits())) {
-      // A label before what it names (a row of its own, or a group of
-      // several beside it), on its own line above it.
+    const names = rest.some((i) => i.namedBy === sorted[0].key);
+    if (sorted[0].kind === "static" && rest.length > 0 && (overlapsAcross(items) || names && restFits())) {
+      // A label before a group of rows beside it, or before the field it
+      // names with the rest of its row, on its own line above them.
       this.line([{ item: sorted[0], x: 0, size: this.size(sorted[0]) }]);
       this.part(rest);
       return;
@@ -190,7 +191,7 @@ class Column {
 }
 
 // items: the dialog's shown controls in the order the dialog made them,
-// each { key, kind, role, target, rect }; template: the template's own
+// each { key, kind, role, target, rect, namedBy (its label's key) }; template: the template's own
 // width and height; wrappedHeight(item, width): how tall a text's lines
 // stand in a narrower box; parts: whether the dialog is the calculator's,
 // of fields, options and a grid, or one of rows. Returns { placed: Map key -> rect, copies, pieces,
