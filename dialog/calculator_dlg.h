@@ -115,7 +115,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // Ctrl+C in the path list.
   wnd::LRESULT OnCopy(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // Resized by the person: the chart and the path list take the room
-  // beyond the opening size, the plan and the grid keep theirs.
+  // beyond the opening size, the plan and the grid keep theirs; below it
+  // the chart is narrower and the list shows fewer rows.
   wnd::LRESULT OnSize(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // The path list's menu, at (x, y) of the dialog.
   void TrackPathMenu(int x, int y);
@@ -192,16 +193,23 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CStatic m_labelGridDollars;
   wnd::CListCtrl m_listPath;
   wnd::CButton m_buttonHelp;
-  // How each of the pane's controls follows a resize, from where it stood
-  // at the opening size: moved right with the extra width, down with half
-  // the extra height, made wider, made taller by half of it.
+  // How one of the pane's controls follows a resize, from where it stands
+  // at the opening width: moved right with the extra width (left with the
+  // width lacking), down with half the extra height, made wider (or
+  // narrower), made taller by half of it; with less height than it opens
+  // at, only the path list gets shorter.
+  struct PanePlace {
+    wnd::RECT rect;
+    bool right, down, wider, taller;
+  };
+  // Where each stands at the opening width or more, and where narrower.
   struct PaneAnchor {
     wnd::HWND hWnd;
-    wnd::RECT opening;
-    bool right, down, wider, taller;
+    PanePlace wide, narrow;
   };
   std::vector<PaneAnchor> m_paneAnchors;
   wnd::SIZE m_openingSize{0, 0};
+  wnd::SIZE m_smallestSize{0, 0};
   std::string m_pathText;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText

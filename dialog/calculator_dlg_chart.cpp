@@ -39,6 +39,16 @@ constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
 constexpr int kHelpLeft = kListLabelRight + 16;
 constexpr int kHelpRight = kHelpLeft + 42;
 constexpr int kDialogHeight = kListBottom + 7;
+// Narrower than it opens (a small screen at a large scale), the pane's own
+// controls take three rows: "Open history…" and "In start-year dollars"
+// stand on a row of their own under the years and the chart below them, so
+// that the rows above it keep their texts whole. The chart goes no
+// narrower than the pane less kNarrowing, the path list no shorter than a
+// header and four rows.
+constexpr int kNarrowRowTop = 33;
+constexpr int kNarrowChartTop = 47;
+constexpr int kNarrowing = 70;
+constexpr int kSmallestListBottom = kListTop + 52;
 // The list's columns: the year and the signal, then the figures sharing
 // the rest, less room for a vertical scroll bar, each in proportion to
 // its longest text (its heading, or a figure of kFigureChars characters,
@@ -138,45 +148,74 @@ void CCalculatorDlg::CreateChartPane() {
   wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
   wnd::MapDialogRect(m_hWnd, &dialog);
   MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, dialog.Width(), dialog.Height());
-  // It opens at the size that fits a small screen and grows from there.
+  // It opens at the size that fits a small screen and grows from there, or
+  // shrinks where a screen holds less.
   m_openingSize = {dialog.Width(), dialog.Height()};
-  wnd::SetDialogMinimumSize(m_hWnd, m_openingSize);
-  struct Anchor {
-    wnd::CWnd* control;
-    bool right, down, wider, taller;
+  const wnd::RECT less = pixels(0, 0, kNarrowing, kListBottom - kSmallestListBottom);
+  m_smallestSize = {m_openingSize.cx - less.Width(), m_openingSize.cy - less.Height()};
+  wnd::SetDialogMinimumSize(m_hWnd, m_smallestSize);
+  // Each control where it stands as made, and in the three rows.
+  const auto lowered = [&](const wnd::CWnd& control, int from, int to) {
+    wnd::RECT r = control.m_hWnd->rect;
+    const int by = pixels(0, from, 0, to).Height();
+    return wnd::RECT{r.left, r.top + by, r.right, r.bottom + by};
   };
-  const Anchor anchors[] = {
-      {&m_buttonOpenHistory, true, false, false, false},
-      {&m_checkRealDollars, true, false, false, false},
-      {&m_chartPane, false, false, true, true},
-      {&m_labelPathList, false, true, true, false},
-      {&m_buttonHelp, true, true, false, false},
-      {&m_buttonSafeRates, true, true, false, false},
-      {&m_buttonOpenPlan, true, true, false, false},
-      {&m_buttonSavePlan, true, true, false, false},
-      {&m_listPath, false, true, true, true},
+  const wnd::RECT pane = pixels(kPaneLeft, kChartTop, kPaneRight, kChartBottom);
+  const wnd::RECT dollars = lowered(m_checkRealDollars, kControlsTop, kNarrowRowTop);
+  const wnd::RECT file = m_radioHistoryFile.m_hWnd->rect;
+  const auto same = [](const wnd::CWnd& control, bool right, bool down, bool wider, bool taller) {
+    return std::pair{&control, PanePlace{control.m_hWnd->rect, right, down, wider, taller}};
+  };
+  const std::pair<const wnd::CWnd*, PanePlace> wide[] = {
+      same(m_buttonOpenHistory, true, false, false, false),
+      same(m_radioHistoryFile, false, false, false, false),
+      same(m_checkRealDollars, true, false, false, false),
+      same(m_chartPane, false, false, true, true),
+      same(m_labelPathList, false, true, true, false),
+      same(m_buttonHelp, true, true, false, false),
+      same(m_buttonSafeRates, true, true, false, false),
+      same(m_buttonOpenPlan, true, true, false, false),
+      same(m_buttonSavePlan, true, true, false, false),
+      same(m_listPath, false, true, true, true),
+  };
+  const PanePlace narrow[] = {
+      {lowered(m_buttonOpenHistory, kHistoryTop, kNarrowRowTop), true, false, false, false},
+      // The file's name takes the room "Open history…" leaves.
+      {{file.left, file.top, pane.right, file.bottom}, false, false, true, false},
+      {{pane.left, dollars.top, pane.left + dollars.Width(), dollars.bottom},
+       false,
+       false,
+       false,
+       false},
+      {pixels(kPaneLeft, kNarrowChartTop, kPaneRight, kChartBottom), false, false, true, true},
   };
   m_paneAnchors.clear();
-  for (const Anchor& a : anchors) {
-    m_paneAnchors.push_back(
-        {a.control->m_hWnd, a.control->m_hWnd->rect, a.right, a.down, a.wider, a.taller});
+  for (std::size_t i = 0; i < std::size(wide); ++i) {
+    const auto& [control, place] = wide[i];
+    m_paneAnchors.push_back({control->m_hWnd, place, i < std::size(narrow) ? narrow[i] : place});
   }
   ShowChartHorizon(kStartHorizon);
 }
 
 wnd::LRESULT CCalculatorDlg::OnSize(wnd::WPARAM, wnd::LPARAM lParam) {
   if (m_openingSize.cx == 0) return 0;
-  const int dx = std::max(0, wnd::GET_X_LPARAM(lParam) - m_openingSize.cx);
-  const int dy = std::max(0, wnd::GET_Y_LPARAM(lParam) - m_openingSize.cy);
-  // The chart takes half the extra height, the list below it the rest.
-  const int half = dy / 2;
+  const int dx = std::max(m_smallestSize.cx, wnd::GET_X_LPARAM(lParam)) - m_openingSize.cx;
+  const int dy = std::max(m_smallestSize.cy, wnd::GET_Y_LPARAM(lParam)) - m_openingSize.cy;
+  // The chart takes half the extra height, the list below it the rest;
+  // the list alone gives up the height lacking.
+  const int half = std::max(0, dy) / 2;
   for (const PaneAnchor& a : m_paneAnchors) {
-    wnd::RECT r = a.opening;
-    if (a.right) r = {r.left + dx, r.top, r.right + dx, r.bottom};
-    if (a.down) r = {r.left, r.top + half, r.right, r.bottom + half};
-    if (a.wider) r.right += dx;
-    if (a.taller) r.bottom += a.down ? dy - half : half;
-    wnd::MoveWindow(a.hWnd, r.left, r.top, r.Width(), r.Height());
+    const PanePlace& place = dx < 0 ? a.narrow : a.wide;
+    wnd::RECT r = place.rect;
+    if (place.right) r = {r.left + dx, r.top, r.right + dx, r.bottom};
+    if (place.down) r = {r.left, r.top + half, r.right, r.bottom + half};
+    if (place.wider) r.right += dx;
+    if (place.taller && dy < 0) {
+      if (place.down) r.bottom += dy;
+    } else if (place.taller) {
+      r.bottom += place.down ? dy - half : half;
+    }
+    if (a.hWnd->rect != r) wnd::MoveWindow(a.hWnd, r.left, r.top, r.Width(), r.Height());
   }
   // The figures' columns share the list's width anew, so that it shows no
   // empty band at its right.

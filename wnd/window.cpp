@@ -622,6 +622,14 @@ RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minim
   return whole;
 }
 
+RECT PlaceOnWorkArea(SIZE size, SIZE minimum, const RECT& workArea) {
+  const int width = std::max<int>(std::min<int>(size.cx, workArea.Width()), minimum.cx);
+  const int height = std::max<int>(std::min<int>(size.cy, workArea.Height()), minimum.cy);
+  const int left = std::max<int>(workArea.left, workArea.left + (workArea.Width() - width) / 2);
+  const int top = std::max<int>(workArea.top, workArea.top + (workArea.Height() - height) / 2);
+  return {left, top, left + width, top + height};
+}
+
 BOOL SetDialogMinimumSize(HWND hDlg, SIZE size) {
   if (!hDlg || hDlg->kind != WindowKind::Dialog) return FALSE;
   hDlg->minimumSize = size;

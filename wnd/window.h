@@ -140,6 +140,12 @@ RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap = 8
 // no smaller than minimum; failing that, as above.
 RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minimum,
                  const RECT& workArea, int gap = 8);
+// Where a window of its own, one the person may resize, opens on a work
+// area (screen rectangles, sizes with the frame): at its own size where
+// that fits, otherwise as large as the work area holds but no smaller than
+// minimum; centred, and where even minimum does not fit, its top left
+// corner kept on the work area so that its caption can be reached.
+RECT PlaceOnWorkArea(SIZE size, SIZE minimum, const RECT& workArea);
 // A dialog's template area, the controls its template lays out, in its
 // client area's pixels; its whole client area when it has no template.
 RECT GetTemplateArea(HWND hDlg);

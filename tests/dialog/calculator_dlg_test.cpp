@@ -662,13 +662,11 @@ TEST_F(CalculatorDialogTest, TheChartsArrowsMoveFromLineToLineEnterSelectsAndEsc
 // The window opens at a size that fits a 1024x768 screen with its frame
 // and can be made larger: the chart and the path list take the extra room,
 // the controls at the pane's right edge move with it, the plan and the
-// grid keep their places; it goes no smaller than it opens.
+// grid keep their places.
 TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
   WhileOpen([&](wnd::HWND hDlg) {
     const auto rect = [&](int id) { return wnd::GetDlgItem(hDlg, id)->rect; };
     const wnd::RECT client = hDlg->rect;
-    EXPECT_EQ(hDlg->minimumSize.cx, client.Width());
-    EXPECT_EQ(hDlg->minimumSize.cy, client.Height());
     const int ids[] = {IDC_INITIAL_FUNDS, IDC_RESULT_50_MIN, IDC_CHART,    IDC_PATH_LIST,
                        IDC_OPEN_HISTORY,  IDC_REAL_DOLLARS,  wnd::ID_HELP, IDC_HISTORY_2026};
     std::vector<wnd::RECT> before;
@@ -698,6 +696,74 @@ TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
       columns += column.width;
     }
     EXPECT_EQ(columns, openingColumns + 300);
+  });
+}
+
+// Where a screen holds less, down to its smallest size: the chart is
+// narrower, with "Open history…" and "In start-year dollars" on a row of
+// their own above it, and the path list shows fewer rows; the plan and the
+// grid keep their places, and no control covers another or leaves the
+// window (the file's choice, hidden until a file is open, included).
+TEST_F(CalculatorDialogTest, BelowItsOpeningSizeEveryControlKeepsItsOwnPlace) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    const wnd::SIZE opening{hDlg->rect.Width(), hDlg->rect.Height()};
+    const wnd::SIZE smallest = hDlg->minimumSize;
+    ASSERT_LT(smallest.cx, opening.cx);
+    ASSERT_LT(smallest.cy, opening.cy);
+    // The template's controls come first.
+    const std::size_t planAndGrid = hDlg->dialogTemplate->items.size();
+    std::vector<wnd::RECT> template_;
+    for (std::size_t i = 0; i < planAndGrid; ++i) template_.push_back(hDlg->children[i]->rect);
+    std::vector<int> openingColumns;
+    for (const auto& column : wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->list->columns) {
+      openingColumns.push_back(column.width);
+    }
+    const wnd::RECT chart = wnd::GetDlgItem(hDlg, IDC_CHART)->rect;
+    const wnd::RECT list = wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->rect;
+    const wnd::SIZE sizes[] = {{opening.cx - 1, opening.cy},
+                               {smallest.cx, opening.cy},
+                               {opening.cx, smallest.cy},
+                               smallest,
+                               {smallest.cx - 50, smallest.cy - 50},  // a host that gave less
+                               {smallest.cx, opening.cy + 100}};
+    for (const wnd::SIZE size : sizes) {
+      SCOPED_TRACE(std::to_string(size.cx) + "x" + std::to_string(size.cy));
+      wnd::user::Resize(hDlg, size.cx, size.cy);
+      const int width = std::max(size.cx, smallest.cx);
+      const int height = std::max(size.cy, smallest.cy);
+      std::vector<wnd::HWND> shown;
+      for (const auto& control : hDlg->children) {
+        if (control->IsVisible() || control->id == IDC_HISTORY_FILE) shown.push_back(control.get());
+      }
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        const wnd::RECT& a = shown[i]->rect;
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height)
+            << shown[i]->id << " \"" << shown[i]->text << "\" leaves the window";
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+          const wnd::RECT& b = shown[j]->rect;
+          EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+              << "\"" << shown[i]->text << "\" (" << shown[i]->id << ") covers \"" << shown[j]->text
+              << "\" (" << shown[j]->id << ")";
+        }
+      }
+      for (std::size_t i = 0; i < planAndGrid; ++i) {
+        EXPECT_EQ(hDlg->children[i]->rect, template_[i]) << hDlg->children[i]->id;
+      }
+      const wnd::RECT c = wnd::GetDlgItem(hDlg, IDC_CHART)->rect;
+      const wnd::RECT l = wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->rect;
+      EXPECT_EQ(c.Width(), chart.Width() + width - opening.cx);
+      EXPECT_EQ(l.Width(), list.Width() + width - opening.cx);
+      EXPECT_EQ(l.bottom, height - (opening.cy - list.bottom)) << "the list ends at the bottom";
+      int columns = 0;
+      for (const auto& column : wnd::GetDlgItem(hDlg, IDC_PATH_LIST)->list->columns) {
+        columns += column.width;
+      }
+      EXPECT_EQ(columns - l.Width(), [&] {
+        int opened = 0;
+        for (const int w : openingColumns) opened += w;
+        return opened - list.Width();
+      }()) << "the columns fill the list";
+    }
   });
 }
 

@@ -19,7 +19,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -203,13 +205,14 @@ TEST_F(ChartPaneTest, OpensOnThirtyYearsBesideTheWholeDialog) {
 
 // On the real widgets: the window opens at a size that fits 1024x768 with
 // a frame and grows; the chart and the path list take the room, redrawn
-// at once at their new size; it goes no smaller than it opens.
+// at once at their new size; it may be made smaller than it opens.
 TEST_F(ChartPaneTest, TheWindowFitsASmallScreenAndTheChartGrowsWithIt) {
   Run([&] {
     QWidget* window = host.WidgetOf(host.ActiveDialog());
     EXPECT_LE(window->width(), 1024 - 16);
     EXPECT_LE(window->height(), 768 - 40);
-    EXPECT_EQ(window->minimumSize(), window->size());
+    EXPECT_LT(window->minimumWidth(), window->width());
+    EXPECT_LT(window->minimumHeight(), window->height());
     EXPECT_GT(window->maximumWidth(), window->width());
     const QRect chart = PaneWidget()->geometry();
     const QRect list = PathList()->geometry();
@@ -220,6 +223,54 @@ TEST_F(ChartPaneTest, TheWindowFitsASmallScreenAndTheChartGrowsWithIt) {
     EXPECT_EQ(Widget<QLabel>(IDC_RESULT_50_MIN)->geometry(), cell);
     // The chart's layout is its new size's.
     EXPECT_EQ(PaintedLayout().Width(), chart.width() + 400);
+  });
+}
+
+// However large the scale, the whole window lies on its screen, made
+// smaller where the screen holds less, and every text of it shows whole: a
+// label's in its box, a box's or button's beside its mark or in its frame.
+// At 144 dpi on a 1366x768 screen (the test of that name) it opens at
+// 1508x875 and must be made smaller.
+TEST_F(ChartPaneTest, TheWholeWindowLiesOnItsScreenWithEveryTextWhole) {
+  Run([&] {
+    QWidget* window = host.WidgetOf(host.ActiveDialog());
+    const QRect screen = window->screen()->availableGeometry();
+    SCOPED_TRACE("at " + std::to_string(window->logicalDpiX()) + " dpi on " +
+                 std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+    int checked = 0;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisible() || widget->parentWidget() != window) continue;
+      const QFontMetrics metrics(widget->font());
+      if (auto* label = qobject_cast<QLabel*>(widget)) {
+        if (label->text().isEmpty()) continue;
+        const QRect box = label->contentsRect();
+        const int flags = label->wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
+        const QRect needed =
+            metrics.boundingRect(QRect(0, 0, box.width(), 100000), flags, plain(label->text()));
+        EXPECT_LE(needed.width(), box.width()) << label->text().toStdString();
+        EXPECT_LE(needed.height(), box.height() + 1) << label->text().toStdString();
+        ++checked;
+      } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        if (button->text().isEmpty()) continue;
+        // The room the style gives the text beside the mark or in the frame.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QStyle::SubElement room =
+            qobject_cast<QCheckBox*>(button)      ? QStyle::SE_CheckBoxContents
+            : qobject_cast<QRadioButton*>(button) ? QStyle::SE_RadioButtonContents
+                                                  : QStyle::SE_PushButtonContents;
+        const QRect text = button->style()->subElementRect(room, &option, button);
+        EXPECT_LE(metrics.horizontalAdvance(plain(button->text())), text.width())
+            << button->text().toStdString();
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 40);
   });
 }
 

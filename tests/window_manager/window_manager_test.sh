@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The calculator's window under a real window manager, Openbox on Xvfb:
-# the manager offers resizing from the opening size up, the window with its
+# the manager offers resizing from below the opening size up, the window with its
 # frame fits a 1024x768 screen, and the window asks for no minimize or
 # maximize box, as
 # window managers that read the Motif hints show it (Openbox keeps its own
@@ -49,11 +49,12 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || fail "the window manager offers no resizing"
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close box"
-# The smallest size is the opening one, and with the frame it fits 1024x768.
+# The smallest size is below the opening one both ways (a screen that holds
+# less), and with the frame the opening one fits 1024x768.
 read -r min_w min_h < <(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p' <<<"$hints") || true
 [ -n "${min_w:-}" ] || fail "no smallest size"
 read -r open_w open_h < <(xwininfo -id "$window" | sed -n 's/.*Width: \([0-9]*\)/\1/p;s/.*Height: \([0-9]*\)/\1/p' | tr '\n' ' ') || true
-[ "${open_w:-}x${open_h:-}" = "${min_w:-}x${min_h:-}" ] || fail "opens at ${open_w:-}x${open_h:-}, smallest ${min_w:-}x${min_h:-}"
+(( ${min_w:-9999} < ${open_w:-0} && ${min_h:-9999} < ${open_h:-0} )) || fail "opens at ${open_w:-}x${open_h:-}, smallest ${min_w:-}x${min_h:-}"
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p') || true
 (( ${open_w:-9999} + ${left:-0} + ${right:-0} <= 1024 && ${open_h:-9999} + ${top:-0} + ${bottom:-0} <= 768 )) ||
   fail "with its frame (${left:-?} ${right:-?} ${top:-?} ${bottom:-?}) it does not fit 1024x768"

@@ -393,6 +393,27 @@ TEST(PlaceBeside, TheFirstSideWhereItFitsWhole) {
   EXPECT_LE(placed.right, screen.right);
 }
 
+// The calculator opens at its own size where the work area holds it, else
+// as large as the work area, never below its smallest size, and never with
+// its caption off the work area's top or left.
+TEST(PlaceOnWorkArea, ItsOwnSizeWhereItFitsElseTheWorkAreasDownToItsSmallest) {
+  const RECT work{100, 50, 1466, 778};  // 1366 x 728 beside a task bar
+  struct Case {
+    SIZE size, minimum;
+    RECT placed;
+  };
+  const Case cases[] = {
+      {{1000, 600}, {800, 500}, {283, 114, 1283, 714}},   // fits: centred
+      {{1445, 891}, {1200, 700}, {100, 50, 1466, 778}},   // the work area's size
+      {{1445, 600}, {1200, 500}, {100, 114, 1466, 714}},  // too wide alone
+      {{1600, 900}, {1400, 800}, {100, 50, 1500, 850}},   // not even its smallest fits
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlaceOnWorkArea(c.size, c.minimum, work), c.placed)
+        << c.size.cx << "x" << c.size.cy << " at least " << c.minimum.cx << "x" << c.minimum.cy;
+  }
+}
+
 // A window the person may resize never covers the part of its owner kept
 // clear: where no side holds it whole it stands right of that part, made
 // narrower to fit, or else below it; where one does, as before.

@@ -494,6 +494,8 @@ TEST(Win32HostDialog, TheCalculatorGrowsAndTheChartWithIt) {
   bool cellStayed = false;
   int narrowest = 0;
   int opened = 0;
+  wnd::SIZE smallest{0, 0};
+  wnd::SIZE layerSmallest{-1, -1};
   bool thick = false;
   WhileShown(host, dlg, [&](::HWND native) {
     thick = (::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) != 0;
@@ -515,12 +517,19 @@ TEST(Win32HostDialog, TheCalculatorGrowsAndTheChartWithIt) {
     ::SetWindowPos(native, nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
     ::GetWindowRect(native, &frame);
     narrowest = frame.right - frame.left;
+    ::RECT client = {};
+    ::GetClientRect(native, &client);
+    smallest = {client.right, client.bottom};
+    layerSmallest = dlg.m_hWnd->minimumSize;
     ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_TRUE(thick);
   EXPECT_EQ(chartGrew, 150);
   EXPECT_TRUE(cellStayed);
-  EXPECT_EQ(narrowest, opened);
+  // Down to its smallest size, below the one it opens at.
+  EXPECT_LT(narrowest, opened);
+  EXPECT_EQ(smallest.cx, layerSmallest.cx);
+  EXPECT_EQ(smallest.cy, layerSmallest.cy);
 }
 
 // A click on the grid, which its labels let through to the dialog, charts

@@ -374,6 +374,7 @@ void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
     widget->showNormal();
   } else if (!widget->isVisible()) {
     if (!hDlg->modal && hDlg->parent) PlaceBesideOwner(hDlg, widget);
+    if (!hDlg->parent) PlaceOnScreen(hDlg, widget);
     widget->show();
     // A dialog that shows becomes the active window, as a shown dialog
     // does on Windows (Qt activates only modal ones by itself).
@@ -399,6 +400,25 @@ void CQtWindowHost::SizeDialog(HWND hDlg, QWidget* widget) {
     widget->setMinimumSize(size / 3);
   }
   if (widget->size() != size) widget->resize(size);
+}
+
+void CQtWindowHost::PlaceOnScreen(HWND hDlg, QWidget* widget) {
+  constexpr char kPlaced[] = "kestrumPlaced";
+  if ((hDlg->style & WS_THICKFRAME) == 0 || widget->property(kPlaced).toBool()) return;
+  widget->setProperty(kPlaced, true);
+  const QScreen* screen = widget->screen();
+  if (!screen) return;
+  // Before it shows its frame is not yet known: the client area is fitted,
+  // and the window manager places the frame.
+  const QRect area = screen->availableGeometry();
+  const QSize minimum = widget->minimumSize();
+  const RECT place = PlaceOnWorkArea(
+      {widget->width(), widget->height()}, {minimum.width(), minimum.height()},
+      {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  if (place.Width() != widget->width() || place.Height() != widget->height()) {
+    widget->resize(place.Width(), place.Height());
+    widget->move(place.left, place.top);
+  }
 }
 
 void CQtWindowHost::PlaceBesideOwner(HWND hDlg, QWidget* widget) {

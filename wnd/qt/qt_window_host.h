@@ -95,6 +95,10 @@ class CQtWindowHost final : public CWindowHost {
   void ShowState(HWND hDlg, CDialogWidget* widget);
   // A modeless dialog with an owner, beside it on its screen (PlaceBeside).
   void PlaceBesideOwner(HWND hDlg, QWidget* widget);
+  // A window of its own the person may resize, the first time it shows:
+  // inside its screen's available geometry, made smaller where that holds
+  // less (PlaceOnWorkArea).
+  static void PlaceOnScreen(HWND hDlg, QWidget* widget);
 
   CWindowHost* m_previous;
   std::unordered_map<HWND, QPointer<QWidget>> m_widgets;

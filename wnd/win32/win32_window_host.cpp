@@ -226,9 +226,6 @@ std::vector<unsigned char> HiddenTemplate(int id) {
   return copy;
 }
 
-// Where a window of the program's own opens: centred in the work area of
-// the monitor the program was started on, the one the shell names or else
-// the one under the pointer, its caption on the screen.
 // A modeless dialog beside its owner, on the owner's monitor (the layer's
 // PlaceBeside).
 void PlaceBesideOwner(::HWND native, ::HWND owner) {
@@ -262,6 +259,11 @@ void PlaceBesideOwner(::HWND native, ::HWND owner) {
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Where a window of the program's own opens: centred in the work area of
+// the monitor the program was started on, the one the shell names or else
+// the one under the pointer, its caption on the screen, and no larger than
+// that work area where it may be made smaller (the layer's
+// PlaceOnWorkArea).
 void CentreOnStartMonitor(::HWND native) {
   constexpr DWORD kUseMonitor = 0x00000400;  // STARTF_USEMONITOR: hStdOutput is the monitor
   STARTUPINFOW startup = {};
@@ -281,12 +283,23 @@ void CentreOnStartMonitor(::HWND native) {
   }
   ::RECT window = {};
   ::GetWindowRect(native, &window);
+  const wnd::SIZE size{window.right - window.left, window.bottom - window.top};
+  // One the person may resize is made smaller where the work area holds
+  // less, down to its smallest size; the frame is the system's.
+  wnd::SIZE minimum = size;
+  const HWND layerDlg = g_state ? g_state->LayerOf(native) : nullptr;
+  if ((::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) && layerDlg &&
+      layerDlg->minimumSize.cx > 0) {
+    ::RECT client = {};
+    ::GetClientRect(native, &client);
+    minimum = {layerDlg->minimumSize.cx + size.cx - client.right,
+               layerDlg->minimumSize.cy + size.cy - client.bottom};
+  }
   const ::RECT& work = info.rcWork;
-  const LONG width = window.right - window.left;
-  const LONG height = window.bottom - window.top;
-  const LONG x = std::max(work.left, work.left + (work.right - work.left - width) / 2);
-  const LONG y = std::max(work.top, work.top + (work.bottom - work.top - height) / 2);
-  ::SetWindowPos(native, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const wnd::RECT place =
+      PlaceOnWorkArea(size, minimum, {work.left, work.top, work.right, work.bottom});
+  ::SetWindowPos(native, nullptr, place.left, place.top, place.Width(), place.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void SyncFocus(CWin32WindowHost::State& state) {
