@@ -486,7 +486,8 @@ TEST(Win32HostDialog, TheHelpButtonOpensAResizableHelpWhoseTextScrolls) {
 }
 
 // The calculator's frame can be dragged larger: the chart's window grows
-// with it, the grid's cells stay; it goes no smaller than it opens.
+// with it, the grid's cells stay; and smaller, down to the layer's
+// smallest size.
 TEST(Win32HostDialog, TheCalculatorGrowsAndTheChartWithIt) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
