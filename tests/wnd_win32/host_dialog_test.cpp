@@ -35,6 +35,7 @@
 #include "wnd/paint_dc.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/shell_services.h"
+#include "wnd/win32/win32_text.h"
 #include "wnd/win32/win32_window_host.h"
 
 // Before Windows' headers, whose macros would rewrite the message map's
@@ -2139,6 +2140,113 @@ TEST(Win32HostDialog, OpenHistoryReadsTheFileChosenInTheSystemsDialog) {
   EXPECT_EQ(choice, "european.csv");
   EXPECT_TRUE(chosen);
   EXPECT_EQ(earliest, "1950");
+}
+
+// The texts of the dialog's controls that do not show whole: a fitted one
+// the layer's fitting rule cuts (a smaller size is whole), a label's wrapped
+// lines beyond its box, a box's text beyond the room beside its mark, a
+// button's beyond its frame, a list's heading beyond its column.
+std::vector<std::string> CutTexts(wnd::win32::CWin32WindowHost& host, wnd::HWND layerDlg,
+                                  ::HWND native) {
+  std::vector<std::string> cut;
+  const UINT dpi = ::GetDpiForWindow(native);
+  ::HWND child = ::GetWindow(native, GW_CHILD);
+  for (const auto& control : layerDlg->children) {
+    const ::HWND shown = child;
+    child = ::GetWindow(child, GW_HWNDNEXT);
+    if (!shown || !::IsWindowVisible(shown)) continue;
+    const std::string name = std::to_string(control->id) + " \"" + control->text + "\"";
+    if (const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get())) {
+      if (fit->shown == wnd::TextShown::Elided || fit->shown == wnd::TextShown::Scrolled)
+        cut.push_back(name);
+      continue;
+    }
+    ::RECT box = {};
+    ::GetClientRect(shown, &box);
+    const ::HDC dc = ::GetDC(shown);
+    const ::HGDIOBJ previous =
+        ::SelectObject(dc, reinterpret_cast<::HGDIOBJ>(::SendMessageW(shown, WM_GETFONT, 0, 0)));
+    const auto extent = [&](const std::wstring& text, UINT flags, LONG width) {
+      ::RECT r = {0, 0, width, 0};
+      ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | flags);
+      return r;
+    };
+    const std::wstring text = wnd::win32::FromUtf8(control->text);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(shown, GWL_STYLE));
+    switch (control->kind) {
+      case wnd::WindowKind::Static: {
+        if (text.empty() || (style & SS_TYPEMASK) > SS_RIGHT) break;
+        const ::RECT r = extent(text, DT_WORDBREAK, box.right);
+        if (r.right > box.right || r.bottom > box.bottom) cut.push_back(name);
+        break;
+      }
+      case wnd::WindowKind::Button: {
+        if (text.empty()) break;
+        const DWORD type = style & BS_TYPEMASK;
+        const bool marked = type == BS_AUTOCHECKBOX || type == BS_AUTORADIOBUTTON;
+        const LONG room = marked ? box.right - ::GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi) -
+                                       ::MulDiv(4, static_cast<int>(dpi), 96)
+                                 : box.right - ::MulDiv(6, static_cast<int>(dpi), 96);
+        const ::RECT r = extent(text, DT_SINGLELINE, room);
+        if (r.right > room || r.bottom > box.bottom) cut.push_back(name);
+        break;
+      }
+      case wnd::WindowKind::ListView: {
+        // The list control's own padding around a heading is 12 pixels.
+        for (int c = 0; c < static_cast<int>(control->list->columns.size()); ++c) {
+          const std::string& heading = control->list->columns[static_cast<std::size_t>(c)].heading;
+          const std::wstring wide = wnd::win32::FromUtf8(heading);
+          const auto needed = static_cast<int>(::SendMessageW(
+              shown, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<::LPARAM>(wide.c_str())));
+          if (needed + 12 > ::SendMessageW(shown, LVM_GETCOLUMNWIDTH, static_cast<::WPARAM>(c), 0))
+            cut.push_back(name + " " + heading);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(shown, dc);
+  }
+  return cut;
+}
+
+// At every scale, on a small screen: the whole window lies within the
+// monitor's work area (the dialog made smaller where it opens larger than
+// that) and every control's text is whole, as it opens and at its smallest
+// size. The tests of this name run it on a Wine desktop of 1366x768 at 96,
+// 120 and 144 dpi and of 1920x1080 at 192; each prints its line of the
+// table.
+TEST(Win32HostDialog, TheWholeWindowLiesInTheWorkAreaWithEveryTextWhole) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  WhileShown(host, dlg, [&](::HWND native) {
+    ::MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor);
+    const ::RECT work = monitor.rcWork;
+    ::RECT frame = {};
+    ::GetWindowRect(native, &frame);
+    const UINT dpi = ::GetDpiForWindow(native);
+    EXPECT_TRUE(frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                frame.bottom <= work.bottom)
+        << frame.left << "," << frame.top << " " << frame.right - frame.left << "x"
+        << frame.bottom - frame.top << " in a work area of " << work.right - work.left << "x"
+        << work.bottom - work.top;
+    for (const std::string& text : CutTexts(host, dlg.m_hWnd, native))
+      ADD_FAILURE() << "cut as it opens: " << text;
+    const int openWidth = frame.right - frame.left, openHeight = frame.bottom - frame.top;
+    ::SetWindowPos(native, nullptr, 0, 0, 200, 200, SWP_NOMOVE | SWP_NOZORDER);
+    ::RECT smallest = {};
+    ::GetWindowRect(native, &smallest);
+    for (const std::string& text : CutTexts(host, dlg.m_hWnd, native))
+      ADD_FAILURE() << "cut at its smallest: " << text;
+    std::printf("%u dpi | work area %ldx%ld | opens at %dx%d | smallest %ldx%ld\n", dpi,
+                work.right - work.left, work.bottom - work.top, openWidth, openHeight,
+                smallest.right - smallest.left, smallest.bottom - smallest.top);
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
 }
 
 }  // namespace
