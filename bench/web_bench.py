@@ -22,7 +22,7 @@ try:
     results = session.browser.run("return window.benchResults")
 finally:
     session.close()
-page_files = ["index.html", "kestrum.css", "kestrum.png", "page.js", "web_host.js",
+page_files = ["index.html", "kestrum.css", "kestrum.png", "page.js", "web_host.js", "web_layout.js",
               "kestrum_module.js", "kestrum-web.wasm"]
 raw = sum(os.path.getsize(os.path.join(page_dir, f)) for f in page_files)
 zipped = sum(len(gzip.compress(open(os.path.join(page_dir, f), "rb").read(), 9))
