@@ -1041,6 +1041,24 @@ bool ShowsWhole(QLineEdit& edit) {
   return caretX - advance >= 0 && caretX < edit.width();
 }
 
+// A label's access key mark is no character of what it shows: measured
+// without it, every label of the calculator over 1871-2026 shows whole in
+// the dialog's own font, as the template's boxes are made for.
+TEST_F(CalculatorWindowTest, EveryLabelOver1871To2026ShowsWholeInTheDialogsFont) {
+  Run([&] {
+    const QFont full = host.WidgetOf(host.ActiveDialog())->font();
+    int keyed = 0;
+    for (QLabel* label : host.WidgetOf(host.ActiveDialog())->findChildren<QLabel*>()) {
+      if (!label->isVisible() || !label->buddy()) continue;
+      SCOPED_TRACE(label->text().toStdString());
+      ++keyed;
+      EXPECT_EQ(label->font(), full);
+      EXPECT_EQ(wnd::qt::ShownText(*label), label->text());
+    }
+    EXPECT_GT(keyed, 5);
+  });
+}
+
 TEST_F(CalculatorWindowTest, AtFundsOfTenToTheNinthEveryFigureShowsWholeAtALegibleSize) {
   Run([&] {
     QLineEdit* funds = Edit(IDC_INITIAL_FUNDS);

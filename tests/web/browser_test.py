@@ -68,7 +68,8 @@ SCREENSHOT_WIDTHS = {(390, 1): "page-390.png", (1024, 1): "page-1024.png",
 # two controls' boxes that overlap (by more than half a pixel), a control
 # outside the page, a page that scrolls sideways, and in one column a text
 # under 14 pixels or a box a finger taps (with the text that clicks it)
-# under 32 pixels either way. Also the grid's text size.
+# under 32 pixels either way; a label drawn smaller than its dialog's font.
+# Also the grid's text size.
 LAYOUT_PROBLEMS = """
 const oneColumn = arguments[0];
 const dialog = document.querySelectorAll('section.dialog')[arguments[1] ?? 0];
@@ -91,6 +92,11 @@ for (const e of controls) {
   if (r.left < -0.5 || r.right > page + 0.5 || r.top + scrollY < -0.5) problems.push(`${name(e)} outside the page`);
 }
 if (document.documentElement.scrollWidth > page) problems.push('the page scrolls sideways');
+// A label's text is the template's, its box made for it: none is drawn
+// smaller than the dialog's font (an access key's mark takes no room).
+for (const e of dialog.querySelectorAll('label.static')) {
+  if (visible(e) && e.style.fontSize) problems.push(`${name(e)} drawn at ${e.style.fontSize}`);
+}
 const pixels = (e) => parseFloat(getComputedStyle(e).fontSize) * e.currentCSSZoom;
 if (oneColumn) {
   for (const e of [dialog, ...dialog.querySelectorAll('*')].filter(visible)) {

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <unordered_map>
 
+#include "wnd/accessibility.h"
 #include "wnd/fitted_text.h"
 #include "wnd/qt/qt_text.h"
 
@@ -119,9 +120,12 @@ CElidedPainter& ElidedPainter() {
 }  // namespace
 
 void FitText(QLabel& label, const QFont& base) {
+  // A label with a buddy draws its access key's mark as an underline, no
+  // character: it is measured and cut as it shows.
+  const QString text =
+      label.buddy() ? ToQString(StripMnemonic(FromQString(label.text()))) : label.text();
   TextFit fit;
-  const QString shown =
-      FitAndShow(label, label.text(), TextWidthOf(label), base, FitKind::Label, fit);
+  const QString shown = FitAndShow(label, text, TextWidthOf(label), base, FitKind::Label, fit);
   const bool elided = fit.shown == TextShown::Elided;
   const bool wasElided = label.property(kElidedText).isValid();
   if (elided) {

@@ -180,7 +180,11 @@ void CQtWindowHost::LinkAccessKey(HWND hWnd) {
     if (!target || (hLabel != hWnd && target != hWnd)) continue;
     auto* label = qobject_cast<QLabel*>(WidgetOf(hLabel));
     QWidget* buddy = WidgetOf(target);
-    if (label && buddy) label->setBuddy(buddy);
+    if (label && buddy && label->buddy() != buddy) {
+      label->setBuddy(buddy);
+      // Its access key's mark is now an underline, which takes no room.
+      FitToBox(hLabel, label);
+    }
   }
 }
 

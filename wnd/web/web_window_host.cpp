@@ -247,14 +247,19 @@ void CWebWindowHost::FitText(HWND hWnd) {
   if (!IsFittedText(hWnd, m_lineHeight)) return;
   CWebTextMeasure measure;
   const FitKind kind = FitKindOf(hWnd);
-  const TextFit fit = wnd::FitText(hWnd->text, TextRoom(hWnd), m_basePixels, measure, kind);
+  // A label's access key's mark shows as an underline, no character: it is
+  // measured and cut as it shows.
+  const std::string text = kind == FitKind::Label && hWnd->kind == WindowKind::Static
+                               ? StripMnemonic(hWnd->text)
+                               : hWnd->text;
+  const TextFit fit = wnd::FitText(text, TextRoom(hWnd), m_basePixels, measure, kind);
   // The text as the layer cuts it, so that the script cuts nothing. A name
   // is shown as the fit has it; the page's button shows its text.
-  const std::string shown = ShownText(hWnd->text, fit);
+  const std::string shown = ShownText(text, fit);
   if (kind == FitKind::Name) Send(js::SetText, hWnd, shown);
   js::SetFit(HandleOf(hWnd), static_cast<int>(fit.shown), fit.pixels, shown.data(),
              static_cast<int>(shown.size()));
-  Send(js::SetTip, hWnd, FittedToolTip(hWnd->text, fit, GetToolTipText(hWnd)));
+  Send(js::SetTip, hWnd, FittedToolTip(text, fit, GetToolTipText(hWnd)));
 }
 
 void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
