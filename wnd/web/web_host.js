@@ -789,8 +789,19 @@ export class WebHost {
         Object.assign(c.box.style, { width: was, height: wasHigh });
         return Math.ceil(high);
       };
+      // What a control's text (with a box's mark) takes across, in the
+      // layer's pixels.
+      const contentWidth = (item) => {
+        const c = this.windows.get(item.key);
+        const text = c.caption ?? c.element;
+        const r = text.getBoundingClientRect();
+        const box = c.box.getBoundingClientRect();
+        const zoom = box.width / (parseFloat(c.box.style.width) || box.width) || 1;
+        return Math.ceil((c.caption && c.input ? r.right - box.left : r.width) / zoom) + 1;
+      };
       w.oneColumn = oneColumn(items, { width: w.templateWidth, height: w.templateHeight },
-                              shownWidth, Math.ceil(TAP_PIXELS / w.scale), wrappedHeight, w.main);
+                              shownWidth, Math.ceil(TAP_PIXELS / w.scale),
+                              { wrappedHeight, contentWidth }, w.main);
       shownHeight = w.oneColumn.height;
     } else {
       const legible = (w.main ? WIDE_TEXT_PIXELS : fontPixels) / fontPixels;

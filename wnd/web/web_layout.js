@@ -43,11 +43,12 @@ function overlapsAcross(items) {
 }
 
 class Column {
-  constructor(width, tapHeight, placed, wrappedHeight) {
+  constructor(width, tapHeight, placed, measure) {
     this.width = width;
     this.tapHeight = tapHeight;
     this.placed = placed;
-    this.wrappedHeight = wrappedHeight;
+    this.wrappedHeight = measure.wrappedHeight;
+    this.contentWidth = measure.contentWidth;
     this.y = 0;
   }
 
@@ -87,6 +88,18 @@ class Column {
       // Where the template puts them across, from the row's first control.
       if (span(left) <= this.width) {
         this.line(items.map((item) => ({ item, x: item.rect.x - left, size: this.size(item) })));
+        return;
+      }
+      // So too when the last one's box is wider than what it shows and
+      // the rest of it is what does not fit (a Lock box made roomy).
+      const last = items.reduce((a, b) => (right(b.rect) > right(a.rect) ? b : a));
+      const room = this.width - (last.rect.x - left);
+      if (last.kind !== "custom" && last.kind !== "listview" && room < last.rect.width &&
+          this.contentWidth(last) <= room) {
+        this.line(items.map((item) => {
+          const size = this.size(item);
+          return { item, x: item.rect.x - left, size: item === last ? { ...size, width: room } : size };
+        }));
         return;
       }
     }
@@ -192,14 +205,15 @@ class Column {
 
 // items: the dialog's shown controls in the order the dialog made them,
 // each { key, kind, role, target, rect, namedBy (its label's key) }; template: the template's own
-// width and height; wrappedHeight(item, width): how tall a text's lines
-// stand in a narrower box; parts: whether the dialog is the calculator's,
+// width and height; measure: wrappedHeight(item, width), how tall a text's
+// lines stand in a narrower box, and contentWidth(item), how wide a
+// control's text (and mark) is; parts: whether the dialog is the calculator's,
 // of fields, options and a grid, or one of rows. Returns { placed: Map key -> rect, copies, pieces,
 // height }: copies are the row labels to show again beside later bands of
 // the grid, pieces where the dialog's own painting of the grid shows.
-export function oneColumn(items, template, width, tapHeight, wrappedHeight, parts = true) {
+export function oneColumn(items, template, width, tapHeight, measure, parts = true) {
   const placed = new Map();
-  const column = new Column(width, tapHeight, placed, wrappedHeight);
+  const column = new Column(width, tapHeight, placed, measure);
   if (!parts) {
     // A dialog of one part: its rows, top to bottom.
     column.part(items);
