@@ -807,11 +807,18 @@ class PageTest(unittest.TestCase):
                     chart = self.browser.run(rect, control(IDC_CHART))
                     last_cell = self.browser.run(rect, control(CELL_IDS[4][9]))
                     client = self.browser.run(rect, "section.dialog .client")
+                    # How large the chart shows for the size the calculator draws it at.
+                    chart_shown = self.browser.run(
+                        "const c = [...kestrum.host.windows.values()].find(w => w.id === arguments[0]);"
+                        "return parseFloat(c.canvas.style.width) / c.rect.width", IDC_CHART)
                     if one_column:
+                        # Drawn about as large as it shows, its text legible.
+                        self.assertGreater(chart_shown, 0.8)
                         # The chart under the grid, at the page's width.
                         self.assertGreater(chart[1], last_cell[3])
                         self.assertGreater(chart[2] - chart[0], 0.9 * (client[2] - client[0]))
                     else:
+                        self.assertEqual(chart_shown, 1)
                         # Beside the grid, the text as large as the page's,
                         # or as large as the page's width lets it be.
                         self.assertGreater(chart[0], last_cell[2])

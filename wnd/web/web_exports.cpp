@@ -1,6 +1,7 @@
 // What the page's script calls when the person acts: each export is one of
 // the layer's user acts (window.h, child_window.h), so the page's keys and
 // clicks raise exactly the notifications the desktop's raise.
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +54,16 @@ KESTRUM_WEB_EXPORT("wnd_key") int WndKey(std::uintptr_t dialog, unsigned vk, int
 
 KESTRUM_WEB_EXPORT("wnd_access_key") int WndAccessKey(std::uintptr_t dialog, int key) {
   return user::PressAccessKey(WindowOf(dialog), static_cast<char>(key)) ? 1 : 0;
+}
+
+// The page gives the dialog this size, as a window's frame resized does:
+// the dialog's own rule places its controls in it, no smaller than its
+// smallest.
+KESTRUM_WEB_EXPORT("wnd_resize") void WndResize(std::uintptr_t dialog, int width, int height) {
+  const HWND hDlg = WindowOf(dialog);
+  if (!hDlg) return;
+  user::Resize(hDlg, std::max(width, static_cast<int>(hDlg->minimumSize.cx)),
+               std::max(height, static_cast<int>(hDlg->minimumSize.cy)));
 }
 
 KESTRUM_WEB_EXPORT("wnd_close") void WndClose(std::uintptr_t dialog) {

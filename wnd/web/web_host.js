@@ -762,6 +762,7 @@ export class WebHost {
     if (!w) return;
     const { width, height } = w.rect;
     const fontPixels = (w.pointSize || 8) * 96 / 72;
+    this.sizeLayer(w);
     const available = Math.max(1, document.documentElement.clientWidth - PAGE_MARGIN);
     const narrow = this.oneColumnPage();
     w.oneColumn = null;
@@ -826,6 +827,25 @@ export class WebHost {
       w.scrollDue = false;
       this.scrollIntoView(w);
     }
+  }
+
+  // The calculator's own size in the layer: in one column as narrow as its
+  // rule lets it be, so that the chart, shown at the page's width, is drawn
+  // at nearly the size it shows and its text stays legible; in two, the
+  // size it opened at. Asked for once the present call into the module is
+  // done (a resize's controls move there).
+  sizeLayer(w) {
+    if (!w.main) return;
+    const wanted = this.oneColumnPage() ? 1 : w.rect.width;
+    if (w.layerWidth === wanted || w.layerWidthDue) return;
+    w.layerWidthDue = true;
+    queueMicrotask(() => {
+      w.layerWidthDue = false;
+      const now = this.oneColumnPage() ? 1 : w.rect.width;
+      if (w.layerWidth === now || !this.windows.has(w.handle)) return;
+      if (this.act("wnd_resize", w.handle, now, w.rect.height) === undefined && this.prompts > 0) return;
+      w.layerWidth = now;
+    });
   }
 
   // One taller than the window shows from its top.

@@ -219,7 +219,9 @@ export function oneColumn(items, template, width, tapHeight, measure, parts = tr
     column.part(items);
     return { placed, copies: [], pieces: [], height: column.y };
   }
-  const inTemplate = (i) => i.rect.x < template.width && i.rect.y < template.height;
+  // Wholly inside the template's area: the pane beside and below it may
+  // reach into its corner as the dialog narrows.
+  const inTemplate = (i) => right(i.rect) <= template.width && bottom(i.rect) <= template.height;
   const isGrid = (i) => i.role === "cell" || i.role === "rowheader" || i.role === "columnheader";
   const headings = items.filter((i) => i.role === "columnheader");
   const gridTop = headings.length ? Math.min(...headings.map((h) => h.rect.y)) : Infinity;
