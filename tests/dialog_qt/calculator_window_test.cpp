@@ -890,7 +890,7 @@ TEST_F(CalculatorWindowTest, AltWithAnUnderlinedLetterReachesItsControl) {
         checkedHorizon = IDC_CHART_HORIZON_10 + k;
       }
     }
-    enum class Then { Selected, Toggled, Chosen };
+    enum class Then { Selected, Toggled, Chosen, Focused };
     struct Case {
       Qt::Key key;
       int id;
@@ -912,6 +912,7 @@ TEST_F(CalculatorWindowTest, AltWithAnUnderlinedLetterReachesItsControl) {
         {Qt::Key_F, IDC_KEEP_PACE, Then::Chosen},
         {Qt::Key_S, IDC_HISTORY_1998, Then::Chosen},
         {Qt::Key_Y, checkedHorizon, Then::Chosen},
+        {Qt::Key_P, IDC_PATH_LIST, Then::Focused},
         {Qt::Key_U, IDC_USE_MARGIN, Then::Toggled},
     };
     for (const Case& c : cases) {
@@ -932,6 +933,8 @@ TEST_F(CalculatorWindowTest, AltWithAnUnderlinedLetterReachesItsControl) {
           break;
         case Then::Chosen:
           EXPECT_TRUE(button->isChecked());
+          break;
+        case Then::Focused:
           break;
       }
     }

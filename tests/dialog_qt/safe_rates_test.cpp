@@ -116,5 +116,41 @@ TEST_F(SafeRatesWindowTest, TheSolversTableFollowsTheTargetAndItsButtonsSetThePl
   });
 }
 
+// The window's keys, as real Qt key presses: Alt+R opens it, Alt+A the
+// target with its text selected, Alt+3 the 30-year row's "Use rate", which
+// the key leaves unpressed and Space presses, Tab its "Use funds", Esc
+// closes it and the calculator goes on.
+TEST_F(SafeRatesWindowTest, ItsKeysReachTheTargetAndEachRow) {
+  Run([&] {
+    const std::string rateBefore = FieldText(dlg.GetSettings(), InputField::WithdrawalRate);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      ran = true;
+      QLineEdit* target = Active<QLineEdit>(IDC_SAFE_TARGET);
+      ASSERT_NE(target, nullptr);
+      // The keys go where the system's focus is, once the window is active.
+      ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), target);
+      EXPECT_EQ(target->selectedText(), QStringLiteral("100"));
+      QTest::keyClicks(target, "95");
+      ExpectTheSolversTable(95);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_3, Qt::AltModifier);
+      EXPECT_EQ(QApplication::focusWidget(), Active<QPushButton>(IDC_USE_RATE_30));
+      EXPECT_EQ(FieldText(dlg.GetSettings(), InputField::WithdrawalRate), rateBefore);
+      const std::string rate = Shown(IDC_SAFE_RATE_30);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+      EXPECT_EQ(FieldText(dlg.GetSettings(), InputField::WithdrawalRate), rate);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), Active<QPushButton>(IDC_USE_FUNDS_30));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(host.ActiveDialog(), dlg.m_hWnd);
+    EXPECT_NE(FieldText(dlg.GetSettings(), InputField::WithdrawalRate), rateBefore);
+  });
+}
+
 }  // namespace
 }  // namespace kestrum::testing

@@ -49,6 +49,7 @@ IDC_CHART_HORIZON_10, IDC_CHART_HORIZON_50 = 1101, 1105
 IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1121, 1122, 1123
 IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_SAFE_RATES = 1130, 1131, 1132
 IDC_SAFE_TARGET, IDC_SAFE_RATE_10, IDC_USE_FUNDS_10, IDC_SAFE_CLOSE = 1200, 1220, 1240, 1250
+IDC_USE_RATE_10 = 1230
 # A history of the user's own: the rows after 1997 that the built-in 1871-2026
 # history adds, as a file.
 HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
@@ -463,6 +464,39 @@ class PageTest(unittest.TestCase):
         self.browser.keys(KEY_ALT, "5")
         self.assertEqual(self.focused(), IDC_PRICE_HIGH)
         self.assertTrue(checked(IDC_PRICE_HIGH))
+        # The path list, by its label's key.
+        self.browser.keys(KEY_ALT, "p")
+        self.assertEqual(self.focused(), IDC_PATH_LIST)
+
+    def test_the_safe_rates_keys(self):
+        # Alt+R opens it, the focus in its target; Alt+A the target, its
+        # text selected; Alt+3 the 30-year row's "Use rate", unpressed until
+        # Space; Tab its "Use funds"; Esc closes it.
+        self.open()
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        rate_before = self.value(IDC_WITHDRAWAL_RATE)
+        self.browser.keys(KEY_ALT, "r")
+        self.browser.wait(f"return {visible}.length === 2")
+        # It opens with the focus in its target, as the layer puts it.
+        self.assertEqual(self.focused(), IDC_SAFE_TARGET)
+        self.browser.keys(KEY_ALT, "a")
+        self.assertEqual(self.focused(), IDC_SAFE_TARGET)
+        self.assertEqual(self.browser.run(
+            "const e = document.activeElement; return [e.selectionStart, e.selectionEnd]"), [0, 3])
+        self.browser.keys("9")
+        self.browser.keys("5")
+        self.assertEqual(self.value(IDC_SAFE_TARGET), "95")
+        self.browser.keys(KEY_ALT, "3")
+        self.assertEqual(self.focused(), IDC_USE_RATE_10 + 2)
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), rate_before)
+        rate = self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                control(IDC_SAFE_RATE_10 + 2))
+        self.browser.keys(" ")
+        self.assertEqual(self.value(IDC_WITHDRAWAL_RATE), rate)
+        self.browser.keys(KEY_TAB)
+        self.assertEqual(self.focused(), IDC_USE_FUNDS_10 + 2)
+        self.browser.keys(KEY_ESCAPE)
+        self.browser.wait(f"return {visible}.length === 1")
 
     def test_funds_then_expenses_in_digit_groups_give_that_plan(self):
         # A new user's first minutes: the funds, then the expenses, typed as

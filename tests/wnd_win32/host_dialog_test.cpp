@@ -1671,12 +1671,12 @@ TEST(Win32HostDialog, SaveImageWritesTheTypeChosenInTheDialog) {
   fs::remove_all(g_dir);
 }
 
-// The chart from the system's keyboard: Tab from the start-year box gives
-// the chart the focus; its WM_GETDLGCODE keeps the arrows, and Enter and
-// Esc while it has something to select or clear, from the dialog manager:
-// Right makes the first start year's line bold, Enter lists it and Esc
-// clears it, the dialog running on.
-TEST(Win32HostDialog, TheChartKeepsItsArrowsEnterAndEscFromTheDialogManager) {
+// The chart from the keyboard, the keys posted through the loop: Tab from
+// the start-year box gives the chart the focus; the layer's rule hands it
+// the arrows, and Enter and Esc while it has something to select or clear
+// (its WM_GETDLGCODE): Right makes the first start year's line bold, Enter
+// lists it and Esc clears it, the dialog running on.
+TEST(Win32HostDialog, TheChartTakesTheFocusItsArrowsMoveTheBoldLineEnterListsAndEscClears) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
   const auto pane = [&]() -> CChartPane& {

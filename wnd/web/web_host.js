@@ -189,10 +189,18 @@ export class WebHost {
         const w = this.windows.get(h);
         if (!w) return;
         w.box.hidden = !shown;
-        if (shown && w.kind === "dialog" && !w.main) w.box.focus({ preventScroll: true });
+        if (shown && w.kind === "dialog" && !w.main) {
+          // The control the layer gave the focus while the dialog was still
+          // hidden (its first field), where the browser could not put it;
+          // else the dialog itself.
+          const f = this.windows.get(this.layerFocus);
+          const control = f && f.dialog === h && (f.input || f.element);
+          (control || w.box).focus({ preventScroll: true });
+        }
         if (w.kind !== "dialog") this.layOutSoon(w.dialog);
       },
       set_focus: (h) => {
+        this.layerFocus = h;
         const w = this.windows.get(h);
         const target = w && (w.input || w.element);
         if (target && document.activeElement !== target) target.focus({ preventScroll: false });
