@@ -9,7 +9,7 @@ namespace kestrum::wnd {
 class CString {
  public:
   CString() = default;
-  CString(const char* psz) : m_text(psz ? psz : "") {}    // NOLINT: converts like the original
+  CString(const char* psz) : m_text(psz ? psz : "") {}    // NOLINT: literals convert
   CString(std::string text) : m_text(std::move(text)) {}  // NOLINT
   CString(std::string_view text) : m_text(text) {}        // NOLINT
 

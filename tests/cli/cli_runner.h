@@ -39,7 +39,7 @@ CliRun RunProgram(const std::string& program, const std::vector<std::string>& ar
 
 CliRun RunCli(const std::vector<std::string>& args);
 // kestrum-cli over the 1871-1998 history (--history 1998 first), whose
-// figures the tests of the specified grid and rates check; the program
+// figures the tests of the reference grid and rates check; the program
 // starts on 1871-2026.
 CliRun RunCli1998(const std::vector<std::string>& args);
 
