@@ -1786,6 +1786,37 @@ TEST(Win32HostDialog, TabAndShiftTabGoRoundInTheLayersOrder) {
   EXPECT_FALSE(cueHidden);
 }
 
+// A letter typed without Alt where the focus is on a box is no access key:
+// the system's dialog manager would take it for one ("a" to the expenses),
+// the layer's rule leaves it to the box, which does nothing with it. The
+// Tab after it goes on from the box.
+TEST(Win32HostDialog, ALetterWithoutAltOnABoxIsNoAccessKey) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  bool lockedBefore = false;
+  bool lockedAfter = true;
+  RunSteps(host, dlg,
+           {[&](::HWND) {
+              PressReal(VK_TAB);
+              return true;
+            },
+            [&](::HWND native) {
+              if (::GetFocus() != Control(native, IDC_LOCK_FUNDS)) return false;
+              lockedBefore = ::SendMessageA(::GetFocus(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+              PressReal('A');
+              PressReal(VK_TAB);
+              return true;
+            },
+            [&](::HWND native) {
+              if (::GetFocus() == Control(native, IDC_LOCK_FUNDS)) return false;
+              lockedAfter =
+                  ::SendMessageA(Control(native, IDC_LOCK_FUNDS), BM_GETCHECK, 0, 0) == BST_CHECKED;
+              EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), IDC_ANNUAL_EXPENSES);
+              return true;
+            }});
+  EXPECT_EQ(lockedAfter, lockedBefore);
+}
+
 // Alt with each letter the calculator's texts mark, on the system's
 // keyboard: the control it reaches takes the focus (a field with its whole
 // text selected), a box or a choice is clicked, a button pressed (a modal
