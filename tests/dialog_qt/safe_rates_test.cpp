@@ -116,10 +116,11 @@ TEST_F(SafeRatesWindowTest, TheSolversTableFollowsTheTargetAndItsButtonsSetThePl
   });
 }
 
-// The window's keys, as real Qt key presses: Alt+R opens it, Alt+A the
-// target with its text selected, Alt+3 the 30-year row's "Use rate", which
-// the key leaves unpressed and Space presses, Tab its "Use funds", Esc
-// closes it and the calculator goes on.
+// The window's keys, as real Qt key presses, over 1871-1998: Alt+R opens
+// it, Alt+A the target with its text selected (the table then the solver's
+// at 95%), Alt+3 the 30-year row's "Use rate", which the key leaves
+// unpressed and Space presses, Tab its "Use funds", Esc closes it and the
+// calculator goes on.
 TEST_F(SafeRatesWindowTest, ItsKeysReachTheTargetAndEachRow) {
   Run([&] {
     const std::string rateBefore = FieldText(dlg.GetSettings(), InputField::WithdrawalRate);

@@ -469,9 +469,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.focused(), IDC_PATH_LIST)
 
     def test_the_safe_rates_keys(self):
-        # Alt+R opens it, the focus in its target; Alt+A the target, its
-        # text selected; Alt+3 the 30-year row's "Use rate", unpressed until
-        # Space; Tab its "Use funds"; Esc closes it.
+        # Over 1871-2026, the page's history: Alt+R opens it, the focus in
+        # its target; Alt+A the target, its text selected; Alt+3 the 30-year
+        # row's "Use rate", unpressed until Space; Tab its "Use funds"; Esc
+        # closes it.
         self.open()
         visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
         rate_before = self.value(IDC_WITHDRAWAL_RATE)

@@ -1889,10 +1889,11 @@ TEST(Win32HostDialog, AltWithEachTextsLetterReachesItsControlAndPressesItsButton
   }
 }
 
-// The safe rates' keys on the system's keyboard: Alt+A the target, typed
-// over; Alt+3 the 30-year row's "Use rate", which the key leaves unpressed
-// and Space presses, putting its rate into the plan; Tab its "Use funds";
-// Esc closes the dialog and the calculator goes on.
+// The safe rates' keys on the system's keyboard, over the history the
+// calculator starts on (1871-2026): Alt+A the target, typed over; Alt+3
+// the 30-year row's "Use rate", which the key leaves unpressed and Space
+// presses, putting its rate into the plan; Tab its "Use funds"; Esc closes
+// the dialog and the calculator goes on.
 TEST(Win32HostDialog, TheSafeRatesKeys) {
   wnd::win32::CWin32WindowHost host;
   CLoggingDlg dlg;
