@@ -47,6 +47,7 @@ ON_MESSAGE(wnd::WM_LBUTTONDOWN, &CCalculatorDlg::OnLeftButtonDown)
 ON_MESSAGE(wnd::WM_CONTEXTMENU, &CCalculatorDlg::OnContextMenu)
 ON_MESSAGE(wnd::WM_COPY, &CCalculatorDlg::OnCopy)
 ON_MESSAGE(wnd::WM_SIZE, &CCalculatorDlg::OnSize)
+ON_MESSAGE(wnd::WM_DPICHANGED, &CCalculatorDlg::OnDpiChanged)
 END_MESSAGE_MAP()
 
 CCalculatorDlg::CCalculatorDlg(wnd::CWnd* pParent)

@@ -118,6 +118,11 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // beyond the opening size, the plan and the grid keep theirs; below it
   // the chart is narrower and the list shows fewer rows.
   wnd::LRESULT OnSize(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  // At another scale (user::ChangeDpi): the pane's controls where they
+  // stand at the new base units, and the window's sizes.
+  wnd::LRESULT OnDpiChanged(wnd::WPARAM wParam, wnd::LPARAM lParam);
+  // The sizes it opens at and may be made down to, at its base units.
+  void SetPaneSizes();
   // The path list's menu, at (x, y) of the dialog.
   void TrackPathMenu(int x, int y);
   void CopyPath();
@@ -210,6 +215,10 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   std::vector<PaneAnchor> m_paneAnchors;
   wnd::SIZE m_openingSize{0, 0};
   wnd::SIZE m_smallestSize{0, 0};
+  // The pane's controls as made, at these base units, for another scale.
+  wnd::SIZE m_paneMadeAt{0, 0};
+  std::vector<std::pair<wnd::HWND, wnd::RECT>> m_paneMade;
+  std::vector<PaneAnchor> m_paneAnchorsMade;
   std::string m_pathText;
   bool m_loadingPlan = false;
   unsigned m_programWrites = 0;  // a bit per InputField being written by WriteFieldText

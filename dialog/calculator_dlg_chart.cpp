@@ -145,15 +145,8 @@ void CCalculatorDlg::CreateChartPane() {
                       pixels(kHelpLeft, kPlanButtonsTop, kHelpRight, kPlanButtonsTop + 12), this,
                       wnd::ID_HELP);
 
-  wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
-  wnd::MapDialogRect(m_hWnd, &dialog);
-  MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, dialog.Width(), dialog.Height());
-  // It opens at the size that fits a small screen and grows from there, or
-  // shrinks where a screen holds less.
-  m_openingSize = {dialog.Width(), dialog.Height()};
-  const wnd::RECT less = pixels(0, 0, kNarrowing, kListBottom - kSmallestListBottom);
-  m_smallestSize = {m_openingSize.cx - less.Width(), m_openingSize.cy - less.Height()};
-  wnd::SetDialogMinimumSize(m_hWnd, m_smallestSize);
+  SetPaneSizes();
+  MoveWindow(m_hWnd->rect.left, m_hWnd->rect.top, m_openingSize.cx, m_openingSize.cy);
   // Each control where it stands as made, and in the three rows.
   const auto lowered = [&](const wnd::CWnd& control, int from, int to) {
     wnd::RECT r = control.m_hWnd->rect;
@@ -194,7 +187,44 @@ void CCalculatorDlg::CreateChartPane() {
     const auto& [control, place] = wide[i];
     m_paneAnchors.push_back({control->m_hWnd, place, i < std::size(narrow) ? narrow[i] : place});
   }
+  // As made, for another scale: every control after the template's.
+  m_paneMadeAt = wnd::GetDialogBaseUnits(m_hWnd);
+  m_paneAnchorsMade = m_paneAnchors;
+  m_paneMade.clear();
+  for (std::size_t i = m_hWnd->dialogTemplate->items.size(); i < m_hWnd->children.size(); ++i) {
+    m_paneMade.emplace_back(m_hWnd->children[i].get(), m_hWnd->children[i]->rect);
+  }
   ShowChartHorizon(kStartHorizon);
+}
+
+void CCalculatorDlg::SetPaneSizes() {
+  // It opens at the size that fits a small screen and grows from there, or
+  // shrinks where a screen holds less.
+  wnd::RECT dialog{0, 0, kDialogWidth, kDialogHeight};
+  wnd::MapDialogRect(m_hWnd, &dialog);
+  m_openingSize = {dialog.Width(), dialog.Height()};
+  wnd::RECT less{0, 0, kNarrowing, kListBottom - kSmallestListBottom};
+  wnd::MapDialogRect(m_hWnd, &less);
+  m_smallestSize = {m_openingSize.cx - less.Width(), m_openingSize.cy - less.Height()};
+  wnd::SetDialogMinimumSize(m_hWnd, m_smallestSize);
+}
+
+wnd::LRESULT CCalculatorDlg::OnDpiChanged(wnd::WPARAM, wnd::LPARAM) {
+  if (m_paneMade.empty()) return 0;
+  // The pane's controls and their places at the new scale, from where they
+  // were made; the WM_SIZE that follows lays them out for the window's size.
+  const wnd::SIZE base = wnd::GetDialogBaseUnits(m_hWnd);
+  for (const auto& [hWnd, rect] : m_paneMade) {
+    const wnd::RECT r = wnd::ScaleRect(rect, m_paneMadeAt, base);
+    wnd::MoveWindow(hWnd, r.left, r.top, r.Width(), r.Height());
+  }
+  m_paneAnchors = m_paneAnchorsMade;
+  for (PaneAnchor& a : m_paneAnchors) {
+    a.wide.rect = wnd::ScaleRect(a.wide.rect, m_paneMadeAt, base);
+    a.narrow.rect = wnd::ScaleRect(a.narrow.rect, m_paneMadeAt, base);
+  }
+  SetPaneSizes();
+  return 0;
 }
 
 wnd::LRESULT CCalculatorDlg::OnSize(wnd::WPARAM, wnd::LPARAM lParam) {

@@ -48,7 +48,7 @@ HWND CreateChildWindow(HWND hParent, WindowKind kind, const char* family, DWORD 
 
 BOOL MapDialogRect(HWND hDlg, RECT* lpRect) {
   if (!hDlg || !lpRect || !hDlg->dialogTemplate) return FALSE;
-  MapDialogRect(AfxGetWindowHost().GetDialogBaseUnits(hDlg->dialogTemplate->font), lpRect);
+  MapDialogRect(GetDialogBaseUnits(hDlg), lpRect);
   return TRUE;
 }
 

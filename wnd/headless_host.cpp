@@ -10,6 +10,10 @@ CHeadlessHost::~CHeadlessHost() { AfxSetWindowHost(m_previous); }
 
 SIZE CHeadlessHost::GetDialogBaseUnits(const res::DialogFontTemplate&) { return kBaseUnits; }
 
+SIZE CHeadlessHost::GetDialogBaseUnitsAt(const res::DialogFontTemplate&, int dpi) {
+  return {MulDiv(kBaseUnits.cx, dpi, 96), MulDiv(kBaseUnits.cy, dpi, 96)};
+}
+
 int CHeadlessHost::GetSystemMetrics(int nIndex) {
   return nIndex == SM_CXICON || nIndex == SM_CYICON ? kIconSize : 0;
 }

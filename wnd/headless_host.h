@@ -55,6 +55,8 @@ class CHeadlessHost : public CWindowHost {
   bool ModalLoopEnded() const { return m_loopEnded; }
 
   SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
+  // At other dots per inch, the font as much larger (at 96, kBaseUnits).
+  SIZE GetDialogBaseUnitsAt(const res::DialogFontTemplate& font, int dpi) override;
   int GetSystemMetrics(int nIndex) override;
   void OnDialogCreated(HWND hDlg) override;
   void OnWindowChanged(HWND hWnd, WindowChange change) override;

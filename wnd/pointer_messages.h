@@ -7,6 +7,9 @@
 namespace kestrum::wnd {
 
 inline constexpr UINT WM_SIZE = 0x0005;
+// The dialog shows at other dots per inch (LOWORD(wParam)); see
+// user::ChangeDpi.
+inline constexpr UINT WM_DPICHANGED = 0x02E0;
 inline constexpr UINT WM_CONTEXTMENU = 0x007B;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;

@@ -641,7 +641,7 @@ RECT GetTemplateArea(HWND hDlg) {
   RECT area{0, 0, hDlg ? hDlg->rect.Width() : 0, hDlg ? hDlg->rect.Height() : 0};
   if (hDlg && hDlg->dialogTemplate) {
     area = {0, 0, hDlg->dialogTemplate->cx, hDlg->dialogTemplate->cy};
-    MapDialogRect(g_host->GetDialogBaseUnits(hDlg->dialogTemplate->font), &area);
+    MapDialogRect(GetDialogBaseUnits(hDlg), &area);
   }
   return area;
 }
@@ -655,6 +655,18 @@ int MulDiv(int nNumber, int nNumerator, int nDenominator) {
   divisor = std::llabs(divisor);
   const long long quotient = (product + divisor / 2) / divisor;
   return static_cast<int>(negative ? -quotient : quotient);
+}
+
+SIZE GetDialogBaseUnits(HWND hDlg) {
+  if (!hDlg || !hDlg->dialogTemplate) return {0, 0};
+  const res::DialogFontTemplate& font = hDlg->dialogTemplate->font;
+  return hDlg->dpi > 0 ? g_host->GetDialogBaseUnitsAt(font, hDlg->dpi)
+                       : g_host->GetDialogBaseUnits(font);
+}
+
+RECT ScaleRect(const RECT& rect, SIZE from, SIZE to) {
+  return {MulDiv(rect.left, to.cx, from.cx), MulDiv(rect.top, to.cy, from.cy),
+          MulDiv(rect.right, to.cx, from.cx), MulDiv(rect.bottom, to.cy, from.cy)};
 }
 
 void MapDialogRect(SIZE baseUnits, RECT* lpRect) {
@@ -834,6 +846,24 @@ void Resize(HWND hDlg, int width, int height) {
   hDlg->rect.right = hDlg->rect.left + width;
   hDlg->rect.bottom = hDlg->rect.top + height;
   SendMessage(hDlg, WM_SIZE, 0, MAKELPARAM(width, height));
+}
+
+void ChangeDpi(HWND hDlg, int dpi) {
+  if (!hDlg || hDlg->kind != WindowKind::Dialog || !hDlg->dialogTemplate || dpi <= 0) return;
+  hDlg->dpi = dpi;
+  const SIZE baseUnits = GetDialogBaseUnits(hDlg);
+  const std::size_t made = hDlg->dialogTemplate->items.size();
+  for (std::size_t i = 0; i < made && i < hDlg->children.size(); ++i) {
+    Window& control = *hDlg->children[i];
+    RECT rect = control.dialogUnits;
+    MapDialogRect(baseUnits, &rect);
+    if (rect != control.rect) {
+      control.rect = rect;
+      Changed(&control, WindowChange::Geometry);
+    }
+  }
+  SendMessage(hDlg, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0);
+  SendMessage(hDlg, WM_SIZE, 0, MAKELPARAM(hDlg->rect.Width(), hDlg->rect.Height()));
 }
 
 bool Quit() {

@@ -64,7 +64,8 @@ class Window {
   HICON icons[2] = {nullptr, nullptr};  // ICON_SMALL, ICON_BIG
   const res::DialogTemplate* dialogTemplate = nullptr;  // dialogs only
   bool modal = true;                                    // dialogs: DoModal's
-  SIZE minimumSize{0, 0};              // dialogs with a thick frame: the smallest client size
+  SIZE minimumSize{0, 0};  // dialogs with a thick frame: the smallest client size
+  int dpi = 0;  // dialogs: the dots per inch laid out for, after a change; 0: the host's own
   std::unique_ptr<ListViewData> list;  // list views only
 
   Window* parent = nullptr;
@@ -115,6 +116,10 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon);
 int MulDiv(int nNumber, int nNumerator, int nDenominator);
 // Dialog units to pixels with the given base units.
 void MapDialogRect(SIZE baseUnits, RECT* lpRect);
+// The base units of the dialog's font at the dots per inch it shows at.
+SIZE GetDialogBaseUnits(HWND hDlg);
+// A rectangle laid out with one font's base units, for another's.
+RECT ScaleRect(const RECT& rect, SIZE from, SIZE to);
 
 // Looks up the program's resources by ID; null when there is none.
 HICON LoadIcon(int nIDResource);
@@ -182,6 +187,12 @@ void Close(HWND hDlg);
 // The person resized a dialog with a thick frame (WS_THICKFRAME) to this
 // client size: the dialog's WM_SIZE lays its controls out again.
 void Resize(HWND hDlg, int width, int height);
+// The dialog now shows at dpi dots per inch (moved to a monitor of
+// another scale; the host has given its controls the font at that size):
+// the template's controls are laid out again from their dialog units, the
+// dialog hears WM_DPICHANGED to lay out the controls of its own, then
+// WM_SIZE at its client size.
+void ChangeDpi(HWND hDlg, int dpi);
 // The platform's quit key (Ctrl+Q on Linux): the close box of the
 // program's main window. False when there is none.
 bool Quit();

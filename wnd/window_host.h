@@ -46,6 +46,11 @@ class CWindowHost {
   // across, the character height down. One dialog unit is a quarter of the
   // first and an eighth of the second.
   virtual SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) = 0;
+  // The same at the given dots per inch, for a dialog moved to a monitor
+  // of another scale; a host whose dialogs never change scale has one.
+  virtual SIZE GetDialogBaseUnitsAt(const res::DialogFontTemplate& font, int /*dpi*/) {
+    return GetDialogBaseUnits(font);
+  }
   virtual int GetSystemMetrics(int nIndex) = 0;
 
   // The dialog and all its controls exist; they are not yet shown.

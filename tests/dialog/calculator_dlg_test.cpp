@@ -767,6 +767,77 @@ TEST_F(CalculatorDialogTest, BelowItsOpeningSizeEveryControlKeepsItsOwnPlace) {
   });
 }
 
+// No two of the visible controls (and the file's choice, hidden until a
+// file is open) cover each other, and each lies inside the client area.
+void ExpectEveryControlInItsOwnPlace(wnd::HWND hDlg) {
+  std::vector<wnd::HWND> shown;
+  for (const auto& control : hDlg->children) {
+    if (control->IsVisible() || control->id == IDC_HISTORY_FILE) shown.push_back(control.get());
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const wnd::RECT& a = shown[i]->rect;
+    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= hDlg->rect.Width() &&
+                a.bottom <= hDlg->rect.Height())
+        << shown[i]->id << " \"" << shown[i]->text << "\" leaves the window";
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const wnd::RECT& b = shown[j]->rect;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << "\"" << shown[i]->text << "\" (" << shown[i]->id << ") covers \"" << shown[j]->text
+          << "\" (" << shown[j]->id << ")";
+    }
+  }
+}
+
+// Moved to a monitor of another scale: the template's controls stand where
+// their dialog units put them at the new font's base units, the pane's
+// own are as much larger, and so are the sizes it opens at and may be made
+// down to; laid out for the new size nothing covers anything, and back at
+// the first scale every control is where it was, to the pixel.
+TEST_F(CalculatorDialogTest, AtAnotherScaleEveryControlIsLaidOutAgain) {
+  WhileOpen([&](wnd::HWND hDlg) {
+    std::vector<wnd::RECT> before;
+    for (const auto& control : hDlg->children) before.push_back(control->rect);
+    const wnd::SIZE opening{hDlg->rect.Width(), hDlg->rect.Height()};
+    const wnd::SIZE smallest = hDlg->minimumSize;
+    const std::size_t made = hDlg->dialogTemplate->items.size();
+    for (const int dpi : {144, 192, 120}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi");
+      wnd::user::ChangeDpi(hDlg, dpi);
+      const wnd::SIZE base = wnd::GetDialogBaseUnits(hDlg);
+      ASSERT_EQ(base.cx, wnd::MulDiv(wnd::CHeadlessHost::kBaseUnits.cx, dpi, 96));
+      // As much larger as the font, which rounds: within two of its base
+      // units over the window's whole width.
+      const wnd::SIZE first = wnd::CHeadlessHost::kBaseUnits;
+      const auto across = [&](int n) { return wnd::MulDiv(n, base.cx, first.cx); };
+      const auto down = [&](int n) { return wnd::MulDiv(n, base.cy, first.cy); };
+      EXPECT_NEAR(hDlg->minimumSize.cx, across(smallest.cx), 2 * base.cx);
+      EXPECT_NEAR(hDlg->minimumSize.cy, down(smallest.cy), 2 * base.cy);
+      wnd::user::Resize(hDlg, across(opening.cx), down(opening.cy));
+      for (std::size_t i = 0; i < hDlg->children.size(); ++i) {
+        const wnd::Window& control = *hDlg->children[i];
+        if (i < made) {
+          wnd::RECT expected = control.dialogUnits;
+          wnd::MapDialogRect(base, &expected);
+          EXPECT_EQ(control.rect, expected) << control.id;
+        } else {
+          EXPECT_NEAR(control.rect.left, across(before[i].left), 2 * base.cx) << control.id;
+          EXPECT_NEAR(control.rect.top, down(before[i].top), 2 * base.cy) << control.id;
+        }
+      }
+      ExpectEveryControlInItsOwnPlace(hDlg);
+      wnd::user::Resize(hDlg, hDlg->minimumSize.cx, hDlg->minimumSize.cy);
+      ExpectEveryControlInItsOwnPlace(hDlg);
+    }
+    wnd::user::ChangeDpi(hDlg, 96);
+    wnd::user::Resize(hDlg, opening.cx, opening.cy);
+    for (std::size_t i = 0; i < hDlg->children.size(); ++i) {
+      EXPECT_EQ(hDlg->children[i]->rect, before[i]) << hDlg->children[i]->id;
+    }
+    EXPECT_EQ(hDlg->minimumSize.cx, smallest.cx);
+    EXPECT_EQ(hDlg->minimumSize.cy, smallest.cy);
+  });
+}
+
 struct EndCase {
   const char* name;
   void (*press)(wnd::HWND hDlg);

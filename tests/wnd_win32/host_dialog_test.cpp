@@ -2281,5 +2281,90 @@ TEST(Win32HostDialog, TheWholeWindowLiesInTheWorkAreaWithEveryTextWhole) {
   });
 }
 
+// A move to a monitor of another scale, as Windows announces it to a
+// window that is aware of each monitor's scale (Wine moves none between
+// monitors: the message is sent here): the window takes the rectangle
+// suggested, every control the dialog's font at the new size (the
+// template's, the chart pane's and the chart itself), the template's
+// controls stand at the new base units and the pane's as much larger, every
+// text whole; back at the first scale all is as it was.
+TEST(Win32HostDialog, AtAnotherMonitorsScaleTheFontsAndTheLayoutAreMadeAnew) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  WhileShown(host, dlg, [&](::HWND native) {
+    const auto fontHeight = [](::HWND window) {
+      ::LOGFONTW font = {};
+      ::GetObjectW(reinterpret_cast<::HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+      return font.lfHeight;
+    };
+    const auto rectOf = [&](int id) {
+      ::RECT r = {};
+      ::GetWindowRect(Control(native, id), &r);
+      ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&r), 2);
+      return r;
+    };
+    const res::DialogFontTemplate& font = dlg.m_hWnd->dialogTemplate->font;
+    const UINT first = ::GetDpiForWindow(native);
+    ::RECT opened = {};
+    ::GetWindowRect(native, &opened);
+    const ::RECT history = rectOf(IDC_OPEN_HISTORY);
+    const int ids[] = {IDC_INITIAL_FUNDS, IDC_RESULT_50_MIN, IDC_OPEN_HISTORY,
+                       IDC_REAL_DOLLARS,  IDC_CHART,         IDC_PATH_LIST};
+    // The system suggests a rectangle on the new monitor; this desktop's
+    // work area holds the suggestion.
+    ::MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor);
+    const ::RECT work = monitor.rcWork;
+    for (const UINT dpi : {first * 3 / 2, first * 5 / 4, first}) {
+      SCOPED_TRACE(std::to_string(dpi) + " dpi");
+      const ::RECT suggested = {
+          work.left, work.top,
+          work.left + std::min(::MulDiv(opened.right - opened.left, dpi, first),
+                               static_cast<int>(work.right - work.left)),
+          work.top + std::min(::MulDiv(opened.bottom - opened.top, dpi, first),
+                              static_cast<int>(work.bottom - work.top))};
+      ::SendMessageW(native, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<::LPARAM>(&suggested));
+      ::RECT now = {};
+      ::GetWindowRect(native, &now);
+      EXPECT_TRUE(::EqualRect(&now, &suggested))
+          << now.right - now.left << "x" << now.bottom - now.top;
+      const LONG height = -::MulDiv(font.pointSize, static_cast<int>(dpi), 72);
+      EXPECT_EQ(fontHeight(native), height) << "the dialog's own";
+      for (const int id : ids) EXPECT_EQ(fontHeight(Control(native, id)), height) << id;
+      const wnd::SIZE base = host.GetDialogBaseUnitsAt(font, static_cast<int>(dpi));
+      const wnd::SIZE firstBase = host.GetDialogBaseUnitsAt(font, static_cast<int>(first));
+      wnd::RECT cell = wnd::GetDlgItem(dlg.m_hWnd, IDC_RESULT_50_MIN)->dialogUnits;
+      wnd::MapDialogRect(base, &cell);
+      const ::RECT shownCell = rectOf(IDC_RESULT_50_MIN);
+      EXPECT_EQ((wnd::RECT{shownCell.left, shownCell.top, shownCell.right, shownCell.bottom}),
+                cell);
+      const ::RECT button = rectOf(IDC_OPEN_HISTORY);
+      EXPECT_NEAR(button.right - button.left,
+                  ::MulDiv(history.right - history.left, base.cx, firstBase.cx), 2);
+      for (const std::string& text : CutTexts(host, dlg.m_hWnd, native))
+        ADD_FAILURE() << "cut: " << text;
+      ::RECT client = {};
+      ::GetClientRect(native, &client);
+      for (::HWND child = ::GetWindow(native, GW_CHILD); child;
+           child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::RECT r = {};
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, native, reinterpret_cast<::POINT*>(&r), 2);
+        if (::IsWindowVisible(child)) {
+          EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right &&
+                      r.bottom <= client.bottom)
+              << ::GetDlgCtrlID(child) << " leaves the window";
+        }
+      }
+    }
+    const ::RECT back = rectOf(IDC_OPEN_HISTORY);
+    EXPECT_TRUE(::EqualRect(&back, &history));
+    ::PostMessageA(native, WM_COMMAND, IDCANCEL, 0);
+  });
+}
+
 }  // namespace
 }  // namespace kestrum

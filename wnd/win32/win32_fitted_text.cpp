@@ -172,6 +172,13 @@ void DrawFittedStatic(CWin32WindowHost::State& state, ::HWND native, ::HDC dc) {
   return ::CallWindowProcW(original, hWnd, message, wParam, lParam);
 }
 
+// The dots per inch a control's text is fitted for: its dialog's, once
+// that shows at another scale than the system's (WM_DPICHANGED).
+int DpiOf(HWND hWnd, ::HWND native) {
+  if (hWnd->parent && hWnd->parent->dpi > 0) return hWnd->parent->dpi;
+  return static_cast<int>(::GetDpiForWindow(native));
+}
+
 // The room beside a check box's or radio button's mark for its text: the
 // mark and the gap the system leaves after it, at the window's dpi.
 int ButtonTextRoom(::HWND native) {
@@ -187,7 +194,7 @@ void FitName(CWin32WindowHost::State& state, HWND hWnd, ::HWND native, TextFit& 
   const ::HFONT base = FontOf(native);
   CGdiTextMeasure measure(state, base, true);  // a name is never smaller
   const TextFit fit = wnd::FitText(hWnd->text, ButtonTextRoom(native), PixelsOf(base), measure,
-                                   FitKind::Name, static_cast<int>(::GetDpiForWindow(native)));
+                                   FitKind::Name, DpiOf(hWnd, native));
   shown = fit;
   // A name's "&" is no mnemonic.
   std::wstring text;
@@ -265,9 +272,8 @@ void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   const int width = static_cast<int>(box.right) - (edit ? state.editMargins[native] : 0);
   CGdiTextMeasure measure(state, base);
   const std::string text = edit ? hWnd->text : ShownText(hWnd);
-  const TextFit fit =
-      wnd::FitText(text, width, PixelsOf(base), measure, edit ? FitKind::Edit : FitKind::Label,
-                   static_cast<int>(::GetDpiForWindow(native)));
+  const TextFit fit = wnd::FitText(text, width, PixelsOf(base), measure,
+                                   edit ? FitKind::Edit : FitKind::Label, DpiOf(hWnd, native));
   const bool changed = !(fit == it->second);
   it->second = fit;
   if (edit) {

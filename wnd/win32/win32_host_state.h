@@ -108,6 +108,10 @@ struct CWin32WindowHost::State {
   std::unordered_map<int, ::HICON> sixteenColourIcons;
   // A custom control's font, as WM_SETFONT gives it.
   std::unordered_map<::HWND, ::HFONT> customFonts;
+  // A dialog's font once it shows at other dots per inch than it was made
+  // at (WM_DPICHANGED), and every such font made, kept to the end.
+  std::unordered_map<::HWND, ::HFONT> scaledFonts;
+  std::map<std::pair<std::string, int>, ::HFONT> fontsAtDpi;
 
   State() = default;
   State(const State&) = delete;

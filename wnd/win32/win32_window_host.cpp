@@ -55,6 +55,7 @@ CWin32WindowHost::State::~State() {
   for (const auto& [key, font] : fonts) {
     if (font != key.first) ::DeleteObject(font);
   }
+  for (const auto& [key, font] : fontsAtDpi) ::DeleteObject(font);
   for (const auto& [id, icon] : sixteenColourIcons) {
     if (icon) ::DestroyIcon(icon);
   }
@@ -118,6 +119,15 @@ CWin32WindowHost::State::SystemPaint* CWin32WindowHost::State::SystemPaintOf(::H
 }
 
 namespace {
+
+::HFONT DialogFontAt(const res::DialogFontTemplate& font, int dpi) {
+  // The template's points at the given dots per inch, as the dialog
+  // manager makes its font.
+  return ::CreateFontW(-::MulDiv(font.pointSize, dpi, 72), 0, 0, 0, font.weight, font.italic, FALSE,
+                       FALSE, static_cast<DWORD>(font.charSet), OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       FromUtf8(font.typeface).c_str());
+}
 
 class Mirroring {
  public:
@@ -397,6 +407,38 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       user::LeftButtonDown(layerDlg, static_cast<short>(LOWORD(lParam)),
                            static_cast<short>(HIWORD(lParam)));
       return TRUE;
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another scale (per-monitor awareness): the
+      // dialog's font at the new size for every control, the layer's
+      // layout at its base units, then the rectangle the system suggests.
+      if (!layerDlg || !layerDlg->dialogTemplate) return FALSE;
+      const int dpi = LOWORD(wParam);
+      const res::DialogFontTemplate& templateFont = layerDlg->dialogTemplate->font;
+      const auto key = std::make_pair(std::string(templateFont.typeface), dpi);
+      ::HFONT& font = state->fontsAtDpi[key];
+      if (!font) font = DialogFontAt(templateFont, dpi);
+      state->scaledFonts[hDlg] = font;
+      for (::HWND child = ::GetWindow(hDlg, GW_CHILD); child;
+           child = ::GetWindow(child, GW_HWNDNEXT)) {
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<::WPARAM>(font), FALSE);
+      }
+      user::ChangeDpi(layerDlg, dpi);
+      const auto* suggested = reinterpret_cast<const ::RECT*>(lParam);
+      if (suggested) {
+        ::SetWindowPos(hDlg, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      ::InvalidateRect(hDlg, nullptr, TRUE);
+      return TRUE;
+    }
+    case WM_GETFONT: {
+      // The font at the scale it shows at, once that has changed.
+      const auto it = state->scaledFonts.find(hDlg);
+      if (it == state->scaledFonts.end()) return FALSE;
+      ::SetWindowLongPtrW(hDlg, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(it->second));
+      return TRUE;
+    }
     case WM_GETMINMAXINFO:
       // A dialog the person resizes goes no smaller than its smallest size.
       if (layerDlg && layerDlg->minimumSize.cx > 0) {
@@ -759,14 +801,17 @@ std::optional<TextFit> CWin32WindowHost::GetTextFit(HWND hWnd) const {
 }
 
 SIZE CWin32WindowHost::GetDialogBaseUnits(const res::DialogFontTemplate& font) {
+  const ::HDC dc = ::GetDC(nullptr);
+  const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
+  ::ReleaseDC(nullptr, dc);
+  return GetDialogBaseUnitsAt(font, dpi);
+}
+
+SIZE CWin32WindowHost::GetDialogBaseUnitsAt(const res::DialogFontTemplate& font, int dpi) {
   // As the dialog manager measures its font: the average width of the
   // letters, rounded, and the font's height.
   const ::HDC dc = ::GetDC(nullptr);
-  const int height = -::MulDiv(font.pointSize, ::GetDeviceCaps(dc, LOGPIXELSY), 72);
-  const ::HFONT hFont =
-      ::CreateFontW(height, 0, 0, 0, font.weight, font.italic, FALSE, FALSE,
-                    static_cast<DWORD>(font.charSet), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH, FromUtf8(font.typeface).c_str());
+  const ::HFONT hFont = DialogFontAt(font, dpi);
   const ::HGDIOBJ previous = ::SelectObject(dc, hFont);
   static constexpr wchar_t kLetters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   ::SIZE extent = {};
@@ -792,6 +837,16 @@ void CWin32WindowHost::OnDialogCreated(HWND hDlg) {
         Module(), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), owner, DialogProc, 0);
   }
   if (!native) return;
+  // At another scale the layer lays the dialog out itself (WM_DPICHANGED):
+  // the system's own scaling of a dialog's template, where it has one
+  // (Windows 10 1703 on; not Wine), is turned off.
+  if (const FARPROC set =
+          ::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "SetDialogDpiChangeBehavior")) {
+    using SetBehavior =
+        BOOL(WINAPI*)(::HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    reinterpret_cast<SetBehavior>(reinterpret_cast<void*>(set))(native, DDC_DISABLE_ALL,
+                                                                DDC_DISABLE_ALL);
+  }
   m_state->dialogs.push_back({hDlg, native, nullptr, false, false});
   m_state->native[hDlg] = native;
   m_state->layer[native] = hDlg;
@@ -1021,6 +1076,7 @@ void CWin32WindowHost::OnDialogDestroyed(HWND hDlg) {
   }
   m_state->layer.erase(native);
   m_state->native.erase(hDlg);
+  m_state->scaledFonts.erase(native);
   std::erase_if(m_state->dialogs, [&](const State::Dialog& d) { return d.layer == hDlg; });
   Mirroring destroying(m_state->mirroring);
   ::DestroyWindow(native);

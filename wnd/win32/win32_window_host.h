@@ -39,6 +39,7 @@ class CWin32WindowHost final : public CWindowHost {
   std::optional<TextFit> GetTextFit(HWND hWnd) const;
 
   SIZE GetDialogBaseUnits(const res::DialogFontTemplate& font) override;
+  SIZE GetDialogBaseUnitsAt(const res::DialogFontTemplate& font, int dpi) override;
   int GetSystemMetrics(int nIndex) override;
   void OnDialogCreated(HWND hDlg) override;
   void OnWindowChanged(HWND hWnd, WindowChange change) override;
