@@ -146,6 +146,7 @@ class CSwatchDlg : public CCalculatorDlg {
 #include <gdiplus.h>
 #include <oleacc.h>
 // After windows.h: the host's own, for the font its fitting draws in.
+#include "tests/windows/window_png.h"
 #include "wnd/win32/win32_host_state.h"
 #undef SendMessage
 #undef MessageBox
@@ -2188,9 +2189,9 @@ std::vector<std::string> CutTexts(wnd::win32::CWin32WindowHost& host, wnd::HWND 
     child = ::GetWindow(child, GW_HWNDNEXT);
     if (!shown || !::IsWindowVisible(shown)) continue;
     const std::string name = std::to_string(control->id) + " \"" + control->text + "\"";
-    if (const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get())) {
-      if (fit->shown == wnd::TextShown::Elided || fit->shown == wnd::TextShown::Scrolled)
-        cut.push_back(name);
+    const std::optional<wnd::TextFit> fit = host.GetTextFit(control.get());
+    if (fit && (fit->shown == wnd::TextShown::Elided || fit->shown == wnd::TextShown::Scrolled)) {
+      cut.push_back(name);
       continue;
     }
     ::RECT box = {};
@@ -2205,7 +2206,15 @@ std::vector<std::string> CutTexts(wnd::win32::CWin32WindowHost& host, wnd::HWND 
     };
     const std::wstring text = wnd::win32::FromUtf8(control->text);
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(shown, GWL_STYLE));
-    switch (control->kind) {
+    // An edit's text in its own font, within the room its margins leave;
+    // the rest of the fitted ones as the fitting rule reports them.
+    if (control->kind == wnd::WindowKind::Edit) {
+      ::RECT format = {};
+      ::SendMessageW(shown, EM_GETRECT, 0, reinterpret_cast<::LPARAM>(&format));
+      if (extent(text, DT_SINGLELINE | DT_NOPREFIX, 0).right > format.right - format.left)
+        cut.push_back(name);
+    }
+    switch (fit ? wnd::WindowKind::Dialog : control->kind) {
       case wnd::WindowKind::Static: {
         if (text.empty() || (style & SS_TYPEMASK) > SS_RIGHT) break;
         const ::RECT r = extent(text, DT_WORDBREAK, box.right);
@@ -2346,6 +2355,10 @@ TEST(Win32HostDialog, AtAnotherMonitorsScaleTheFontsAndTheLayoutAreMadeAnew) {
                   ::MulDiv(history.right - history.left, base.cx, firstBase.cx), 2);
       for (const std::string& text : CutTexts(host, dlg.m_hWnd, native))
         ADD_FAILURE() << "cut: " << text;
+      // To be looked at: the window as it shows after the change.
+      ::UpdateWindow(native);
+      ::RedrawWindow(native, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      SaveWindowPng(native, L"dpi-changed-to-" + std::to_wstring(dpi) + L".png");
       ::RECT client = {};
       ::GetClientRect(native, &client);
       for (::HWND child = ::GetWindow(native, GW_CHILD); child;

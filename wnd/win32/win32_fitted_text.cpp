@@ -234,19 +234,23 @@ bool HasFittedText(HWND hWnd, ::HWND native) {
   return IsFittedText(hWnd, static_cast<int>(MetricsOf(FontOf(native)).tmHeight));
 }
 
+void MeasureEditMargins(CWin32WindowHost::State& state, ::HWND native) {
+  // The margins around the text in the edit's own font: a smaller font's
+  // would change the width, and with it the fit.
+  ::RECT format = {};
+  ::SendMessageW(native, EM_GETRECT, 0, reinterpret_cast<::LPARAM>(&format));
+  ::RECT client = {};
+  ::GetClientRect(native, &client);
+  state.editMargins[native] = static_cast<int>(client.right - (format.right - format.left));
+}
+
 void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native) {
   const ::HFONT font = FontOf(native);
   if (hWnd->kind == WindowKind::Button) {
     // A name: the system draws the button's text, which is set to the
     // name as the fit shows it.
   } else if (hWnd->kind == WindowKind::Edit) {
-    // The margins around the text in the edit's own font: a smaller font's
-    // would change the width, and with it the fit.
-    ::RECT format = {};
-    ::SendMessageW(native, EM_GETRECT, 0, reinterpret_cast<::LPARAM>(&format));
-    ::RECT client = {};
-    ::GetClientRect(native, &client);
-    state.editMargins[native] = static_cast<int>(client.right - (format.right - format.left));
+    MeasureEditMargins(state, native);
   } else {
     ::SetPropW(native, kFittedProcProperty,
                reinterpret_cast<::HANDLE>(::SetWindowLongPtrW(

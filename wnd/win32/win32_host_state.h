@@ -145,6 +145,9 @@ std::string NativeText(::HWND hWnd);
 ::TEXTMETRICW MetricsOf(::HFONT font);
 bool HasFittedText(HWND hWnd, ::HWND native);
 void PrepareFittedText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
+// An edit's margins around its text in its own font, measured again once
+// that font is another.
+void MeasureEditMargins(CWin32WindowHost::State& state, ::HWND native);
 void FitText(CWin32WindowHost::State& state, HWND hWnd, ::HWND native);
 // The dialog's painting, as its controls' backgrounds, into a control's DC.
 void PaintParentBackground(::HWND child, ::HDC dc);

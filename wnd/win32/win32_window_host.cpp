@@ -409,8 +409,9 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       return TRUE;
     case WM_DPICHANGED: {
       // Moved to a monitor of another scale (per-monitor awareness): the
-      // dialog's font at the new size for every control, the layer's
-      // layout at its base units, then the rectangle the system suggests.
+      // layer's layout at the new base units, the dialog's font at the new
+      // size for every control, each text fitted again in it, then the
+      // rectangle the system suggests.
       if (!layerDlg || !layerDlg->dialogTemplate) return FALSE;
       const int dpi = LOWORD(wParam);
       const res::DialogFontTemplate& templateFont = layerDlg->dialogTemplate->font;
@@ -418,11 +419,27 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       ::HFONT& font = state->fontsAtDpi[key];
       if (!font) font = DialogFontAt(templateFont, dpi);
       state->scaledFonts[hDlg] = font;
-      for (::HWND child = ::GetWindow(hDlg, GW_CHILD); child;
-           child = ::GetWindow(child, GW_HWNDNEXT)) {
-        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<::WPARAM>(font), FALSE);
-      }
       user::ChangeDpi(layerDlg, dpi);
+      for (const auto& control : layerDlg->children) {
+        const ::HWND child = state->NativeOf(control.get());
+        if (!child) continue;
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<::WPARAM>(font), FALSE);
+        if (control->kind == WindowKind::Edit && state->editMargins.contains(child)) {
+          MeasureEditMargins(*state, child);
+        }
+        FitText(*state, control.get(), child);
+        if (control->kind == WindowKind::Edit) {
+          // A text the new font once overflowed is scrolled back into view,
+          // the selection kept.
+          DWORD start = 0;
+          DWORD end = 0;
+          ::SendMessageW(child, EM_GETSEL, reinterpret_cast<::WPARAM>(&start),
+                         reinterpret_cast<::LPARAM>(&end));
+          ::SendMessageW(child, EM_SETSEL, 0, 0);
+          ::SendMessageW(child, EM_SCROLLCARET, 0, 0);
+          ::SendMessageW(child, EM_SETSEL, start, end);
+        }
+      }
       const auto* suggested = reinterpret_cast<const ::RECT*>(lParam);
       if (suggested) {
         ::SetWindowPos(hDlg, nullptr, suggested->left, suggested->top,
