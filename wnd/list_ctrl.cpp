@@ -24,6 +24,11 @@ void ItemsChanged(HWND hWnd) {
   AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Items);
 }
 
+// The selected row is shown as the host shows the rest of the list.
+void SelectionChanged(HWND hWnd) {
+  AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Selection);
+}
+
 bool ValidColumn(const ListViewData& list, int nCol) {
   return nCol >= 0 && nCol < static_cast<int>(list.columns.size());
 }
@@ -102,6 +107,8 @@ int CListCtrl::InsertItem(int nItem, const char* lpszItem) {
   std::vector<std::string> row(list->columns.size());
   row[0] = lpszItem ? lpszItem : "";
   list->rows.insert(list->rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+  // The selected row stays selected where it moved to.
+  if (list->selected >= static_cast<int>(at)) ++list->selected;
   ItemsChanged(m_hWnd);
   return static_cast<int>(at);
 }
@@ -126,12 +133,44 @@ int CListCtrl::GetItemCount() const {
   return list ? static_cast<int>(list->rows.size()) : 0;
 }
 
+BOOL CListCtrl::DeleteItem(int nItem) {
+  ListViewData* list = ListOf(m_hWnd);
+  if (!list || nItem < 0 || nItem >= static_cast<int>(list->rows.size())) return FALSE;
+  list->rows.erase(list->rows.begin() + nItem);
+  if (list->selected == nItem) {
+    list->selected = -1;
+  } else if (list->selected > nItem) {
+    --list->selected;
+  }
+  ItemsChanged(m_hWnd);
+  return TRUE;
+}
+
 BOOL CListCtrl::DeleteAllItems() {
   ListViewData* list = ListOf(m_hWnd);
   if (!list) return FALSE;
   if (list->rows.empty()) return TRUE;
   list->rows.clear();
+  list->selected = -1;
   ItemsChanged(m_hWnd);
+  return TRUE;
+}
+
+int CListCtrl::GetNextItem(int nItem, int nFlags) const {
+  const ListViewData* list = ListOf(m_hWnd);
+  if (!list || (nFlags & LVNI_SELECTED) == 0) return -1;
+  return list->selected > nItem ? list->selected : -1;
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask) {
+  ListViewData* list = ListOf(m_hWnd);
+  if (!list || nItem < 0 || nItem >= static_cast<int>(list->rows.size())) return FALSE;
+  if ((nMask & LVIS_SELECTED) == 0) return TRUE;
+  const int selected =
+      (nState & LVIS_SELECTED) != 0 ? nItem : (list->selected == nItem ? -1 : list->selected);
+  if (selected == list->selected) return TRUE;
+  list->selected = selected;
+  SelectionChanged(m_hWnd);
   return TRUE;
 }
 

@@ -23,6 +23,15 @@ inline constexpr DWORD LVS_REPORT = 0x0001;
 inline constexpr DWORD LVS_SINGLESEL = 0x0004;
 inline constexpr DWORD LVS_NOSORTHEADER = 0x8000;
 
+// GetNextItem's flag and SetItemState's state: the row is selected.
+inline constexpr int LVNI_SELECTED = 0x0002;
+inline constexpr UINT LVIS_SELECTED = 0x0002;
+
+// What a list view tells its parent when the person's click or key has
+// changed its selection, as WM_COMMAND's notification code (the layer
+// sends its controls' news so; ON_CONTROL takes it).
+inline constexpr UINT LVN_ITEMCHANGED = 0x0101;
+
 // The window class CWnd::Create takes for a list view.
 inline constexpr char WC_LISTVIEW[] = "SysListView32";
 
@@ -46,7 +55,15 @@ class CListCtrl : public CWnd {
   BOOL SetItemText(int nItem, int nSubItem, const char* lpszText);
   std::string GetItemText(int nItem, int nSubItem) const;
   int GetItemCount() const;
+  BOOL DeleteItem(int nItem);
   BOOL DeleteAllItems();
+
+  // With LVNI_SELECTED, the first selected row after nItem (-1: from the
+  // start), or -1 when none is; the list holds at most one.
+  int GetNextItem(int nItem, int nFlags) const;
+  // Selects the row (LVIS_SELECTED in both) or clears it (the state 0): the
+  // program's own choice, which notifies no one.
+  BOOL SetItemState(int nItem, UINT nState, UINT nMask);
 
   // What the list shows while it has no rows.
   void SetEmptyText(const char* lpszText);

@@ -9,6 +9,7 @@
 #include "res/resource_data.h"
 #include "wnd/accessibility.h"
 #include "wnd/fitted_text.h"
+#include "wnd/list_ctrl.h"
 #include "wnd/pointer_messages.h"
 #include "wnd/win_app.h"
 #include "wnd/window_host.h"
@@ -317,6 +318,21 @@ LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_KEYDOWN: {
+      // Up and Down move the selection a row; from none, Down takes the
+      // first and Up the last.
+      const ListViewData& list = *hWnd->list;
+      const int rows = static_cast<int>(list.rows.size());
+      if (rows == 0 || (wParam != VK_UP && wParam != VK_DOWN)) return 0;
+      int row = list.selected;
+      if (row < 0) {
+        row = wParam == VK_DOWN ? 0 : rows - 1;
+      } else {
+        row = std::clamp(row + (wParam == VK_DOWN ? 1 : -1), 0, rows - 1);
+      }
+      user::SelectRow(hWnd, row);
+      return 0;
+    }
     case WM_CONTEXTMENU:
     case WM_COPY:
       // What its rows mean, and so what a copy of them holds, is the
@@ -394,6 +410,8 @@ bool TakesFocus(const Window& w) {
 // Whether the focused control keeps the key from the dialog manager, as
 // it answers WM_GETDLGCODE; it then has the key as WM_KEYDOWN.
 bool ControlKeepsKey(HWND hCtl, UINT vk) {
+  // A list view's Up and Down choose its row.
+  if (hCtl && hCtl->kind == WindowKind::ListView) return vk == VK_UP || vk == VK_DOWN;
   if (!hCtl || hCtl->kind != WindowKind::Custom) return false;
   const LRESULT code = SendMessage(hCtl, WM_GETDLGCODE, vk);
   const bool arrow = vk == VK_LEFT || vk == VK_UP || vk == VK_RIGHT || vk == VK_DOWN;
@@ -743,6 +761,17 @@ void EditText(HWND hEdit, std::string_view text) {
   ClampSelection(hEdit);
   Changed(hEdit, WindowChange::Text);
   if (hEdit->parent) NotifyParent(hEdit, EN_CHANGE);
+}
+
+void SelectRow(HWND hList, int row) {
+  if (!hList || hList->kind != WindowKind::ListView || !hList->IsEnabled()) return;
+  ListViewData& list = *hList->list;
+  if (row < 0 || row >= static_cast<int>(list.rows.size())) return;
+  SetFocus(hList);
+  if (list.selected == row) return;
+  list.selected = row;
+  Changed(hList, WindowChange::Selection);
+  if (hList->parent) NotifyParent(hList, LVN_ITEMCHANGED);
 }
 
 void Click(HWND hWnd) {

@@ -31,6 +31,7 @@ struct ListViewData {
   std::vector<ListViewColumn> columns;
   std::vector<std::vector<std::string>> rows;  // a text per column
   std::string emptyText;                       // shown while there is no row
+  int selected = -1;                           // the selected row, or none
   bool redraw = true;                          // WM_SETREDRAW
   bool changedWhileHidden = false;             // a change waits for redraw
 };
@@ -162,6 +163,10 @@ BOOL SetDialogMinimumSize(HWND hDlg, SIZE size);
 // these; tests call them directly. Each raises exactly the notifications a
 // Windows control raises for the same act.
 namespace user {
+// A click on a row of a list view: the focus, that row selected and,
+// when that changed the selection, one LVN_ITEMCHANGED to the parent. A
+// row outside the list does nothing.
+void SelectRow(HWND hList, int row);
 // The user's edit left this text in the edit control: one EN_CHANGE.
 void EditText(HWND hEdit, std::string_view text);
 // A click on a button: focus, the automatic check or radio state, BN_CLICKED.
@@ -175,7 +180,9 @@ void Focus(HWND hWnd);
 // group (a radio button reached is clicked; an edit keeps its arrows),
 // Enter presses the focused push button and otherwise ends the dialog with
 // IDOK, Esc ends it with IDCANCEL, except that neither ends the program's
-// main window (the application's m_pMainWnd), F1 sends the help command
+// main window (the application's m_pMainWnd), in a list view Up and Down
+// select the row above or below (the first when none is) as SelectRow
+// does, F1 sends the help command
 // ID_HELP, the menu key and Shift+F10 open the focused control's context
 // menu (WM_CONTEXTMENU at -1, -1; an edit's is its host's own). Moving the focus with a key shows
 // the focus cue and selects the whole text of an edit reached. Returns whether the key was the

@@ -1,6 +1,7 @@
 // The layer's list view: columns and rows kept as CListCtrl puts them, a
 // change between SetRedraw(FALSE) and SetRedraw(TRUE) shown to the host
-// once, and the list named by the label before it.
+// once, the list named by the label before it, and its one selected row,
+// chosen by a click or the arrows and told to the parent.
 #include "wnd/list_ctrl.h"
 
 #include <gtest/gtest.h>
@@ -31,10 +32,21 @@ class CListDlg : public CTestDlg {
  public:
   CStatic m_label;
   CListCtrl m_list;
+  CEdit m_edit;
+  std::vector<int> selections;  // the selected row at each LVN_ITEMCHANGED
+
+  BOOL OnCmdMsg(int nID, UINT nCode) override {
+    if (nID == 400 && nCode == LVN_ITEMCHANGED) {
+      selections.push_back(m_list.GetNextItem(-1, LVNI_SELECTED));
+      return TRUE;
+    }
+    return CTestDlg::OnCmdMsg(nID, nCode);
+  }
 
  protected:
   BOOL OnInitDialog() override {
     CTestDlg::OnInitDialog();
+    m_edit.Create("Edit", "", WS_VISIBLE | WS_TABSTOP, {10, 210, 200, 230}, this, 401);
     m_label.Create("Static", "Years", WS_VISIBLE, {10, 100, 60, 110}, this, IDC_STATIC);
     m_list.Create(WC_LISTVIEW, "", WS_VISIBLE | WS_TABSTOP | LVS_REPORT, {10, 112, 200, 200}, this,
                   400);
@@ -118,6 +130,49 @@ TEST(ListCtrl, IsNamedByTheLabelBeforeItAndTakesTheFocus) {
                 reinterpret_cast<WPARAM>(GetNextDlgTabItem(hDlg, nullptr, FALSE)), TRUE);
     user::PressKey(hDlg, VK_TAB, true);
     EXPECT_EQ(GetFocus(), dlg.m_list.m_hWnd);
+  });
+}
+
+TEST(ListCtrl, AClickOrAnArrowSelectsOneRowAndTellsTheParentOfEachChange) {
+  WhileOpen([](HWND hDlg, CListDlg& dlg, CCountingHost&) {
+    CListCtrl& list = dlg.m_list;
+    list.InsertColumn(0, "Year");
+    for (int r = 0; r < 3; ++r) list.InsertItem(r, std::to_string(1966 + r).c_str());
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
+    user::SelectRow(list.m_hWnd, 1);
+    EXPECT_EQ(GetFocus(), list.m_hWnd);
+    user::SelectRow(list.m_hWnd, 1);  // no change: no news
+    user::SelectRow(list.m_hWnd, 3);  // below the last row
+    EXPECT_EQ(dlg.selections, (std::vector<int>{1}));
+    // The arrows in the list move its row, and stop at either end.
+    EXPECT_TRUE(user::PressKey(hDlg, VK_DOWN));
+    EXPECT_TRUE(user::PressKey(hDlg, VK_DOWN));
+    EXPECT_TRUE(user::PressKey(hDlg, VK_UP));
+    EXPECT_TRUE(user::PressKey(hDlg, VK_UP));
+    EXPECT_TRUE(user::PressKey(hDlg, VK_UP));
+    EXPECT_EQ(dlg.selections, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(list.GetNextItem(0, LVNI_SELECTED), -1);  // none after the one selected
+    // In the edit the arrows are the caret's.
+    user::Focus(dlg.m_edit.m_hWnd);
+    EXPECT_FALSE(user::PressKey(hDlg, VK_DOWN));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    // The program's own choice tells no one; rows inserted before or
+    // deleted keep the same row selected, or none once it goes.
+    EXPECT_TRUE(list.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED));
+    list.InsertItem(0, "1965");
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetItemText(list.GetNextItem(-1, LVNI_SELECTED), 0), "1968");
+    EXPECT_TRUE(list.DeleteItem(2));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
+    EXPECT_EQ(dlg.selections.size(), 4u);
+    // From no row, Down takes the first and Up the last.
+    user::Focus(list.m_hWnd);
+    user::PressKey(hDlg, VK_UP);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    list.SetItemState(1, 0, LVIS_SELECTED);
+    user::PressKey(hDlg, VK_DOWN);
+    EXPECT_EQ(dlg.selections, (std::vector<int>{1, 2, 1, 0, 1, 0}));
   });
 }
 

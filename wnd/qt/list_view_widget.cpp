@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QSignalBlocker>
 
 #include "wnd/list_ctrl.h"
 #include "wnd/qt/qt_text.h"
@@ -29,9 +30,29 @@ CListViewWidget::CListViewWidget(HWND hWnd, QWidget* parent) : QTreeWidget(paren
   header()->setSectionResizeMode(QHeaderView::Fixed);
   header()->setSectionsClickable(false);
   ShowItems();
+  // The person's click; the layer's own choices are shown with the
+  // signals blocked.
+  QObject::connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+    const QList<QTreeWidgetItem*> chosen = selectedItems();
+    if (!chosen.isEmpty()) user::SelectRow(m_hWnd, indexOfTopLevelItem(chosen.front()));
+  });
+}
+
+void CListViewWidget::ShowSelection() {
+  const QSignalBlocker blocker(this);
+  const int row = m_hWnd->list->selected;
+  QTreeWidgetItem* item = row >= 0 ? topLevelItem(row) : nullptr;
+  if (!item) {
+    clearSelection();
+    return;
+  }
+  if (currentItem() != item) setCurrentItem(item);
+  if (!item->isSelected()) item->setSelected(true);
+  scrollToItem(item);
 }
 
 void CListViewWidget::ShowItems() {
+  const QSignalBlocker blocker(this);
   const ListViewData& list = *m_hWnd->list;
   const int columns = static_cast<int>(list.columns.size());
   setColumnCount(columns);
@@ -62,6 +83,7 @@ void CListViewWidget::ShowItems() {
     }
   }
   m_emptyText = ToQString(list.emptyText);
+  ShowSelection();
   viewport()->update();
 }
 

@@ -1,7 +1,8 @@
 // The widget of a list view: a QTreeWidget of one level, its header in
 // place as the rows scroll, each column as wide and aligned as the layer's
 // column says, and the list's empty text drawn in the middle while it has
-// no row.
+// no row. A click on a row selects it in the layer; the layer's selected
+// row is the one shown selected.
 #pragma once
 
 #include <QTreeWidget>
@@ -16,6 +17,8 @@ class CListViewWidget final : public QTreeWidget {
 
   // Shows the layer's columns, rows and empty text.
   void ShowItems();
+  // Shows the layer's selected row, or none.
+  void ShowSelection();
   QString EmptyText() const { return m_emptyText; }
 
  protected:

@@ -340,6 +340,10 @@ void CQtWindowHost::FitToBox(HWND hWnd, QWidget* widget) {
 }
 
 void CQtWindowHost::ShowSelection(HWND hWnd, QWidget* widget) {
+  if (auto* list = dynamic_cast<CListViewWidget*>(widget)) {
+    list->ShowSelection();
+    return;
+  }
   auto* edit = qobject_cast<QLineEdit*>(widget);
   if (!edit) return;
   const int start = hWnd->selStart;
