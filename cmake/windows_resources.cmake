@@ -446,9 +446,12 @@ function(kestrum_rc_write)
   set(kestrum_rc_without_manifest "${kestrum_rc}")
   kestrum_rc_manifest(kestrum_rc kestrum "${kestrum_rc_common_controls}")
 
+  # The templates' texts are UTF-8 ("…"), which windres would read in its
+  # default code page.
+  set(kestrum_rc_code_page "#pragma code_page(65001)\n")
   set(kestrum_rc_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum.rc)
   file(CONFIGURE OUTPUT ${kestrum_rc_file}
-       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc}" @ONLY)
+       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc_code_page}${kestrum_rc}" @ONLY)
   add_library(kestrum_win32_resources OBJECT ${kestrum_rc_file})
   add_library(kestrum::win32_resources ALIAS kestrum_win32_resources)
 
@@ -456,7 +459,7 @@ function(kestrum_rc_write)
   # default code page (1252 on a Western system) instead of UTF-8.
   set(kestrum_rc_without_manifest_file ${CMAKE_CURRENT_BINARY_DIR}/generated/kestrum-without-manifest.rc)
   file(CONFIGURE OUTPUT ${kestrum_rc_without_manifest_file}
-       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc_without_manifest}" @ONLY)
+       CONTENT "// Generated from the files in res/; edit those, not this one.\n${kestrum_rc_code_page}${kestrum_rc_without_manifest}" @ONLY)
   add_library(kestrum_win32_resources_without_manifest OBJECT ${kestrum_rc_without_manifest_file})
   add_library(kestrum::win32_resources_without_manifest ALIAS kestrum_win32_resources_without_manifest)
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "chart/chart_paths.h"
+#include "dialog/flows_dlg.h"
+#include "model/plan_flows.h"
 #include "model/result_column.h"
 #include "res/resource.h"
 #include "wnd/paint_dc.h"
@@ -29,6 +31,7 @@ ON_BN_CLICKED(IDC_REPAY_MARGIN, &CCalculatorDlg::OnRebalanceOption)
 ON_EN_CHANGE(IDC_EARLIEST_YEAR, &CCalculatorDlg::OnChangeEarliestYear)
 ON_BN_CLICKED(IDC_PRICE_HIGH, &CCalculatorDlg::OnPriceHigh)
 ON_BN_CLICKED(IDC_KEEP_PACE, &CCalculatorDlg::OnKeepPace)
+ON_BN_CLICKED(IDC_FLOWS, &CCalculatorDlg::OnIncomeAndSpending)
 ON_BN_CLICKED(IDC_CHART_HORIZON_10, &CCalculatorDlg::OnChartHorizon)
 ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 1, &CCalculatorDlg::OnChartHorizon)
 ON_BN_CLICKED(IDC_CHART_HORIZON_10 + 2, &CCalculatorDlg::OnChartHorizon)
@@ -73,6 +76,7 @@ void CCalculatorDlg::DoDataExchange(wnd::CDataExchange* pDX) {
   wnd::DDX_Control(pDX, IDC_INITIAL_FUNDS, m_editInitialFunds);
   wnd::DDX_Control(pDX, IDC_ANNUAL_EXPENSES, m_editAnnualExpenses);
   wnd::DDX_Control(pDX, IDC_BOND_YEARS, m_editBondYears);
+  wnd::DDX_Control(pDX, IDC_FLOWS_SUMMARY, m_labelFlowsSummary);
 }
 
 wnd::BOOL CCalculatorDlg::OnInitDialog() {
@@ -197,6 +201,11 @@ void CCalculatorDlg::RecalculateResults() {
   m_gridFigures = shown->grid;
   const char* dollars = GridDollarsLabel(m_chartPane.GetRealDollars() ? GridDollars::StartYear
                                                                       : GridDollars::FinalYear);
+  // Written only when it changes: every write is news to a screen reader.
+  const std::string summary = "Other income and spending: " + FlowsSummary(m_settings);
+  if (wnd::GetWindowText(m_labelFlowsSummary.m_hWnd) != summary) {
+    m_labelFlowsSummary.SetWindowText(summary.c_str());
+  }
   if (m_labelGridDollars.m_hWnd) {
     wnd::CString shownLine;
     m_labelGridDollars.GetWindowText(shownLine);
@@ -233,6 +242,17 @@ void CCalculatorDlg::LoadPlan(const Plan& plan) {
   m_radioPriceHigh.SetCheck(check(m_settings.m_sellAtHigh));
   m_radioKeepPace.SetCheck(check(!m_settings.m_sellAtHigh));
   RecalculateResults();
+}
+
+void CCalculatorDlg::SetOtherIncome(std::vector<Flow> flows, double feePercent) {
+  m_settings.m_flows = std::move(flows);
+  m_settings.m_feePercent = feePercent;
+  RecalculateResults();
+}
+
+void CCalculatorDlg::OnIncomeAndSpending() {
+  CFlowsDlg dlg(*this);
+  dlg.DoModal();
 }
 
 void CCalculatorDlg::SetResultText(std::int32_t id, const std::string& text) {

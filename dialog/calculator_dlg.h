@@ -50,6 +50,9 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // trigger their state, and the grid is recalculated once. The writes
   // change no value: the handlers do not read them.
   void LoadPlan(const Plan& plan);
+  // The plan's other income and spending and its fee, as the flows window
+  // changes them: the grid, the chart and the summary line follow at once.
+  void SetOtherIncome(std::vector<Flow> flows, double feePercent);
   // The plan with the Lock boxes, as "Save plan…" keeps it.
   PlanFile GetPlanFile() const;
   // Shows a plan file's plan and Locks at once: every field, box, Lock and
@@ -110,6 +113,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   void OnOpenPlan();
   void OnSavePlan();
   void OnSafeRates();
+  void OnIncomeAndSpending();
   wnd::LRESULT OnLeftButtonDown(wnd::WPARAM wParam, wnd::LPARAM lParam);
   wnd::LRESULT OnContextMenu(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // Ctrl+C in the path list.
@@ -190,6 +194,7 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   wnd::CEdit m_editInitialFunds;
   wnd::CEdit m_editAnnualExpenses;
   wnd::CEdit m_editBondYears;
+  wnd::CStatic m_labelFlowsSummary;
   CChartPane m_chartPane;
   wnd::CStatic m_labelChartYears;
   wnd::CButton m_radioChartHorizon[5];

@@ -28,13 +28,13 @@ constexpr int kDialogWidth = kPaneRight + 6;
 constexpr int kHistoryTop = 7;
 constexpr int kControlsTop = 20;
 constexpr int kChartTop = 33;
-constexpr int kChartBottom = 218;
+constexpr int kChartBottom = 238;
 constexpr int kListLeft = 7;
-constexpr int kListLabelTop = 226;
+constexpr int kListLabelTop = 246;
 constexpr int kListLabelRight = 328;  // Help and the plan's buttons stand right of it
-constexpr int kPlanButtonsTop = 222;
-constexpr int kListTop = 236;
-constexpr int kListBottom = 352;  // a header and ten rows in the dialog font
+constexpr int kPlanButtonsTop = 242;
+constexpr int kListTop = 256;
+constexpr int kListBottom = 372;  // a header and ten rows in the dialog font
 // "Help" on the list's label row, between the label and the plan's buttons.
 constexpr int kHelpLeft = kListLabelRight + 16;
 constexpr int kHelpRight = kHelpLeft + 42;
@@ -62,12 +62,12 @@ constexpr std::size_t kFigureChars = 12;
 constexpr std::size_t kMarginChars = 2;
 
 // The grid's columns as the template lays them out: column c's texts end
-// at x 104 + 48 c; its heading stands at y 108, its last row ends at 218.
+// at x 104 + 48 c; its heading stands at y 128, its last row ends at 238.
 constexpr int kGridFirstRight = 104;
 constexpr int kGridColumnPitch = 48;
-constexpr int kGridTop = 106;
+constexpr int kGridTop = 126;
 constexpr int kGridDollarsLeft = 191;  // under the sell signal's choices
-constexpr int kGridBottom = 220;
+constexpr int kGridBottom = 240;
 
 constexpr int kStartHorizon = 30;
 // The row labels start at x 25; the grid's menu answers from there on.

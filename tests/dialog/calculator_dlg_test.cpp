@@ -563,7 +563,8 @@ TEST_F(CalculatorDialogTest, ColumnsGoBlankWhenNoStartYearIsLeft) {
 
 // Tab follows the screen: the plan's fields and their Lock boxes top to
 // bottom, the options column with the sell signal's group as one stop (at
-// its checked choice), then the pane's: each radio group once, at its
+// its checked choice), the button of other income and spending under
+// them, then the pane's: each radio group once, at its
 // checked button, the box, the chart and the path list. The arrows move
 // within a group, checking as they go, and the group's stop moves with its
 // check.
@@ -595,7 +596,7 @@ TEST_F(CalculatorDialogTest, TabFollowsTheScreenThenThePanes) {
     EXPECT_EQ(Check(hDlg, IDC_PRICE_HIGH), wnd::BST_CHECKED);
     EXPECT_TRUE(dlg.GetSettings().m_sellAtHigh);
     // Into the horizons, then Right: the 40-year one, checked and charted.
-    for (int i = 0; i < 3; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
+    for (int i = 0; i < 4; ++i) wnd::user::PressKey(hDlg, wnd::VK_TAB);
     ASSERT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 2);
     wnd::user::PressKey(hDlg, wnd::VK_RIGHT);
     EXPECT_EQ(wnd::GetDlgCtrlID(wnd::GetFocus()), IDC_CHART_HORIZON_10 + 3);

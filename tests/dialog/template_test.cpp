@@ -1,5 +1,5 @@
 // The calculator's resources as the program reads them: the dialog
-// template's 88 controls, their families, tab stops and radio group, the
+// template's 90 controls, their families, tab stops and radio group, the
 // cells the grid writes, and the icon's two 16-colour images.
 #include <gtest/gtest.h>
 
@@ -26,15 +26,15 @@ TEST(Template, HoldsTheCalculatorsWindow) {
   EXPECT_EQ(t.id, 102);
   EXPECT_STREQ(t.caption, "kestrum");
   EXPECT_EQ(t.cx, 320);
-  EXPECT_EQ(t.cy, 225);
+  EXPECT_EQ(t.cy, 245);
   EXPECT_EQ(t.style, 0x90CC00C0u);  // with WS_THICKFRAME: it can be made larger
   EXPECT_EQ(t.style & (wnd::WS_MINIMIZEBOX | wnd::WS_MAXIMIZEBOX), 0u);
   EXPECT_STREQ(t.font.typeface, "MS Sans Serif");
   EXPECT_EQ(t.font.pointSize, 8);
-  ASSERT_EQ(t.items.size(), 88u);
+  ASSERT_EQ(t.items.size(), 90u);
 }
 
-TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
+TEST(Template, FamiliesCarryTheirStylesAndOneButtonOpensTheFlows) {
   const std::map<std::string, std::pair<res::WindowClass, std::uint32_t>> families = {
       {"label", {res::WindowClass::Static, 0x50020000}},
       {"centred-label", {res::WindowClass::Static, 0x50020200}},
@@ -43,6 +43,8 @@ TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
       {"first-radio", {res::WindowClass::Button, 0x50030009}},
       {"second-radio", {res::WindowClass::Button, 0x50000009}},
       {"result-cell", {res::WindowClass::Static, 0x50020002}},
+      {"push-button", {res::WindowClass::Button, 0x50010000}},
+      {"summary-line", {res::WindowClass::Static, 0x50020000}},
   };
   std::map<std::string, int> counts;
   for (const res::DialogItemTemplate& item : Calculator().items) {
@@ -51,7 +53,7 @@ TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
     ASSERT_NE(it, families.end()) << item.family;
     EXPECT_EQ(item.windowClass, it->second.first);
     EXPECT_EQ(item.style, it->second.second);
-    if (item.windowClass == res::WindowClass::Static && std::string(item.family) != "result-cell") {
+    if (std::string(item.family) == "label" || std::string(item.family) == "centred-label") {
       EXPECT_EQ(item.id, wnd::IDC_STATIC);
     }
     ++counts[item.family];
@@ -60,6 +62,8 @@ TEST(Template, FamiliesCarryTheirStylesAndNoPushButtonExists) {
   EXPECT_EQ(counts["check-box"], 6);
   EXPECT_EQ(counts["first-radio"] + counts["second-radio"], 2);
   EXPECT_EQ(counts["result-cell"], 50);
+  EXPECT_EQ(counts["push-button"], 1);
+  EXPECT_EQ(counts["summary-line"], 1);
 }
 
 // The tab stops stand in the order the screen reads: the left column top
@@ -75,7 +79,7 @@ TEST(Template, TabStopsFollowTheScreenAndTheRadiosFormOneGroup) {
             (std::vector<int>{IDC_INITIAL_FUNDS, IDC_LOCK_FUNDS, IDC_ANNUAL_EXPENSES,
                               IDC_LOCK_EXPENSES, IDC_WITHDRAWAL_RATE, IDC_LOCK_RATE, IDC_BOND_YEARS,
                               IDC_EARLIEST_YEAR, IDC_USE_MARGIN, IDC_MARGIN_PREMIUM,
-                              IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_PRICE_HIGH}));
+                              IDC_REPLENISH_BONDS, IDC_REPAY_MARGIN, IDC_PRICE_HIGH, IDC_FLOWS}));
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].id != IDC_PRICE_HIGH) continue;
     ASSERT_LT(i + 2, items.size());
@@ -104,7 +108,7 @@ TEST(Template, EveryGridCellIsARightAlignedStaticWithAPlaceholder) {
       ASSERT_NE(item, nullptr);
       // Cells of one column share their right edge, 104 + 48 per column.
       EXPECT_EQ(item->x + item->cx, 104 + 48 * k);
-      EXPECT_EQ(item->y, 120 + 10 * row);
+      EXPECT_EQ(item->y, 140 + 10 * row);
       if (row > 0) {
         std::ostringstream placeholder;
         placeholder << 10 * (k + 1) << " year " << rowWords[row];

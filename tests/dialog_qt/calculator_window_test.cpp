@@ -740,7 +740,7 @@ TEST_F(CalculatorWindowTest, TabFollowsTheScreenThenThePanes) {
     const int round = static_cast<int>(expected.size());
     EXPECT_EQ(tabs(round), expected);
     EXPECT_EQ(tabs(round, Qt::Key_Backtab), std::vector<int>(stops.rbegin(), stops.rend()));
-    tabs(15);
+    tabs(16);
     ASSERT_EQ(wnd::GetDlgCtrlID(host.WindowOf(QApplication::focusWidget())),
               IDC_CHART_HORIZON_10 + 2);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
@@ -899,7 +899,7 @@ TEST_F(CalculatorWindowTest, AltWithAnUnderlinedLetterReachesItsControl) {
     const Case cases[] = {
         {Qt::Key_W, IDC_WITHDRAWAL_RATE, Then::Selected},
         {Qt::Key_I, IDC_INITIAL_FUNDS, Then::Selected},
-        {Qt::Key_A, IDC_ANNUAL_EXPENSES, Then::Selected},
+        {Qt::Key_X, IDC_ANNUAL_EXPENSES, Then::Selected},
         {Qt::Key_N, IDC_BOND_YEARS, Then::Selected},
         {Qt::Key_E, IDC_EARLIEST_YEAR, Then::Selected},
         {Qt::Key_M, IDC_MARGIN_PREMIUM, Then::Selected},
