@@ -43,6 +43,11 @@ KESTRUM_WEB_EXPORT("wnd_click") void WndClick(std::uintptr_t window) {
   user::Click(WindowOf(window));
 }
 
+// A click on a row of a list view.
+KESTRUM_WEB_EXPORT("wnd_select_row") void WndSelectRow(std::uintptr_t list, int row) {
+  user::SelectRow(WindowOf(list), row);
+}
+
 KESTRUM_WEB_EXPORT("wnd_focus") void WndFocus(std::uintptr_t window) {
   user::Focus(WindowOf(window));
 }

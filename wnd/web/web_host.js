@@ -207,7 +207,11 @@ export class WebHost {
       },
       set_selection: (h, start, end) => {
         const w = this.windows.get(h);
-        if (w?.input?.setSelectionRange) w.input.setSelectionRange(start, end);
+        if (w?.table) {
+          this.showSelectedRow(w, start);
+        } else if (w?.input?.setSelectionRange) {
+          w.input.setSelectionRange(start, end);
+        }
       },
       set_focus_cue: (h, shown) => {
         const w = this.windows.get(h);
@@ -452,6 +456,11 @@ export class WebHost {
         Object.assign(w, { element: box, box, table, head, body, empty });
         if (d.style & WS_TABSTOP) box.tabIndex = 0;
         box.addEventListener("focus", () => { if (!this.inCall) this.act("wnd_focus", d.handle); });
+        // A click on a row selects it; the layer says which row shows so.
+        body.addEventListener("click", (event) => {
+          const row = event.target.closest("tr");
+          if (row && !this.inCall) this.act("wnd_select_row", d.handle, row.sectionRowIndex);
+        });
         break;
       }
       case "custom": {
@@ -938,6 +947,13 @@ export class WebHost {
     });
     w.empty.textContent = items.empty;
     w.empty.hidden = items.rows.length > 0;
+    this.showSelectedRow(w, items.selected);
+  }
+
+  // The list's one selected row (-1: none), marked and scrolled into view.
+  showSelectedRow(w, selected) {
+    [...w.body.rows].forEach((row, r) => row.classList.toggle("selected", r === selected));
+    w.body.rows[selected]?.scrollIntoView({ block: "nearest" });
   }
 
   setCheck(h, state) {

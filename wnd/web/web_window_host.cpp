@@ -239,7 +239,8 @@ void CWebWindowHost::ShowItems(HWND hWnd) {
     }
     json += "]";
   }
-  json += "], \"empty\": " + Quoted(list.emptyText) + "}";
+  json += "], \"empty\": " + Quoted(list.emptyText) +
+          ", \"selected\": " + std::to_string(list.selected) + "}";
   js::SetItems(HandleOf(hWnd), json.data(), static_cast<int>(json.size()));
 }
 
@@ -285,7 +286,12 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       js::SetFocus(h);
       break;
     case WindowChange::Selection:
-      js::SetSelection(h, hWnd->selStart, hWnd->selEnd);
+      // A list view's selected row, as its one row (-1: none).
+      if (hWnd->list) {
+        js::SetSelection(h, hWnd->list->selected, hWnd->list->selected);
+      } else {
+        js::SetSelection(h, hWnd->selStart, hWnd->selEnd);
+      }
       break;
     case WindowChange::UiState:
       js::SetFocusCue(h, FocusCueShown(hWnd));

@@ -164,6 +164,8 @@ void DrawButtonTextCue(CWin32WindowHost::State& state, ::HWND label, ::HDC dc, :
 // layer holds them.
 void PrepareListView(::HWND native);
 void ShowListItems(HWND hWnd, ::HWND native);
+// Selects the layer's selected row, and no other.
+void ShowListSelection(HWND hWnd, ::HWND native);
 
 // win32_accessibility.cpp: a button that the layer names otherwise than by
 // its own text tells screen readers the layer's name.

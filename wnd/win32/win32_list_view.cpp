@@ -92,8 +92,28 @@ void ShowListItems(HWND hWnd, ::HWND native) {
       }
     }
   }
+  ShowListSelection(hWnd, native);
   ::SendMessageW(native, WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(native, nullptr, TRUE);
+}
+
+void ShowListSelection(HWND hWnd, ::HWND native) {
+  if (!hWnd->list) return;
+  const int selected = hWnd->list->selected;
+  const int shown = static_cast<int>(
+      ::SendMessageW(native, LVM_GETNEXTITEM, static_cast<::WPARAM>(-1), LVNI_SELECTED));
+  if (shown == selected) return;
+  LVITEMW item = {};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  // Every row cleared (-1), then the one selected, which also takes the
+  // focus rectangle and comes into view.
+  ::SendMessageW(native, LVM_SETITEMSTATE, static_cast<::WPARAM>(-1),
+                 reinterpret_cast<::LPARAM>(&item));
+  if (selected < 0) return;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  ::SendMessageW(native, LVM_SETITEMSTATE, static_cast<::WPARAM>(selected),
+                 reinterpret_cast<::LPARAM>(&item));
+  ::SendMessageW(native, LVM_ENSUREVISIBLE, static_cast<::WPARAM>(selected), FALSE);
 }
 
 }  // namespace kestrum::wnd::win32

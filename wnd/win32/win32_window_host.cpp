@@ -365,6 +365,20 @@ INT_PTR CALLBACK DialogProc(::HWND hDlg, UINT message, ::WPARAM wParam, ::LPARAM
       }
       return FALSE;
     }
+    case WM_NOTIFY: {
+      // A row the person selected in a list view, by a click or a key: the
+      // layer's selection, which the system has shown already.
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (!layerDlg || state->mirroring || header->code != LVN_ITEMCHANGED) return FALSE;
+      const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+      const HWND list = state->LayerOf(header->hwndFrom);
+      if (list && (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
+          !(change->uOldState & LVIS_SELECTED)) {
+        Mirroring fromSystem(state->fromSystem);
+        user::SelectRow(list, change->iItem);
+      }
+      return FALSE;
+    }
     case WM_CTLCOLOREDIT: {
       // A refused text is drawn red; the rest as the system draws edits.
       const HWND edit = state->LayerOf(reinterpret_cast<::HWND>(lParam));
@@ -1026,6 +1040,11 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       }
       break;
     case WindowChange::Selection:
+      if (hWnd->kind == WindowKind::ListView) {
+        Mirroring showing(m_state->mirroring);
+        ShowListSelection(hWnd, native);
+        break;
+      }
       // The layer's dialog manager selects an edit's whole text as the
       // focus enters it.
       ::SendMessageW(native, EM_SETSEL, static_cast<::WPARAM>(hWnd->selStart),
@@ -1055,9 +1074,13 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
         }
       }
       break;
-    case WindowChange::Items:
+    case WindowChange::Items: {
+      // Rewriting the rows, and the layer's row selected again, raise
+      // the system's notifications of a change the layer has made.
+      Mirroring showing(m_state->mirroring);
       ShowListItems(hWnd, native);
       break;
+    }
     case WindowChange::Refusal:
       // Drawn again in its new colour (WM_CTLCOLOREDIT), with its new tip.
       ::InvalidateRect(native, nullptr, TRUE);
