@@ -7,6 +7,8 @@
 //   window_driver KESTRUM_EXE KESTRUM_CLI_EXE --path-list   the path list's checks alone
 //   window_driver KESTRUM_EXE --screenshot PNG [KEY...]   saves the window as
 //       it opens, or after the keys ("tab*12", "shift+tab", "alt+u", "right")
+//   window_driver KESTRUM_EXE --flows-screenshot FLOWS_PNG WINDOW_PNG
+//       saves the flows window with two items, and the calculator behind it
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -282,8 +284,11 @@ class Calculator {
   void ClickIn(HWND window, int id, double across = 0.5, double down = 0.5) const {
     RECT r = {};
     GetWindowRect(GetDlgItem(window, id), &r);
-    const int x = r.left + static_cast<int>((r.right - r.left) * across);
-    const int y = r.top + static_cast<int>((r.bottom - r.top) * down);
+    ClickAt(r.left + static_cast<int>((r.right - r.left) * across),
+            r.top + static_cast<int>((r.bottom - r.top) * down));
+  }
+  // A real click at the point of the screen.
+  void ClickAt(int x, int y) const {
     SetCursorPos(x, y);
     // A tooltip shown where the pointer was goes when it moves.
     Settle();
@@ -337,23 +342,17 @@ void SetClipboardText(HWND owner, const std::string& text) {
   CloseClipboard();
 }
 
-// The window's fields and all fifty grid cells against the model's run of
-// the same acts, over the history the window starts on (1871-2026).
-void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harness,
-                       const std::string& plan) {
-  for (const InputField field :
-       {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
-        InputField::BondYears, InputField::MarginPremium, InputField::EarliestYear}) {
-    CheckEqual(calc.Text(field), harness.Text(field),
-               plan + ": field " + std::to_string(FieldId(field)));
-  }
-  const kestrum::CalculatorSettings& settings = harness.Settings();
+// All fifty grid cells against the model's for the settings (both
+// rebalancing boxes as given), over the history the window starts on
+// (1871-2026).
+void CheckGridIs(const Calculator& calc, const kestrum::CalculatorSettings& settings,
+                 bool replenishBonds, bool repayMargin, const std::string& plan) {
   int wrongCells = 0;
   for (int h = 0; h < kestrum::kHorizonCount; ++h) {
-    const kestrum::ResultColumn column = kestrum::FormatResultColumn(
-        *kestrum::BuiltIn(kestrum::kStartingHistory), settings,
-        kestrum::kFirstHorizon + h * kestrum::kHorizonStep, harness.IsReplenishBondsChecked(),
-        harness.IsRepayMarginChecked(), kestrum::MoneyStyle::Grouped);
+    const kestrum::ResultColumn column =
+        kestrum::FormatResultColumn(*kestrum::BuiltIn(kestrum::kStartingHistory), settings,
+                                    kestrum::kFirstHorizon + h * kestrum::kHorizonStep,
+                                    replenishBonds, repayMargin, kestrum::MoneyStyle::Grouped);
     for (int row = 0; row < kestrum::kResultRowCount; ++row) {
       const int id = kestrum::kResultCellIds[h * kestrum::kResultRowCount + row];
       if (calc.Text(id) != column[static_cast<std::size_t>(row)] && ++wrongCells <= 3) {
@@ -363,6 +362,20 @@ void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harn
     }
   }
   Check(wrongCells == 0, plan + ": the fifty grid cells are the model's");
+}
+
+// The window's fields and all fifty grid cells against the model's run of
+// the same acts.
+void CheckShowsHarness(const Calculator& calc, const kestrum::FieldHarness& harness,
+                       const std::string& plan) {
+  for (const InputField field :
+       {InputField::InitialFunds, InputField::WithdrawalRate, InputField::AnnualExpenses,
+        InputField::BondYears, InputField::MarginPremium, InputField::EarliestYear}) {
+    CheckEqual(calc.Text(field), harness.Text(field),
+               plan + ": field " + std::to_string(FieldId(field)));
+  }
+  CheckGridIs(calc, harness.Settings(), harness.IsReplenishBondsChecked(),
+              harness.IsRepayMarginChecked(), plan);
 }
 
 void TypingIntoTheEmptiedFundsField(const std::string& exe) {
@@ -664,8 +677,8 @@ void TheKeyboardOpensTheMenus(const std::string& exe) {
             },
             3000),
         "its first item copies the results");
-  for (int i = 0; i < 14; ++i) calc.Key(VK_TAB);
-  Check(calc.FocusId() == 1103, "fourteen more reach the charted horizon, one stop for the five");
+  for (int i = 0; i < 15; ++i) calc.Key(VK_TAB);
+  Check(calc.FocusId() == 1103, "fifteen more reach the charted horizon, one stop for the five");
   EmptyTheClipboard(calc.Dialog());
   calc.Key(VK_APPS);
   Check(AMenuShows(), "the menu key on a horizon opens a menu");
@@ -689,7 +702,7 @@ void TabFollowsTheScreen(const std::string& exe) {
       stops.push_back(item.id == kestrum::IDC_PRICE_HIGH ? kestrum::IDC_KEEP_PACE : item.id);
     }
   }
-  Check(stops.size() == 13, "the template has thirteen tab stops");
+  Check(stops.size() == 14, "the template has fourteen tab stops");
   Check(stops.size() > 4 && stops[1] == kestrum::IDC_LOCK_FUNDS &&
             stops[2] == kestrum::IDC_ANNUAL_EXPENSES,
         "the funds' Lock, then the expenses below them");
@@ -1266,6 +1279,186 @@ void ThePathListOfAPlanWithFlows(const std::string& exe, const std::string& cli)
   Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
+constexpr int kFlowListId = 1330;  // the list of the flows window, IDC_FLOW_LIST
+
+// Replaces a field's text with real keys: a click into it, its text
+// selected, the text typed over it.
+void TypeOver(const Calculator& calc, HWND window, int id, const std::string& text) {
+  calc.ClickIn(window, id);
+  calc.Key(VK_END);
+  calc.Key(VK_HOME, true);
+  if (text.empty()) calc.Key(VK_DELETE);
+  for (const char c : text) calc.TypeChar(c);
+}
+
+// A real click on the list's first row, just under its header.
+void ClickFirstRow(const Calculator& calc, HWND list) {
+  RECT r = {};
+  GetWindowRect(list, &r);
+  RECT header = {};
+  const auto headerWindow = reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0));
+  GetWindowRect(headerWindow, &header);
+  calc.ClickAt(r.left + 30, header.bottom + 5);
+}
+
+int SelectedRow(HWND list) {
+  return static_cast<int>(
+      SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+// Opens "Income and spending..." and waits for its window.
+HWND OpenFlows(const Calculator& calc) {
+  calc.Click(kestrum::IDC_FLOWS);
+  const HWND flows = ShownPopup(calc);
+  Check(flows != nullptr, "\"Income and spending...\" opens its window");
+  return flows;
+}
+
+// The plan of a person retiring with a million, as the retiree plans give
+// it, typed into a fresh window: the fields and the harness alike.
+// The fields are reached with Tab, which selects their whole text.
+void TypeTheRetireesPlan(const Calculator& calc, kestrum::FieldHarness& harness) {
+  harness.StartUp();
+  TypeIntoSelectedField(calc, harness, InputField::InitialFunds, "1,000,000");
+  calc.Key(VK_TAB);
+  calc.Key(VK_TAB);
+  TypeIntoSelectedField(calc, harness, InputField::AnnualExpenses, "40,000");
+  Check(
+      harness.Settings().m_initialFunds == 1000000 && harness.Settings().m_annualExpenses == 40000,
+      "the retiree's plan typed");
+}
+
+const kestrum::fixtures::RetireePlan& Retiree(const std::string& name) {
+  static const std::vector<kestrum::fixtures::RetireePlan> plans =
+      kestrum::fixtures::RetireePlans();
+  for (const auto& plan : plans) {
+    if (plan.name == name) return plan;
+  }
+  return plans.front();
+}
+
+// The 30-year column's survival and median, as the retiree plans give them.
+void CheckRetireesFigures(const Calculator& calc, const std::string& name) {
+  const kestrum::fixtures::RetireePlan& plan = Retiree(name);
+  const int survival = kestrum::kResultCellIds[2 * kestrum::kResultRowCount];
+  const int median = kestrum::kResultCellIds[2 * kestrum::kResultRowCount + 5];
+  CheckEqual(calc.Text(survival), std::to_string(plan.survival30) + "%",
+             name + ": the 30-year survival");
+  CheckEqual(calc.Text(median), kestrum::MoneyText(static_cast<double>(plan.median30)),
+             name + ": the 30-year median");
+}
+
+// "Income and spending..." over 1871-2026: Social Security of 20000 from
+// year 8, typed and added, gives the retiree's figures and the model's
+// grid; a bad amount is refused and red and adds nothing; the row chosen
+// by a click and by the arrows fills the fields; Remove gives the plain
+// grid back; a fee of 0.5 gives its figures; the window opens again as it
+// was left.
+void IncomeAndSpendingThroughTheirWindow(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  kestrum::FieldHarness harness;
+  TypeTheRetireesPlan(calc, harness);
+  CheckRetireesFigures(calc, "NoFlows");
+  CheckEqual(calc.Text(kestrum::IDC_FLOWS_SUMMARY), "Other income and spending: none",
+             "the summary line without flows");
+  HWND flows = OpenFlows(calc);
+  if (!flows) return;
+  const HWND list = GetDlgItem(flows, kFlowListId);
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "20000");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FIRST_YEAR, "8");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  kestrum::CalculatorSettings settings = harness.Settings();
+  kestrum::Flow socialSecurity;
+  socialSecurity.amount = 20000;
+  socialSecurity.firstYear = 8;
+  settings.m_flows = {socialSecurity};
+  CheckRetireesFigures(calc, "SocialSecurityFromYear8");
+  CheckGridIs(calc, settings, true, true, "income 20000 from year 8");
+  CheckEqual(calc.Text(kestrum::IDC_FLOWS_SUMMARY), "Other income and spending: 1 item",
+             "the summary line with one flow");
+  CheckEqual(std::to_string(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), "1", "rows listed");
+
+  // A bad amount: red, and Add adds nothing.
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "20x");
+  Check(DrawsRed(GetDlgItem(flows, kestrum::IDC_FLOW_AMOUNT)), "the amount 20x is drawn red");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  CheckGridIs(calc, settings, true, true, "after 20x and Add");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "5000");
+  Check(!DrawsRed(GetDlgItem(flows, kestrum::IDC_FLOW_AMOUNT)), "the amount 5000 is not red");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FIRST_YEAR, "3");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  CheckEqual(std::to_string(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), "2", "rows listed");
+
+  // The first row by a click, the second by Down: each fills the fields.
+  ClickFirstRow(calc, list);
+  CheckEqual(std::to_string(SelectedRow(list)), "0", "the row clicked is selected");
+  CheckEqual(TextIn(flows, kestrum::IDC_FLOW_AMOUNT), "20000", "the first row's amount");
+  CheckEqual(TextIn(flows, kestrum::IDC_FLOW_FIRST_YEAR), "8", "the first row's first year");
+  calc.Key(VK_DOWN);
+  CheckEqual(std::to_string(SelectedRow(list)), "1", "Down selects the next row");
+  CheckEqual(TextIn(flows, kestrum::IDC_FLOW_AMOUNT), "5000", "the second row's amount");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_REMOVE);
+  ClickFirstRow(calc, list);
+  calc.ClickIn(flows, kestrum::IDC_FLOW_REMOVE);
+  CheckEqual(std::to_string(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)), "0", "rows left");
+  CheckShowsHarness(calc, harness, "both removed: the plain grid");
+
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FEE, "0.5");
+  CheckRetireesFigures(calc, "FeeOfHalfAPercent");
+  settings.m_flows.clear();
+  settings.m_feePercent = 0.5;
+  CheckGridIs(calc, settings, true, true, "fee 0.5");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "20000");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FIRST_YEAR, "8");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  calc.ClickIn(flows, kestrum::IDC_FLOWS_CLOSE);
+  Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+        "Close closes the window");
+  CheckEqual(calc.Text(kestrum::IDC_FLOWS_SUMMARY), "Other income and spending: 1 item, fee 0.50%",
+             "the summary line with a fee");
+  flows = OpenFlows(calc);
+  if (!flows) return;
+  CheckEqual(std::to_string(SendMessageA(GetDlgItem(flows, kFlowListId), LVM_GETITEMCOUNT, 0, 0)),
+             "1", "rows listed again");
+  CheckEqual(TextIn(flows, kestrum::IDC_FLOW_FEE), "0.5", "the fee again");
+  calc.ClickIn(flows, kestrum::IDC_FLOWS_CLOSE);
+  WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); });
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
+// The flows window with Social Security and a mortgage in it, saved as a
+// picture; the calculator behind it.
+int FlowsScreenshot(const std::string& exe, const std::wstring& path, const std::wstring& main) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return 1;
+  kestrum::FieldHarness harness;
+  TypeTheRetireesPlan(calc, harness);
+  const HWND flows = OpenFlows(calc);
+  if (!flows) return 1;
+  TypeOver(calc, flows, kestrum::IDC_FLOW_NAME, "Social Security");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "20000");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FIRST_YEAR, "8");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  calc.ClickIn(flows, kestrum::IDC_FLOW_SPENDING);
+  TypeOver(calc, flows, kestrum::IDC_FLOW_NAME, "Mortgage");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_AMOUNT, "15000");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FIRST_YEAR, "1");
+  TypeOver(calc, flows, kestrum::IDC_FLOW_LAST_YEAR, "12");
+  calc.ClickIn(flows, kestrum::IDC_FLOW_FIXED);
+  calc.ClickIn(flows, kestrum::IDC_FLOW_ADD);
+  TypeOver(calc, flows, kestrum::IDC_FLOW_FEE, "0.2");
+  ClickFirstRow(calc, GetDlgItem(flows, kFlowListId));
+  calc.Settle();
+  Sleep(300);
+  const bool saved = SaveWindowPng(flows, path) && SaveWindowPng(calc.Dialog(), main);
+  calc.ClickIn(flows, kestrum::IDC_FLOWS_CLOSE);
+  WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); });
+  calc.CloseWithAltF4();
+  return saved ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   const std::string exe = argc >= 2 ? argv[1] : "";
   if (argc >= 4 && std::string(argv[2]) == "--screenshot") {
@@ -1277,6 +1470,12 @@ int main(int argc, char** argv) {
     ThePathListOfAPlanWithFlows(exe, argv[2]);
     std::printf("%d failed\n", g_failures);
     return g_failures == 0 ? 0 : 1;
+  }
+  if (argc == 5 && std::string(argv[2]) == "--flows-screenshot") {
+    const std::string path = argv[3];
+    const std::string main = argv[4];
+    return FlowsScreenshot(exe, std::wstring(path.begin(), path.end()),
+                           std::wstring(main.begin(), main.end()));
   }
   if (argc != 3) {
     std::fprintf(stderr,
@@ -1300,6 +1499,7 @@ int main(int argc, char** argv) {
   PlanOptionsOpenThatPlan(exe);
   BadFlowsAndFeesEndWithoutAWindow(exe, cli);
   ThePathListOfAPlanWithFlows(exe, cli);
+  IncomeAndSpendingThroughTheirWindow(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
 }

@@ -29,7 +29,9 @@ class TemplateReader {
   std::uint16_t Word() { return Read<std::uint16_t>(); }
   std::uint32_t Dword() { return Read<std::uint32_t>(); }
   std::int16_t Short() { return Read<std::int16_t>(); }
-  // A name: 0 (none), 0xFFFF and an ordinal, or a UTF-16 text.
+  // A name: 0 (none), 0xFFFF and an ordinal, or a UTF-16 text, given
+  // back in UTF-8 as the layer's texts are (the templates hold no
+  // character beyond the first 65536).
   std::string NameOrOrdinal(int* ordinal = nullptr) {
     const std::uint16_t first = Word();
     if (first == 0xFFFF) {
@@ -37,7 +39,18 @@ class TemplateReader {
       return {};
     }
     std::string text;
-    for (std::uint16_t c = first; c != 0; c = Word()) text += static_cast<char>(c);
+    for (std::uint16_t c = first; c != 0; c = Word()) {
+      if (c < 0x80) {
+        text += static_cast<char>(c);
+      } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
     return text;
   }
   void AlignToDword(const unsigned char* base) {
