@@ -50,6 +50,10 @@ IDC_HISTORY_1998, IDC_HISTORY_2026, IDC_HISTORY_FILE, IDC_OPEN_HISTORY = 1120, 1
 IDC_OPEN_PLAN, IDC_SAVE_PLAN, IDC_SAFE_RATES = 1130, 1131, 1132
 IDC_SAFE_TARGET, IDC_SAFE_RATE_10, IDC_USE_FUNDS_10, IDC_SAFE_CLOSE = 1200, 1220, 1240, 1250
 IDC_USE_RATE_10 = 1230
+IDC_FLOWS, IDC_FLOWS_SUMMARY = 1064, 1065
+IDC_FLOW_INCOME, IDC_FLOW_SPENDING, IDC_FLOW_NAME, IDC_FLOW_AMOUNT = 1310, 1311, 1312, 1313
+IDC_FLOW_FIRST_YEAR, IDC_FLOW_LAST_YEAR, IDC_FLOW_FIXED = 1314, 1315, 1317
+IDC_FLOW_ADD, IDC_FLOW_REMOVE, IDC_FLOW_FEE, IDC_FLOWS_CLOSE, IDC_FLOW_LIST = 1320, 1322, 1323, 1324, 1330
 # A history of the user's own: the rows after 1997 that the built-in 1871-2026
 # history adds, as a file.
 HISTORY_FILE = os.path.realpath(os.path.join(os.path.dirname(__file__), "..", "..", "res",
@@ -399,8 +403,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(backs, stops[::-1])
         # The groups stand at their checked choices: the sell signal at
         # keep pace, the history at the built-in one, the chart at 30 years.
-        self.assertEqual([stops[12], stops[13], stops[15]],
-                         [IDC_KEEP_PACE, IDC_HISTORY_2026, IDC_CHART_HORIZON_50 - 2])
+        self.assertEqual([stops[12], stops[13], stops[14], stops[16]],
+                         [IDC_KEEP_PACE, IDC_FLOWS, IDC_HISTORY_2026, IDC_CHART_HORIZON_50 - 2])
         # The sell signal's group: Up checks the other choice.
         for _ in range(12):
             self.browser.keys(KEY_TAB)
@@ -1175,6 +1179,84 @@ class PageTest(unittest.TestCase):
         args = [a for name, value in query for a in ([f"--{name}", value] if value else
                                                        [f"--{name}"])]
         self.assertEqual(self.shown_grid(), cli_grid(*args))
+
+    def test_income_and_spending_through_their_window_give_kestrum_clis_grid(self):
+        # A person retiring with a million over 1871-2026.
+        base = ["--funds", "1000000", "--expenses", "40000"]
+        self.open("funds=1000000&expenses=40000")
+        self.assertEqual(self.shown_grid(), cli_grid(*base))
+        self.browser.click(control(IDC_FLOWS))
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        self.browser.wait(f"return {visible}.length === 2")
+
+        def type_over(control_id, text):
+            self.browser.run("document.querySelector(arguments[0]).select()", control(control_id))
+            self.browser.type(control(control_id), text)
+
+        rows = f"{control(IDC_FLOW_LIST)} tbody tr"
+
+        def selected():
+            return self.browser.run("return [...document.querySelectorAll(arguments[0])]"
+                                    ".findIndex(r => r.classList.contains('selected'))", rows)
+
+        type_over(IDC_FLOW_AMOUNT, "20000")
+        type_over(IDC_FLOW_FIRST_YEAR, "8")
+        self.browser.click(control(IDC_FLOW_ADD))
+        social_security = cli_grid(*base, "--income", "20000,8-")
+        self.assertEqual(self.shown_grid(), social_security)
+        # The reference figures of this plan: 30-year survival and median.
+        self.assertEqual([social_security[2][0], social_security[2][5]], ["100%", "$9,154,806"])
+        # A bad amount is red, says why and what is in use (each key counts:
+        # "20" was an amount), and adds nothing.
+        type_over(IDC_FLOW_AMOUNT, "20x")
+        refused = self.browser.run(
+            "const e = document.querySelector(arguments[0]);"
+            "return [getComputedStyle(e).color, e.title]", control(IDC_FLOW_AMOUNT))
+        self.assertEqual(refused[0], "rgb(192, 0, 0)")
+        self.assertTrue(refused[1].startswith("Not a number as a whole: Add and Change use $20\n"),
+                        refused[1])
+        self.browser.click(control(IDC_FLOW_ADD))
+        self.assertEqual(self.shown_grid(), social_security)
+        # A mortgage in years 1-12; the first row chosen by a click, the
+        # second by Down, each filling the fields.
+        self.browser.click(control(IDC_FLOW_SPENDING))
+        type_over(IDC_FLOW_AMOUNT, "15000")
+        type_over(IDC_FLOW_FIRST_YEAR, "1")
+        type_over(IDC_FLOW_LAST_YEAR, "12")
+        self.browser.click(control(IDC_FLOW_FIXED))
+        self.browser.click(control(IDC_FLOW_ADD))
+        self.assertEqual(self.shown_grid(), cli_grid(*base, "--income", "20000,8-",
+                                                     "--spending", "15000,1-12,fixed"))
+        self.browser.click(f"{rows}:first-child")
+        self.assertEqual(selected(), 0)
+        self.assertEqual(self.value(IDC_FLOW_AMOUNT), "20000")
+        self.browser.keys("\ue015")  # Down
+        self.assertEqual(selected(), 1)
+        self.assertEqual(self.value(IDC_FLOW_AMOUNT), "15000")
+        self.assertEqual(self.value(IDC_FLOW_LAST_YEAR), "12")
+        self.browser.screenshot(os.path.join(SHOTS, "page-flows.png"))
+        # Removed, both: the grid without them, exactly.
+        self.browser.click(control(IDC_FLOW_REMOVE))
+        self.browser.click(f"{rows}:first-child")
+        self.browser.click(control(IDC_FLOW_REMOVE))
+        self.assertEqual(self.browser.run("return document.querySelectorAll(arguments[0]).length",
+                                          rows), 0)
+        self.assertEqual(self.shown_grid(), cli_grid(*base))
+        # The fee, which counts as it is typed.
+        type_over(IDC_FLOW_FEE, "0.5")
+        fee = cli_grid(*base, "--fee", "0.5")
+        self.assertEqual(self.shown_grid(), fee)
+        self.assertEqual([fee[2][0], fee[2][5]], ["93%", "$4,798,373"])
+        self.browser.click(control(IDC_FLOWS_CLOSE))
+        self.browser.wait(f"return {visible}.length === 1")
+        self.assertEqual(self.browser.run("return document.querySelector(arguments[0]).textContent",
+                                          control(IDC_FLOWS_SUMMARY)),
+                         "Other income and spending: fee 0.50%")
+        self.browser.click(control(IDC_FLOWS))
+        self.browser.wait(f"return {visible}.length === 2")
+        self.assertEqual(self.value(IDC_FLOW_FEE), "0.5")
+        self.browser.click(control(IDC_FLOWS_CLOSE))
+        self.browser.wait(f"return {visible}.length === 1")
 
     def test_a_bad_value_in_the_address_is_left_out_and_said(self):
         self.open("funds=2,00&rate=4&frobnicate=1")
