@@ -2,9 +2,10 @@
 // window has painted, clicks one start year's line in the chart and rests
 // the pointer on it, as a person does to list its years, then saves a
 // picture of the window to the first file named on the command line. With
-// a second file it presses F1 and saves the help window there too. Then it
-// closes them. tools/screenshot runs it under Xvfb to make the README's
-// pictures.
+// a second file it presses F1 and saves the help window there too, and
+// with a third it opens "Income and spending…", adds Social Security and a
+// mortgage with a fee, and saves that window there. Then it closes them. tools/screenshot runs it
+// under Xvfb to make the README's pictures.
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@
 
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
+#include "dialog/flows_dlg.h"
+#include "res/resource.h"
 #include "wnd/dialog.h"
 #include "wnd/qt/qt_main.h"
 #include "wnd/qt/qt_window_host.h"
@@ -58,8 +61,10 @@ QPixmap Grab(QWidget* window) {
 
 class CScreenshots final : public QObject {
  public:
-  CScreenshots(QString windowPath, QString helpPath)
-      : m_windowPath(std::move(windowPath)), m_helpPath(std::move(helpPath)) {}
+  CScreenshots(QString windowPath, QString helpPath, QString flowsPath)
+      : m_windowPath(std::move(windowPath)),
+        m_helpPath(std::move(helpPath)),
+        m_flowsPath(std::move(flowsPath)) {}
   bool ok = false;
 
  protected:
@@ -115,8 +120,46 @@ class CScreenshots final : public QObject {
     QTimer::singleShot(500, window, [this, window, helpWidget] {
       const bool saved = Grab(helpWidget).save(m_helpPath, "PNG");
       helpWidget->close();
-      Finish(window, saved);
+      if (!saved || m_flowsPath.isEmpty()) return Finish(window, saved);
+      OpenTheFlows(window);
     });
+  }
+
+  // The flows window runs its own modal loop: it is filled in and saved
+  // from inside it, then closed, before the click that opened it returns.
+  void OpenTheFlows(QWidget* window) {
+    namespace wnd = kestrum::wnd;
+    auto& host = static_cast<wnd::qt::CQtWindowHost&>(wnd::AfxGetWindowHost());
+    const wnd::HWND calculator = host.WindowOf(window);
+    bool saved = false;
+    QTimer::singleShot(0, window, [&] {
+      const wnd::HWND flows = host.ActiveDialog();
+      if (!flows || flows == calculator) return;
+      const auto type = [&](int id, const char* text) {
+        wnd::user::EditText(wnd::GetDlgItem(flows, id), text);
+      };
+      const auto click = [&](int id) { wnd::user::Click(wnd::GetDlgItem(flows, id)); };
+      type(kestrum::IDC_FLOW_NAME, "Social Security");
+      type(kestrum::IDC_FLOW_AMOUNT, "20000");
+      type(kestrum::IDC_FLOW_FIRST_YEAR, "8");
+      click(kestrum::IDC_FLOW_ADD);
+      click(kestrum::IDC_FLOW_SPENDING);
+      type(kestrum::IDC_FLOW_NAME, "Mortgage");
+      type(kestrum::IDC_FLOW_AMOUNT, "15000");
+      type(kestrum::IDC_FLOW_FIRST_YEAR, "1");
+      type(kestrum::IDC_FLOW_LAST_YEAR, "12");
+      click(kestrum::IDC_FLOW_FIXED);
+      click(kestrum::IDC_FLOW_ADD);
+      type(kestrum::IDC_FLOW_FEE, "0.2");
+      wnd::user::SelectRow(wnd::GetDlgItem(flows, kestrum::IDC_FLOW_LIST), 0);
+      QWidget* flowsWidget = host.WidgetOf(flows);
+      QTimer::singleShot(500, flowsWidget, [&, flows, flowsWidget] {
+        saved = Grab(flowsWidget).save(m_flowsPath, "PNG");
+        wnd::user::Click(wnd::GetDlgItem(flows, kestrum::IDC_FLOWS_CLOSE));
+      });
+    });
+    wnd::user::Click(wnd::GetDlgItem(calculator, kestrum::IDC_FLOWS));
+    Finish(window, saved);
   }
 
   void Finish(QWidget* window, bool saved) {
@@ -126,18 +169,20 @@ class CScreenshots final : public QObject {
 
   QString m_windowPath;
   QString m_helpPath;
+  QString m_flowsPath;
   bool m_seen = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: kestrum-screenshot WINDOW.png [HELP.png]\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: kestrum-screenshot WINDOW.png [HELP.png [FLOWS.png]]\n");
     return 2;
   }
   CScreenshots screenshots(QString::fromLocal8Bit(argv[1]),
-                           argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString());
+                           argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString(),
+                           argc == 4 ? QString::fromLocal8Bit(argv[3]) : QString());
   int qtArgc = 1;
   kestrum::wnd::qt::AfxQtMain(qtArgc, argv,
                               [&](QApplication& app) { app.installEventFilter(&screenshots); });

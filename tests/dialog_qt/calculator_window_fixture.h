@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,6 +26,18 @@ namespace kestrum::testing {
 // underlines, the access key.
 inline QString WithoutAccessKey(const QString& text) {
   return QString::fromStdString(wnd::StripMnemonic(text.toStdString()));
+}
+
+// Whether the widget draws anything red, read from its pixels.
+inline bool DrawsRedText(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (c.red() > 150 && c.green() < 80 && c.blue() < 80) return true;
+    }
+  }
+  return false;
 }
 
 class CalculatorWindowFixture : public ::testing::Test {

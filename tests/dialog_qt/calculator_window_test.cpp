@@ -292,18 +292,6 @@ TEST_F(CalculatorWindowTest, InStartYearDollarsTheGridIsThatOfGridReal) {
   });
 }
 
-// Whether the widget draws anything red, read from its pixels.
-bool DrawsRedText(QWidget* widget) {
-  const QImage image = widget->grab().toImage();
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (c.red() > 150 && c.green() < 80 && c.blue() < 80) return true;
-    }
-  }
-  return false;
-}
-
 // A refused text stays as typed, drawn red, and its tooltip says which
 // value the results are for, until an accepted text replaces it.
 TEST_F(CalculatorWindowTest, ARefusedTextIsRedAndItsTooltipSaysWhatIsInUse) {
