@@ -44,11 +44,12 @@ constexpr int kDialogHeight = kListBottom + 7;
 // stand on a row of their own under the years and the chart below them, so
 // that the rows above it keep their texts whole. The chart goes no
 // narrower than the pane less kNarrowing, the path list no shorter than a
-// header and four rows.
+// header and three rows: so the whole window still fits a 1366x768 screen
+// at 150% below the row of income and spending.
 constexpr int kNarrowRowTop = 33;
 constexpr int kNarrowChartTop = 47;
 constexpr int kNarrowing = 70;
-constexpr int kSmallestListBottom = kListTop + 52;
+constexpr int kSmallestListBottom = kListTop + 42;
 // The list's columns: the year and the signal, then the figures sharing
 // the rest, less room for a vertical scroll bar, each in proportion to
 // its longest text (its heading, or a figure of kFigureChars characters,
