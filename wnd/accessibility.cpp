@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "wnd/access_keys.h"
 #include "wnd/window.h"
 #include "wnd/window_host.h"
 
@@ -14,7 +15,12 @@ namespace {
 // dialog units: the template leaves a unit or two between them.
 constexpr int kBesideGap = 4;
 
-bool IsLabel(const Window& w) { return w.kind == WindowKind::Static && w.id == IDC_STATIC; }
+// A static the program never writes, or one with an access key (a row's
+// heading that Alt with its digit reaches): the program's figures have
+// none.
+bool IsLabel(const Window& w) {
+  return w.kind == WindowKind::Static && (w.id == IDC_STATIC || AccessKeyOf(w.text) != '\0');
+}
 
 bool OverlapsDown(const RECT& a, const RECT& b) { return a.top < b.bottom && b.top < a.bottom; }
 bool OverlapsAcross(const RECT& a, const RECT& b) { return a.left < b.right && b.left < a.right; }
@@ -242,6 +248,15 @@ void AnnounceStatus(HWND hWnd, const std::string& text) {
 
 std::string GetAccessibleDescription(HWND hWnd) {
   return hWnd ? hWnd->accessibleDescription : std::string();
+}
+
+std::string GetScreenReaderDescription(HWND hWnd) {
+  const std::string tip = GetToolTipText(hWnd);
+  if (const std::string group = GetAccessibleGroupName(hWnd); !group.empty()) {
+    return tip.empty() ? group : group + "\n" + tip;
+  }
+  const std::string own = GetAccessibleDescription(hWnd);
+  return own.empty() ? tip : own;
 }
 
 std::string GetToolTipText(HWND hWnd) {

@@ -73,6 +73,12 @@ std::optional<double> NumberShownIn(const std::string& text);
 void SetAccessibleDescription(HWND hWnd, const std::string& description);
 std::string GetAccessibleDescription(HWND hWnd);
 
+// What every host gives a screen reader as the control's description: a
+// radio button's group name first (its group has no window of its own to
+// carry it), then its tooltip; another control's own description, or
+// else its tooltip. Empty when there is none.
+std::string GetScreenReaderDescription(HWND hWnd);
+
 // A line for the window's status, which a screen reader reads out politely
 // (once it has finished what it is reading) whenever it changes. A host
 // without a status line of its own leaves it to the controls' own events.

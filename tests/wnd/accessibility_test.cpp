@@ -46,6 +46,9 @@ constexpr res::DialogItemTemplate kItems[] = {
     {"cell", WindowClass::Static, kFigure, 22, "HIGH_SHORT", 50, 70, 20, 8, "3"},
     {"cell", WindowClass::Static, kFigure, 23, "HIGH_LONG", 90, 70, 20, 8, "4"},
     {"cell", WindowClass::Static, kFigure, 24, "ALONE", 140, 90, 20, 8, "free"},
+    // A row heading that Alt with its key reaches has an ID of its own.
+    {"label", WindowClass::Static, kLabel, 25, "KEYED_ROW", 4, 80, 30, 8, "&Top"},
+    {"cell", WindowClass::Static, kFigure, 26, "TOP_SHORT", 50, 80, 20, 8, "none"},
 };
 
 constexpr res::DialogTemplate kTemplate = {901,
@@ -99,6 +102,8 @@ TEST_F(AccessibilityTest, NamesRolesAndTipsOfEveryControl) {
       {15, AccessibleRole::Cell, "High, Long", ""},
       // A written static that no label heads is an ordinary label.
       {16, AccessibleRole::Label, "free", ""},
+      {17, AccessibleRole::RowHeader, "Top", ""},
+      {18, AccessibleRole::Cell, "Top, Short", ""},
   };
   for (const Case& c : cases) {
     const HWND hWnd = Item(c.item);
@@ -146,6 +151,19 @@ TEST_F(AccessibilityTest, ACustomControlIsAPictureThatItsDescriptionTells) {
   SetAccessibleDescription(picture, "All 97 start years lasted.");
   using Change = std::pair<HWND, WindowChange>;
   EXPECT_EQ(host.changes, (std::vector<Change>{{picture, WindowChange::Description}}));
+}
+
+// What every host gives as a description: a radio's group first, then its
+// tip; another control's own description, or else its tip.
+TEST_F(AccessibilityTest, TheDescriptionIsTheGroupThenTheTipOrElseItsOwn) {
+  EXPECT_EQ(GetScreenReaderDescription(Item(6)), "Beside it");  // the label before the group
+  SetAccessibleGroupName(Item(6), "Choice");
+  SetToolTipText(Item(6), "Pick one.");
+  EXPECT_EQ(GetScreenReaderDescription(Item(6)), "Choice\nPick one.");
+  EXPECT_EQ(GetScreenReaderDescription(Item(1)), "What the amount is.");
+  EXPECT_EQ(GetScreenReaderDescription(Item(3)), "");
+  SetAccessibleDescription(Item(2), "Twelve rows.");
+  EXPECT_EQ(GetScreenReaderDescription(Item(2)), "Twelve rows.");
 }
 
 TEST_F(AccessibilityTest, AFiguresNameFollowsItsHeadingsNotItsText) {

@@ -1968,6 +1968,237 @@ TEST(Win32HostDialog, TheSafeRatesKeys) {
   EXPECT_TRUE(closedAlone);
 }
 
+// What a screen reader hears of one control of a dialog.
+struct Heard {
+  ::HWND window = nullptr;
+  std::wstring name;
+  std::wstring description;
+  std::wstring value;
+  long role = 0;
+  long state = 0;
+};
+
+std::wstring BstrText(BSTR text) {
+  std::wstring result = text ? text : L"";
+  ::SysFreeString(text);
+  return result;
+}
+
+// A dialog's controls as a screen reader walks them: the dialog's children
+// in its accessible tree (AccessibleChildren), each read through the
+// client object of its window, as the window's own object gives it on
+// Windows (Wine's answers no names itself).
+std::vector<Heard> AccessibleTree(::HWND dialog) {
+  std::vector<Heard> tree;
+  IAccessible* root = nullptr;
+  if (FAILED(::AccessibleObjectFromWindow(dialog, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&root)))) {
+    ADD_FAILURE() << "the dialog has no accessible object";
+    return tree;
+  }
+  long count = 0;
+  root->get_accChildCount(&count);
+  std::vector<VARIANT> children(static_cast<std::size_t>(count));
+  long got = 0;
+  if (count > 0) ::AccessibleChildren(root, 0, count, children.data(), &got);
+  root->Release();
+  VARIANT self = {};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  for (long i = 0; i < got; ++i) {
+    VARIANT& child = children[static_cast<std::size_t>(i)];
+    Heard heard;
+    if (child.vt == VT_DISPATCH && child.pdispVal) {
+      IAccessible* object = nullptr;
+      if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                   reinterpret_cast<void**>(&object)))) {
+        ::WindowFromAccessibleObject(object, &heard.window);
+        object->Release();
+      }
+    }
+    ::VariantClear(&child);
+    IAccessible* client = nullptr;
+    if (!heard.window ||
+        FAILED(::AccessibleObjectFromWindow(heard.window, OBJID_CLIENT, __uuidof(IAccessible),
+                                            reinterpret_cast<void**>(&client)))) {
+      ADD_FAILURE() << "child " << i << " is no control";
+      continue;
+    }
+    BSTR text = nullptr;
+    client->get_accName(self, &text);
+    heard.name = BstrText(text);
+    text = nullptr;
+    client->get_accDescription(self, &text);
+    heard.description = BstrText(text);
+    text = nullptr;
+    client->get_accValue(self, &text);
+    heard.value = BstrText(text);
+    VARIANT role = {};
+    if (SUCCEEDED(client->get_accRole(self, &role)) && role.vt == VT_I4) heard.role = role.lVal;
+    VARIANT state = {};
+    if (SUCCEEDED(client->get_accState(self, &state)) && state.vt == VT_I4) {
+      heard.state = state.lVal;
+    }
+    client->Release();
+    tree.push_back(heard);
+  }
+  return tree;
+}
+
+const Heard* HeardOf(const std::vector<Heard>& tree, ::HWND control) {
+  const auto it = std::find_if(tree.begin(), tree.end(),
+                               [&](const Heard& heard) { return heard.window == control; });
+  return it == tree.end() ? nullptr : &*it;
+}
+
+std::wstring WindowTextOf(::HWND control) {
+  wchar_t text[512] = L"";
+  ::GetWindowTextW(control, text, 512);
+  return text;
+}
+
+// What is wrong with a dialog's tree: a shown control without a name, or
+// named by its tooltip (the tip on the system's tooltip control).
+std::vector<std::string> NamelessOrNamedByTheirTip(const std::vector<Heard>& tree, ::HWND dialog) {
+  std::vector<std::string> found;
+  for (const Heard& heard : tree) {
+    if (heard.state & STATE_SYSTEM_INVISIBLE) continue;
+    const std::string which = "control " + std::to_string(::GetDlgCtrlID(heard.window)) + " " +
+                              Utf8(std::filesystem::path(WindowTextOf(heard.window)));
+    if (heard.name.empty()) found.push_back("nameless: " + which);
+    const std::wstring tip = ToolTipOf(dialog, heard.window);
+    if (!tip.empty() && heard.name == tip) found.push_back("named by its tooltip: " + which);
+  }
+  return found;
+}
+
+// The calculator's controls as its tree gives them: each kind of control
+// by its role, its name and what it holds.
+void CheckCalculatorTree(const std::vector<Heard>& tree, ::HWND native) {
+  const auto at = [&](int id) {
+    const Heard* heard = HeardOf(tree, Control(native, id));
+    static const Heard kNone;
+    EXPECT_NE(heard, nullptr) << "control " << id << " in the tree";
+    return heard ? *heard : kNone;
+  };
+  const std::pair<int, const wchar_t*> locks[] = {{IDC_LOCK_FUNDS, L"Lock initial funds"},
+                                                  {IDC_LOCK_EXPENSES, L"Lock annual expenses"},
+                                                  {IDC_LOCK_RATE, L"Lock withdrawal rate"}};
+  for (const auto& [id, name] : locks) {
+    EXPECT_EQ(at(id).name, name);
+    EXPECT_EQ(at(id).role, ROLE_SYSTEM_CHECKBUTTON) << name;
+  }
+  // An edit by the label before it, its text its value.
+  for (const int id : {IDC_INITIAL_FUNDS, IDC_ANNUAL_EXPENSES, IDC_WITHDRAWAL_RATE}) {
+    const Heard edit = at(id);
+    const ::HWND label = ::GetWindow(Control(native, id), GW_HWNDPREV);
+    char text[256] = "";
+    ::GetWindowTextA(label, text, sizeof text);
+    EXPECT_EQ(Utf8(std::filesystem::path(edit.name)), wnd::StripMnemonic(text)) << id;
+    EXPECT_EQ(edit.role, ROLE_SYSTEM_TEXT) << id;
+    EXPECT_EQ(edit.value, WindowTextOf(Control(native, id))) << id;
+    EXPECT_FALSE(edit.value.empty()) << id;
+  }
+  const std::pair<int, const wchar_t*> groups[] = {
+      {IDC_PRICE_HIGH, L"Sells stocks to buy bonds or reduce margin when"},
+      {IDC_KEEP_PACE, L"Sells stocks to buy bonds or reduce margin when"},
+      {IDC_HISTORY_2026, L"History"},
+      {IDC_CHART_HORIZON_10 + 4, L"Years charted"}};
+  for (const auto& [id, group] : groups) {
+    const Heard radio = at(id);
+    EXPECT_EQ(radio.role, ROLE_SYSTEM_RADIOBUTTON) << group;
+    EXPECT_EQ(radio.description.substr(0, radio.description.find(L'\n')), group);
+    EXPECT_EQ((radio.state & STATE_SYSTEM_CHECKED) != 0,
+              ::SendMessageW(Control(native, id), BM_GETCHECK, 0, 0) == BST_CHECKED)
+        << group;
+  }
+  EXPECT_TRUE(at(IDC_KEEP_PACE).state & STATE_SYSTEM_CHECKED) << "as the plan starts";
+  // A grid's figure by its row and horizon, the figure its value.
+  const Heard cell = at(kResultCellIds[0]);
+  EXPECT_EQ(cell.role, ROLE_SYSTEM_CELL);
+  EXPECT_EQ(cell.value, WindowTextOf(Control(native, kResultCellIds[0])));
+  EXPECT_NE(cell.name.find(L", 10 years"), std::wstring::npos)
+      << Utf8(std::filesystem::path(cell.name));
+  EXPECT_EQ(at(IDC_PATH_LIST).role, ROLE_SYSTEM_LIST);
+}
+
+// A screen reader walking the calculator's tree, over the history it
+// starts on, hears every shown control by a name, its label's and never
+// its tooltip's: an edit by the label before it, not by its text; a
+// grid's figure by its row and horizon, the figure its value; the three
+// Lock boxes by what each locks; each radio by its role, its check, and
+// its group's name leading its description. The hidden history choice is
+// invisible until it holds a file, then named by the file's name. The
+// safe rates' dialog likewise.
+TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
+  namespace fs = std::filesystem;
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  const fs::path dir =
+      fs::temp_directory_path() / ("kestrum_tree_" + std::to_string(::GetCurrentProcessId()));
+  fs::create_directories(dir);
+  const std::wstring fileName = L"Shiller annual, cleaned.csv";
+  {
+    std::ofstream out(dir / fileName, std::ios::binary);
+    out << "year,price,dividend,cpi,rate\n";
+    for (int year = 1950; year < 1963; ++year) out << year << ",10.5,0.25,100,4.5\n";
+  }
+  ::HWND ratesDialog = nullptr;
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              SCOPED_TRACE("on the history it starts on");
+              const std::vector<Heard> tree = AccessibleTree(native);
+              EXPECT_EQ(NamelessOrNamedByTheirTip(tree, native), std::vector<std::string>{});
+              CheckCalculatorTree(tree, native);
+              const Heard* file = HeardOf(tree, Control(native, IDC_HISTORY_FILE));
+              EXPECT_TRUE(!file || (file->state & STATE_SYSTEM_INVISIBLE)) << "the hidden choice";
+              EXPECT_TRUE(dlg.OpenHistoryFile(Utf8(dir / fileName)));
+              return true;
+            },
+            [&](::HWND native) {
+              SCOPED_TRACE("on a history file");
+              const std::vector<Heard> tree = AccessibleTree(native);
+              EXPECT_EQ(NamelessOrNamedByTheirTip(tree, native), std::vector<std::string>{});
+              CheckCalculatorTree(tree, native);
+              const Heard* file = HeardOf(tree, Control(native, IDC_HISTORY_FILE));
+              EXPECT_TRUE(file && !(file->state & STATE_SYSTEM_INVISIBLE)) << "the file's choice";
+              if (file) {
+                EXPECT_EQ(file->name, fileName);
+              }
+              PressReal('R', {VK_MENU});
+              return true;
+            },
+            [&](::HWND native) {
+              ratesDialog = ::GetLastActivePopup(native);
+              if (ratesDialog == native || !::IsWindowVisible(ratesDialog) ||
+                  !::GetDlgItem(ratesDialog, IDC_SAFE_TARGET)) {
+                return false;
+              }
+              SCOPED_TRACE("the safe rates");
+              const std::vector<Heard> tree = AccessibleTree(ratesDialog);
+              EXPECT_GT(tree.size(), 10u);
+              EXPECT_EQ(NamelessOrNamedByTheirTip(tree, ratesDialog), std::vector<std::string>{});
+              PressReal(VK_ESCAPE);
+              const Heard* target = HeardOf(tree, ::GetDlgItem(ratesDialog, IDC_SAFE_TARGET));
+              EXPECT_NE(target, nullptr);
+              if (!target) return true;
+              EXPECT_EQ(target->role, ROLE_SYSTEM_TEXT);
+              EXPECT_EQ(target->value, WindowTextOf(target->window));
+              EXPECT_NE(target->name, target->value);
+              // A row's figure by the row's keyed heading and its column,
+              // whatever it shows ("no start years" on a short history).
+              const Heard* rate = HeardOf(tree, ::GetDlgItem(ratesDialog, IDC_SAFE_RATE_30));
+              EXPECT_NE(rate, nullptr);
+              if (!rate) return true;
+              EXPECT_EQ(rate->role, ROLE_SYSTEM_CELL);
+              EXPECT_EQ(rate->name, L"30 years, Safe rate");
+              EXPECT_EQ(rate->value, WindowTextOf(rate->window));
+              return true;
+            },
+            [&](::HWND) { return !::IsWindow(ratesDialog); }});
+  fs::remove_all(dir);
+}
+
 // A typed "1é", the "é" as a keyboard with the letter sends it (a
 // character, not a key of the layout), reaches the layer as the UTF-8 every
 // host hands it and stays in the field as typed, refused.

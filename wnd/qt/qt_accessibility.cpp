@@ -188,15 +188,11 @@ void InstallAccessibleFactory() {
 
 void ShowAccessibility(HWND hWnd, QWidget* widget) {
   widget->setAccessibleName(ToQString(GetAccessibleName(hWnd)));
-  // A description of the control's own goes before its tooltip; a radio
-  // button's group has no widget of its own, and its name leads the
-  // button's description, before the tooltip it would otherwise be.
-  std::string description = GetAccessibleDescription(hWnd);
-  if (const std::string group = GetAccessibleGroupName(hWnd); !group.empty()) {
-    const std::string tip = GetToolTipText(hWnd);
-    description = tip.empty() ? group : group + "\n" + tip;
+  // The layer's description (a radio's group name first); where that is
+  // only the tooltip, Qt gives the tooltip itself, and keeps it current.
+  if (!GetAccessibleDescription(hWnd).empty() || !GetAccessibleGroupName(hWnd).empty()) {
+    widget->setAccessibleDescription(ToQString(GetScreenReaderDescription(hWnd)));
   }
-  if (!description.empty()) widget->setAccessibleDescription(ToQString(description));
   // Qt also gives the tooltip to screen readers as the description.
   SetOwnToolTip(*widget, ToQString(GetToolTipText(hWnd)));
 }

@@ -1,25 +1,71 @@
-// What a screen reader hears of a control whose name is not its own text:
-// a button without a text, whose text is the label beside it, is named by
-// the layer (GetAccessibleName) as the other host names it. The system's
-// own accessible object of the control answers everything else.
+// What a screen reader hears of a control: the layer's name, role and
+// description (GetAccessibleName, GetAccessibleRole,
+// GetScreenReaderDescription), the same on every host, whatever the
+// system's own reading of the control would make of it (an edit named by
+// its text, a grid's figure by its figure, a radio without its group). The
+// system's own accessible object of the control answers everything else.
 #include <string>
+#include <utility>
 
 #include "wnd/accessibility.h"
 #include "wnd/win32/win32_host_state.h"
 
 // After the host's state header, which brings windows.h.
+#include <commctrl.h>
 #include <oleacc.h>
 
 namespace kestrum::wnd::win32 {
 namespace {
 
-constexpr wchar_t kNamedProcProperty[] = L"KestrumNamedProc";
+long SystemRole(AccessibleRole role) {
+  switch (role) {
+    case AccessibleRole::Dialog:
+      return ROLE_SYSTEM_DIALOG;
+    case AccessibleRole::Edit:
+      return ROLE_SYSTEM_TEXT;
+    case AccessibleRole::CheckBox:
+      return ROLE_SYSTEM_CHECKBUTTON;
+    case AccessibleRole::RadioButton:
+      return ROLE_SYSTEM_RADIOBUTTON;
+    case AccessibleRole::PushButton:
+      return ROLE_SYSTEM_PUSHBUTTON;
+    case AccessibleRole::Label:
+      return ROLE_SYSTEM_STATICTEXT;
+    case AccessibleRole::Cell:
+      return ROLE_SYSTEM_CELL;
+    case AccessibleRole::RowHeader:
+      return ROLE_SYSTEM_ROWHEADER;
+    case AccessibleRole::ColumnHeader:
+      return ROLE_SYSTEM_COLUMNHEADER;
+    case AccessibleRole::Graphic:
+      return ROLE_SYSTEM_GRAPHIC;
+    case AccessibleRole::List:
+      return ROLE_SYSTEM_LIST;
+  }
+  return ROLE_SYSTEM_CLIENT;
+}
 
-// The system's accessible object of a control with another name.
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+HRESULT Answer(const std::wstring& text, BSTR* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  if (text.empty()) return S_FALSE;
+  *out = ::SysAllocString(text.c_str());
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+// The system's accessible object of a control, with the layer's reading of
+// it: taken when a screen reader asks, so that it holds values, not the
+// layer's window, which may be gone before the reader lets it go.
 class CNamedAccessible final : public IAccessible {
  public:
-  CNamedAccessible(IAccessible* inner, std::wstring name)
-      : m_inner(inner), m_name(std::move(name)) {}
+  CNamedAccessible(IAccessible* inner, ::HWND native, HWND layer)
+      : m_inner(inner),
+        m_native(native),
+        m_name(FromUtf8(GetAccessibleName(layer))),
+        m_description(FromUtf8(GetScreenReaderDescription(layer))),
+        m_role(GetAccessibleRole(layer)) {}
   CNamedAccessible(const CNamedAccessible&) = delete;
   CNamedAccessible& operator=(const CNamedAccessible&) = delete;
 
@@ -59,12 +105,11 @@ class CNamedAccessible final : public IAccessible {
     return m_inner->Invoke(id, riid, lcid, flags, params, result, exception, argumentError);
   }
 
-  // IAccessible: the name of the control itself is the layer's.
+  // IAccessible: the control itself is the layer's; its parts (a list's
+  // rows) the system's.
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
-    if (child.vt != VT_I4 || child.lVal != CHILDID_SELF) return m_inner->get_accName(child, name);
-    if (!name) return E_POINTER;
-    *name = ::SysAllocString(m_name.c_str());
-    return *name ? S_OK : E_OUTOFMEMORY;
+    if (!IsSelf(child)) return m_inner->get_accName(child, name);
+    return Answer(m_name, name);
   }
   HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
     return m_inner->get_accParent(parent);
@@ -76,16 +121,37 @@ class CNamedAccessible final : public IAccessible {
     return m_inner->get_accChild(child, object);
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    return m_inner->get_accValue(child, value);
+    // An edit's text and a readout's figure are their values, as they
+    // show now.
+    if (!IsSelf(child) || (m_role != AccessibleRole::Edit && m_role != AccessibleRole::Cell)) {
+      return m_inner->get_accValue(child, value);
+    }
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(m_native)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(m_native, text.data(), static_cast<int>(text.size()))));
+    return Answer(text, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    return m_inner->get_accDescription(child, description);
+    if (!IsSelf(child)) return m_inner->get_accDescription(child, description);
+    return Answer(m_description, description);
   }
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    return m_inner->get_accRole(child, role);
+    if (!IsSelf(child)) return m_inner->get_accRole(child, role);
+    if (!role) return E_POINTER;
+    role->vt = VT_I4;
+    role->lVal = SystemRole(m_role);
+    return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
-    return m_inner->get_accState(child, state);
+    const HRESULT result = m_inner->get_accState(child, state);
+    // A box's or a radio's check as it is now, which not every system's
+    // reading of a plain window gives.
+    if (SUCCEEDED(result) && IsSelf(child) && state->vt == VT_I4 &&
+        (m_role == AccessibleRole::CheckBox || m_role == AccessibleRole::RadioButton) &&
+        ::SendMessageW(m_native, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      state->lVal |= STATE_SYSTEM_CHECKED;
+    }
+    return result;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override {
     return m_inner->get_accHelp(child, help);
@@ -132,44 +198,37 @@ class CNamedAccessible final : public IAccessible {
   ~CNamedAccessible() { m_inner->Release(); }
 
   IAccessible* m_inner;
+  ::HWND m_native;
   std::wstring m_name;
+  std::wstring m_description;
+  AccessibleRole m_role;
   ULONG m_references = 1;
 };
 
-::LRESULT CALLBACK NamedControlProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam) {
-  const auto original = reinterpret_cast<::WNDPROC>(::GetPropW(hWnd, kNamedProcProperty));
-  if (!original) return ::DefWindowProcW(hWnd, message, wParam, lParam);
+::LRESULT CALLBACK NamedControlProc(::HWND hWnd, UINT message, ::WPARAM wParam, ::LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR) {
+  if (message == WM_NCDESTROY) ::RemoveWindowSubclass(hWnd, NamedControlProc, 0);
   CWin32WindowHost::State* state = CurrentState();
   const HWND layer = state ? state->LayerOf(hWnd) : nullptr;
   if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT && layer) {
     IAccessible* system = nullptr;
     if (SUCCEEDED(::CreateStdAccessibleObject(hWnd, OBJID_CLIENT, __uuidof(IAccessible),
                                               reinterpret_cast<void**>(&system)))) {
-      auto* named = new CNamedAccessible(system, FromUtf8(GetAccessibleName(layer)));
+      auto* named = new CNamedAccessible(system, hWnd, layer);
       const ::LRESULT result = ::LresultFromObject(__uuidof(IAccessible), wParam, named);
       named->Release();
       return result;
     }
   }
-  if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    ::RemovePropW(hWnd, kNamedProcProperty);
-  }
-  return ::CallWindowProcW(original, hWnd, message, wParam, lParam);
+  return ::DefSubclassProc(hWnd, message, wParam, lParam);
 }
 
 }  // namespace
 
-void NameForScreenReaders(HWND hWnd, ::HWND native) {
-  // The system names a button by its own text: only a button the layer
-  // names otherwise needs its name given.
-  if (hWnd->kind != WindowKind::Button ||
-      GetAccessibleName(hWnd) == StripMnemonic(NativeText(native))) {
-    return;
-  }
-  ::SetPropW(native, kNamedProcProperty,
-             reinterpret_cast<::HANDLE>(::SetWindowLongPtrW(
-                 native, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NamedControlProc))));
+void NameForScreenReaders(::HWND native) {
+  // Every control: the system's reading of a plain window would name an
+  // edit by its text and a figure by its figure.
+  ::SetWindowSubclass(native, NamedControlProc, 0, 0);
 }
 
 }  // namespace kestrum::wnd::win32

@@ -167,8 +167,8 @@ void ShowListItems(HWND hWnd, ::HWND native);
 // Selects the layer's selected row, and no other.
 void ShowListSelection(HWND hWnd, ::HWND native);
 
-// win32_accessibility.cpp: a button that the layer names otherwise than by
-// its own text tells screen readers the layer's name.
-void NameForScreenReaders(HWND hWnd, ::HWND native);
+// win32_accessibility.cpp: the control tells screen readers the layer's
+// name, role and description.
+void NameForScreenReaders(::HWND native);
 
 }  // namespace kestrum::wnd::win32

@@ -690,7 +690,7 @@ void PrepareControl(CWin32WindowHost::State& state, CWin32WindowHost::State::Dia
     ::SetWindowLongPtrW(native, GWL_STYLE, static_cast<LONG_PTR>(style | SS_NOTIFY));
     ::SetWindowSubclass(native, ButtonTextProc, 0, 0);
   }
-  NameForScreenReaders(hWnd, native);
+  NameForScreenReaders(native);
   const bool fitted = HasFittedText(hWnd, native);
   // An edit may get a tip later: the note on a refused text.
   if (fitted || !GetToolTipText(hWnd).empty() || hWnd->kind == WindowKind::Edit) {
