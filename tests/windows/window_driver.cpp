@@ -287,8 +287,15 @@ class Calculator {
     ClickAt(r.left + static_cast<int>((r.right - r.left) * across),
             r.top + static_cast<int>((r.bottom - r.top) * down));
   }
+  // The same with the right button.
+  void RightClickIn(HWND window, int id, double across = 0.5, double down = 0.5) const {
+    RECT r = {};
+    GetWindowRect(GetDlgItem(window, id), &r);
+    ClickAt(r.left + static_cast<int>((r.right - r.left) * across),
+            r.top + static_cast<int>((r.bottom - r.top) * down), true);
+  }
   // A real click at the point of the screen.
-  void ClickAt(int x, int y) const {
+  void ClickAt(int x, int y, bool right = false) const {
     SetCursorPos(x, y);
     // A tooltip shown where the pointer was goes when it moves.
     Settle();
@@ -298,8 +305,10 @@ class Calculator {
       input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
       input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    const DWORD press = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    const DWORD release = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    inputs[0].mi.dwFlags = press | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = release | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(2, inputs, sizeof(INPUT));
     Settle();
   }
@@ -1459,6 +1468,77 @@ int FlowsScreenshot(const std::string& exe, const std::wstring& path, const std:
   return saved ? 0 : 1;
 }
 
+// The path list's menu over 1871-2026, the history it starts on: a
+// right-click in the list, Shift+F10 and the menu key with the list
+// focused each open it, and its "Copy path" puts on the clipboard the
+// text that Ctrl+C in the list gives: the list's headings, then a row a
+// year, tab-separated, the figures plain numbers. Pictures of the menu
+// open, named by the way and the screen's dots per inch, show its item
+// (Wine lets no other program read a menu's items).
+void ThePathListsMenuCopiesThePath(const std::string& exe) {
+  Calculator calc(exe, "--history 2026");
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  const HWND list = GetDlgItem(calc.Dialog(), kPathListId);
+  for (double down = 0.95; down > 0.05 && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 0;
+       down -= 0.01) {
+    calc.ClickIn(calc.Dialog(), kChartId, 0.6, down);
+  }
+  const std::vector<std::vector<std::string>> rows = calc.ListRows(kPathListId);
+  Check(rows.size() == 31, "a click on a line in the chart lists 30 years");
+  if (rows.size() < 2) return;
+  calc.Click(kPathListId);
+  Check(calc.FocusId() == kPathListId, "a click in the list focuses it");
+  EmptyTheClipboard(calc.Dialog());
+  calc.Key('C', false, true);
+  std::wstring copied;
+  WaitFor(
+      [&] {
+        copied = ClipboardText(calc.Dialog());
+        return !copied.empty();
+      },
+      3000);
+  const std::vector<std::string> lines = Split(std::string(copied.begin(), copied.end()), '\n');
+  std::string headings;
+  for (const std::string& heading : rows[0]) headings += (headings.empty() ? "" : "\t") + heading;
+  Check(lines.size() >= rows.size() && lines[0] == headings + "\r",
+        "Ctrl+C copies the list's headings, tab-separated, first");
+  int plain = 0;
+  for (std::size_t r = 1; r < rows.size() && r < lines.size(); ++r) {
+    const std::vector<std::string> cells = Split(lines[r], '\t');
+    if (cells.size() == rows[r].size() && cells[0] == rows[r][0] &&
+        lines[r].find_first_of("$,") == std::string::npos) {
+      ++plain;
+    }
+  }
+  Check(plain == 30, "then each listed year's row, in plain numbers");
+  const HDC screen = GetDC(nullptr);
+  const std::string dpi = std::to_string(GetDeviceCaps(screen, LOGPIXELSX));
+  ReleaseDC(nullptr, screen);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"right-click", [&] { calc.RightClickIn(calc.Dialog(), kPathListId, 0.5, 0.6); }},
+      {"shift-f10", [&] { calc.Key(VK_F10, true); }},
+      {"menu-key", [&] { calc.Key(VK_APPS); }},
+  };
+  for (const auto& [way, open] : ways) {
+    EmptyTheClipboard(calc.Dialog());
+    open();
+    if (!AMenuShows()) {
+      Check(false, std::string(way) + " in the list opens a menu");
+      continue;
+    }
+    const std::string name = "path-list-menu-" + std::string(way) + "-windows-" + dpi + ".png";
+    Check(SaveWindowPng(calc.Dialog(), std::wstring(name.begin(), name.end())),
+          "a picture of the menu, " + name);
+    calc.Key(VK_DOWN);
+    calc.Key(VK_RETURN);
+    Check(WaitFor([&] { return ClipboardText(calc.Dialog()) == copied; }, 3000),
+          std::string(way) + ": \"Copy path\" copies what Ctrl+C does");
+    Check(calc.FocusId() == kPathListId, std::string(way) + ": the focus stays in the list");
+  }
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
 int main(int argc, char** argv) {
   const std::string exe = argc >= 2 ? argv[1] : "";
   if (argc >= 4 && std::string(argv[2]) == "--screenshot") {
@@ -1468,6 +1548,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::string(argv[3]) == "--path-list") {
     ThePathListOfAPlanWithFlows(exe, argv[2]);
+    ThePathListsMenuCopiesThePath(exe);
     std::printf("%d failed\n", g_failures);
     return g_failures == 0 ? 0 : 1;
   }
@@ -1499,6 +1580,7 @@ int main(int argc, char** argv) {
   PlanOptionsOpenThatPlan(exe);
   BadFlowsAndFeesEndWithoutAWindow(exe, cli);
   ThePathListOfAPlanWithFlows(exe, cli);
+  ThePathListsMenuCopiesThePath(exe);
   IncomeAndSpendingThroughTheirWindow(exe);
   std::printf("%d failed\n", g_failures);
   return g_failures == 0 ? 0 : 1;
