@@ -896,8 +896,9 @@ class PageTest(unittest.TestCase):
             # The calculator's other windows in one column too, legible and
             # tapped as it is.
             visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
-            for opener, closer, shot in [(ID_HELP, KEY_ESCAPE, "page-390-help.png"),
-                                         (IDC_SAFE_RATES, None, "page-390-safe-rates.png")]:
+            for opener, closer, shot in [(ID_HELP, None, "page-390-help.png"),
+                                         (IDC_SAFE_RATES, IDC_SAFE_CLOSE, "page-390-safe-rates.png"),
+                                         (IDC_FLOWS, IDC_FLOWS_CLOSE, "page-390-flows.png")]:
                 with self.subTest(opened_by=opener):
                     self.assertEqual(self.tap(control(opener)), str(opener))
                     self.browser.wait(f"return {visible}.length === 2")
@@ -907,11 +908,23 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.browser.run(LAYOUT_PROBLEMS, True, index)["problems"], [])
                     self.browser.screenshot(os.path.join(SHOTS, shot))
                     if closer:
-                        self.browser.run(f"{visible}[1].focus()")
-                        self.browser.keys(closer)
+                        self.assertEqual(self.tap(control(closer)), str(closer))
                     else:
-                        self.assertEqual(self.tap(control(IDC_SAFE_CLOSE)), str(IDC_SAFE_CLOSE))
+                        self.browser.run(f"{visible}[1].focus()")
+                        self.browser.keys(KEY_ESCAPE)
                     self.browser.wait(f"return {visible}.length === 1")
+            # Income typed in the flows window and its Add tapped at a
+            # phone's width change the plan as a click does.
+            self.assertEqual(self.tap(control(IDC_FLOWS)), str(IDC_FLOWS))
+            self.browser.wait(f"return {visible}.length === 2")
+            for field, text in ((IDC_FLOW_AMOUNT, "20000"), (IDC_FLOW_FIRST_YEAR, "8")):
+                self.browser.run("document.querySelector(arguments[0]).select()", control(field))
+                self.browser.type(control(field), text)
+            self.assertEqual(self.tap(control(IDC_FLOW_ADD)), str(IDC_FLOW_ADD))
+            self.assertEqual(self.tap(control(IDC_FLOWS_CLOSE)), str(IDC_FLOWS_CLOSE))
+            self.browser.wait(f"return {visible}.length === 1")
+            self.assertEqual(self.shown_grid(), cli_grid("--funds", "1000000", "--expenses", "40000",
+                                                         "--income", "20000,8-"))
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 

@@ -589,7 +589,10 @@ export class WebHost {
       backdrop.className = "backdrop";
       backdrop.append(box);
       w.backdrop = backdrop;
-      for (const other of this.dialogs) this.windows.get(other).box.inert = true;
+      // Those it makes inert, which its end gives back (the calculator
+      // behind a hidden help window too).
+      w.madeInert = this.dialogs.filter((other) => !this.windows.get(other).box.inert);
+      for (const other of w.madeInert) this.windows.get(other).box.inert = true;
       document.body.append(backdrop);
       box.tabIndex = -1;
       box.focus();
@@ -607,8 +610,10 @@ export class WebHost {
     }
     (w.backdrop || w.box).remove();
     this.dialogs = this.dialogs.filter((d) => d !== h);
-    const top = this.dialogs[this.dialogs.length - 1];
-    if (w.backdrop && top !== undefined) this.windows.get(top).box.inert = false;
+    for (const other of w.madeInert ?? []) {
+      const o = this.windows.get(other);
+      if (o) o.box.inert = false;
+    }
   }
 
   hookDialog(w, handle) {
