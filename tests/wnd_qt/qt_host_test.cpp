@@ -228,6 +228,27 @@ TEST(QtHost, ScreenReadersMeetADialogAndAPictureThatItsDescriptionTells) {
   });
 }
 
+// A control's screen-reader interface ends with its widget: Qt keeps one per
+// object until the object is destroyed, and a stale one would be handed to
+// a later widget at the same address, its object gone.
+TEST(QtHost, AControlsScreenReaderInterfaceEndsWithItsWidget) {
+  CQtWindowHost host;
+  CTestDlg dlg;
+  std::vector<QAccessible::Id> ids;
+  RunModal(dlg, host, [&](HWND hDlg, QWidget* window) {
+    for (QWidget* widget :
+         {window, host.WidgetOf(GetDlgItem(hDlg, kIdCell)),
+          host.WidgetOf(GetDlgItem(hDlg, kIdEditA)), host.WidgetOf(GetDlgItem(hDlg, kIdRadio1))}) {
+      QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(widget);
+      ASSERT_NE(reader, nullptr);
+      ids.push_back(QAccessible::uniqueId(reader));
+    }
+    user::PressKey(hDlg, VK_ESCAPE);
+  });
+  ASSERT_EQ(ids.size(), 4u);
+  for (const QAccessible::Id id : ids) EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
+}
+
 TEST(QtHost, TheDialogsIconShowsOnItsWindow) {
   CQtWindowHost host;
   CTestDlg dlg;

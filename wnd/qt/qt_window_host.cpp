@@ -525,7 +525,10 @@ void CQtWindowHost::OnDialogDestroyed(HWND hDlg) {
   for (const auto& child : hDlg->children) {
     if (QWidget* widget = WidgetOf(child.get())) {
       widget->removeEventFilter(dialog);
-      QObject::disconnect(widget, nullptr, nullptr, nullptr);
+      // Only the host's own handlers, whose context is the widget: Qt's
+      // accessibility cache also listens for the widget's end, and without
+      // it a screen reader's interface would outlive the widget.
+      QObject::disconnect(widget, nullptr, widget, nullptr);
       m_windows.erase(widget);
     }
     m_widgets.erase(child.get());
