@@ -1,4 +1,4 @@
-// The calculator on real Qt widgets (offscreen), driven by real key and
+// The calculator on real Qt widgets (offscreen and on an X display), driven by real key and
 // mouse events, asserting on what the widgets show.
 #include <gtest/gtest.h>
 #include <unistd.h>

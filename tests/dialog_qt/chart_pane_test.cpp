@@ -1,4 +1,4 @@
-// The chart pane on real Qt widgets (offscreen), driven by real mouse and
+// The chart pane on real Qt widgets (offscreen and on an X display), driven by real mouse and
 // key events: a click into a grid column charts that horizon, the pointer
 // over a line shows its label, a click lists its path as the engine plays
 // it, and every accepted edit redraws the chart.

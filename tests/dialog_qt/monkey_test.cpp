@@ -1,6 +1,6 @@
 // A monkey in the real window: a long random stream of keystrokes, pastes
 // and clicks on every control and on the grid, sent as real events to the
-// calculator's Qt widgets (offscreen). The same acts drive the windowless
+// calculator's Qt widgets (offscreen and on X). The same acts drive the windowless
 // calculator beside it, and after every event what the window shows must
 // agree with it: the six fields' texts, the boxes and radios, the stored
 // values (funds, rate and expenses still tied), every cell of the grid as

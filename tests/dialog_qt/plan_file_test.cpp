@@ -1,4 +1,4 @@
-// "Save plan…" and "Open plan…" on real Qt widgets (offscreen), through the
+// "Save plan…" and "Open plan…" on real Qt widgets (offscreen and on X), through the
 // desktop's real file dialogs with the names typed in: a plan saved opens
 // again whole, and a refused file changes nothing.
 #include "model/plan_file.h"

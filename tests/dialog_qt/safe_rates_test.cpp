@@ -1,4 +1,4 @@
-// "Safe rates…" on real Qt widgets (offscreen): the solver's two answers
+// "Safe rates…" on real Qt widgets (offscreen and on X): the solver's two answers
 // for the calculator's plan, recomputed as the target typed changes, and
 // a row's buttons putting its rate or its funds into the plan.
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// The layer's windows on real Qt widgets (offscreen): built from the
+// The layer's windows on real Qt widgets (offscreen and on X): built from the
 // control table, showing the layer's state, and turning real key presses
 // and clicks into exactly the notifications a Windows control raises.
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // GoogleTest's main with a QApplication. Listing the tests needs no
 // platform, so the application is made only to run them; the tests' CTest
-// environment sets the offscreen platform.
+// environment sets the platform: offscreen, or xcb on an Xvfb display.
 #include <gtest/gtest.h>
 
 #include <QApplication>
