@@ -7,14 +7,24 @@
 # minimize button whatever a window asks). Skipped, exit 77, where Xvfb,
 # Openbox or xprop is missing.
 #
-#   window_manager_test.sh path/to/kestrum
+# With --scaled it checks instead that at 150% (QT_FONT_DPI=144) on a
+# 1366x768 screen the window with its frame lies on the screen, made
+# smaller than it opens.
+#
+#   window_manager_test.sh path/to/kestrum [--scaled]
 set -euo pipefail
 kestrum=$1
+scaled=${2:-}
 . "$(dirname "$0")/own_xvfb.sh"
 require_tools Xvfb openbox xprop xwininfo
 begin_scratch
 
-start_own_xvfb
+if [ "$scaled" = --scaled ]; then
+  start_own_xvfb -screen 0 1366x768x24
+  export QT_FONT_DPI=144
+else
+  start_own_xvfb
+fi
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
@@ -47,6 +57,22 @@ echo "$motif"
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
+read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p') || true
+if [ "$scaled" = --scaled ]; then
+  # The frame arrives after the window maps, and the window is fitted to it.
+  for _ in $(seq 100); do
+    info=$(xwininfo -id "$window")
+    read -r x y w h < <(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\)/\1/p;s/.*Absolute upper-left Y: *\([0-9-]*\)/\1/p;s/.*Width: \([0-9]*\)/\1/p;s/.*Height: \([0-9]*\)/\1/p' <<<"$info" | tr '\n' ' ') || true
+    (( ${x:-0} - ${left:-0} >= 0 && ${y:-0} - ${top:-0} >= 0 &&
+       ${x:-0} + ${w:-9999} + ${right:-0} <= 1366 && ${y:-0} + ${h:-9999} + ${bottom:-0} <= 768 )) && break
+    sleep 0.1
+  done
+  echo "at 150%: ${w:-?}x${h:-?} at ${x:-?},${y:-?}, frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}"
+  (( ${x:-0} - ${left:-0} >= 0 && ${y:-0} - ${top:-0} >= 0 &&
+     ${x:-0} + ${w:-9999} + ${right:-0} <= 1366 && ${y:-0} + ${h:-9999} + ${bottom:-0} <= 768 )) ||
+    fail "with its frame the window does not lie on the 1366x768 screen"
+  exit "$status"
+fi
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || fail "the window manager offers no resizing"
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "no close box"
 # The smallest size is below the opening one both ways (a screen that holds
@@ -55,7 +81,6 @@ read -r min_w min_h < <(sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 
 [ -n "${min_w:-}" ] || fail "no smallest size"
 read -r open_w open_h < <(xwininfo -id "$window" | sed -n 's/.*Width: \([0-9]*\)/\1/p;s/.*Height: \([0-9]*\)/\1/p' | tr '\n' ' ') || true
 (( ${min_w:-9999} < ${open_w:-0} && ${min_h:-9999} < ${open_h:-0} )) || fail "opens at ${open_w:-}x${open_h:-}, smallest ${min_w:-}x${min_h:-}"
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p') || true
 (( ${open_w:-9999} + ${left:-0} + ${right:-0} <= 1024 && ${open_h:-9999} + ${top:-0} + ${bottom:-0} <= 768 )) ||
   fail "with its frame (${left:-?} ${right:-?} ${top:-?} ${bottom:-?}) it does not fit 1024x768"
 # _MOTIF_WM_HINTS = flags, functions, decorations, ...: no minimize (0x8)

@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <algorithm>
 
 #include "wnd/access_keys.h"
 #include "wnd/accessibility.h"
@@ -142,6 +145,27 @@ void CDialogWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // The person's resizing; the layer's own sizes are the layer's already.
   user::Resize(m_hDlg, width(), height());
+}
+
+void CDialogWidget::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // The frame is known once it differs from the client area: the window
+  // manager has put it around the window.
+  const QRect frame = frameGeometry();
+  if (!m_keepFrame || frame == geometry() || !screen()) return;
+  m_keepFrame = false;
+  const QRect area = screen()->availableGeometry();
+  if (area.contains(frame)) return;
+  // Moved no further than it must, made no smaller than it must.
+  const QSize decoration = frame.size() - size();
+  const int width =
+      std::max(std::min(frame.width(), area.width()), minimumWidth() + decoration.width());
+  const int height =
+      std::max(std::min(frame.height(), area.height()), minimumHeight() + decoration.height());
+  const int left = std::max(area.left(), std::min(frame.left(), area.right() + 1 - width));
+  const int top = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - height));
+  resize(width - decoration.width(), height - decoration.height());
+  move(left, top);
 }
 
 void CDialogWidget::changeEvent(QEvent* event) {

@@ -18,6 +18,9 @@ class CDialogWidget final : public QWidget {
 
   // Routes the dialog manager's keys of the widget and its controls.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Once the window manager has framed it, keeps the frame on the screen's
+  // available geometry, moved and made smaller where it must be.
+  void KeepFrameOnScreen() { m_keepFrame = true; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -25,6 +28,7 @@ class CDialogWidget final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Clicks on the dialog and on its plain statics, which let them through.
   void mousePressEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -34,6 +38,7 @@ class CDialogWidget final : public QWidget {
 
   HWND m_hDlg;
   CQtWindowHost& m_host;
+  bool m_keepFrame = false;
 };
 
 }  // namespace kestrum::wnd::qt

@@ -410,14 +410,15 @@ void CQtWindowHost::SizeDialog(HWND hDlg, QWidget* widget) {
   if (widget->size() != size) widget->resize(size);
 }
 
-void CQtWindowHost::PlaceOnScreen(HWND hDlg, QWidget* widget) {
+void CQtWindowHost::PlaceOnScreen(HWND hDlg, CDialogWidget* widget) {
   constexpr char kPlaced[] = "kestrumPlaced";
   if ((hDlg->style & WS_THICKFRAME) == 0 || widget->property(kPlaced).toBool()) return;
   widget->setProperty(kPlaced, true);
   const QScreen* screen = widget->screen();
   if (!screen) return;
-  // Before it shows its frame is not yet known: the client area is fitted,
-  // and the window manager places the frame.
+  // Before it shows its frame is not yet known: the client area is fitted
+  // now, the frame once the window manager has put it around.
+  widget->KeepFrameOnScreen();
   const QRect area = screen->availableGeometry();
   const QSize minimum = widget->minimumSize();
   const RECT place = PlaceOnWorkArea(

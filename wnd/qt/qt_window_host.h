@@ -98,7 +98,7 @@ class CQtWindowHost final : public CWindowHost {
   // A window of its own the person may resize, the first time it shows:
   // inside its screen's available geometry, made smaller where that holds
   // less (PlaceOnWorkArea).
-  static void PlaceOnScreen(HWND hDlg, QWidget* widget);
+  static void PlaceOnScreen(HWND hDlg, CDialogWidget* widget);
 
   CWindowHost* m_previous;
   std::unordered_map<HWND, QPointer<QWidget>> m_widgets;
