@@ -9,7 +9,8 @@
 #
 # With --scaled it checks instead that at 150% (QT_FONT_DPI=144) on a
 # 1366x768 screen the window with its frame lies on the screen, made
-# smaller than it opens.
+# smaller than it opens (no smaller than its smallest size, its caption on
+# the screen).
 #
 #   window_manager_test.sh path/to/kestrum [--scaled]
 set -euo pipefail
@@ -59,18 +60,24 @@ status=0
 fail() { echo "FAIL: $*"; status=1; }
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed -n 's/.*= \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)/\1 \2 \3 \4/p') || true
 if [ "$scaled" = --scaled ]; then
-  # The frame arrives after the window maps, and the window is fitted to it.
+  # The frame arrives after the window maps, and the window is fitted to it:
+  # whole on the screen, or where even its smallest size with the frame is
+  # taller or wider than the screen, at that size with its caption on it.
+  read -r min_w min_h < <(xprop -id "$window" WM_NORMAL_HINTS | sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p') || true
+  placed() {
+    (( x - left >= 0 && y - top >= 0 )) &&
+      (( x + w + right <= 1366 || w <= min_w )) && (( y + h + bottom <= 768 || h <= min_h ))
+  }
   for _ in $(seq 100); do
     info=$(xwininfo -id "$window")
     read -r x y w h < <(sed -n 's/.*Absolute upper-left X: *\([0-9-]*\)/\1/p;s/.*Absolute upper-left Y: *\([0-9-]*\)/\1/p;s/.*Width: \([0-9]*\)/\1/p;s/.*Height: \([0-9]*\)/\1/p' <<<"$info" | tr '\n' ' ') || true
-    (( ${x:-0} - ${left:-0} >= 0 && ${y:-0} - ${top:-0} >= 0 &&
-       ${x:-0} + ${w:-9999} + ${right:-0} <= 1366 && ${y:-0} + ${h:-9999} + ${bottom:-0} <= 768 )) && break
+    placed && break
     sleep 0.1
   done
-  echo "at 150%: ${w:-?}x${h:-?} at ${x:-?},${y:-?}, frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}"
-  (( ${x:-0} - ${left:-0} >= 0 && ${y:-0} - ${top:-0} >= 0 &&
-     ${x:-0} + ${w:-9999} + ${right:-0} <= 1366 && ${y:-0} + ${h:-9999} + ${bottom:-0} <= 768 )) ||
-    fail "with its frame the window does not lie on the 1366x768 screen"
+  echo "at 150%: ${w:-?}x${h:-?} at ${x:-?},${y:-?}, frame ${left:-?} ${right:-?} ${top:-?} ${bottom:-?}, smallest ${min_w:-?}x${min_h:-?}"
+  placed || fail "with its frame the window does not lie on the 1366x768 screen"
+  # It opens at 1508x875 without a frame: made smaller, not left as it opens.
+  (( w < 1508 && h < 875 )) || fail "not made smaller than it opens"
   exit "$status"
 fi
 grep -q _NET_WM_ACTION_RESIZE <<<"$actions" || fail "the window manager offers no resizing"
