@@ -10,6 +10,7 @@
 #include "res/resource.h"
 #include "wnd/accessibility.h"
 #include "wnd/child_window.h"
+#include "wnd/pointer_messages.h"
 #include "wnd/window.h"
 
 namespace kestrum {
@@ -100,6 +101,7 @@ ON_BN_CLICKED(IDC_FLOW_ADD, &CFlowsDlg::OnAdd)
 ON_BN_CLICKED(IDC_FLOW_CHANGE, &CFlowsDlg::OnChange)
 ON_BN_CLICKED(IDC_FLOW_REMOVE, &CFlowsDlg::OnRemove)
 ON_BN_CLICKED(IDC_FLOWS_CLOSE, &CFlowsDlg::OnClose)
+ON_MESSAGE(wnd::WM_DPICHANGED, &CFlowsDlg::OnDpiChanged)
 END_MESSAGE_MAP()
 
 CFlowsDlg::CFlowsDlg(CCalculatorDlg& calculator)
@@ -127,18 +129,15 @@ wnd::BOOL CFlowsDlg::OnInitDialog() {
   m_flows = settings.m_flows;
   m_feePercent = settings.m_feePercent;
 
-  wnd::RECT rect = kListRect;
-  wnd::MapDialogRect(m_hWnd, &rect);
   m_list.Create(wnd::WC_LISTVIEW, "",
                 wnd::WS_VISIBLE | wnd::WS_BORDER | wnd::WS_TABSTOP | wnd::LVS_REPORT |
                     wnd::LVS_SINGLESEL | wnd::LVS_NOSORTHEADER,
-                rect, this, IDC_FLOW_LIST);
+                {0, 0, 0, 0}, this, IDC_FLOW_LIST);
   const char* const headings[] = {"Name", "Amount a year", "Years", "Grows with"};
   for (int c = 0; c < 4; ++c) {
-    wnd::RECT width{0, 0, kColumnWidths[c], 0};
-    wnd::MapDialogRect(m_hWnd, &width);
-    m_list.InsertColumn(c, headings[c], c == 1 ? wnd::LVCFMT_RIGHT : wnd::LVCFMT_LEFT, width.right);
+    m_list.InsertColumn(c, headings[c], c == 1 ? wnd::LVCFMT_RIGHT : wnd::LVCFMT_LEFT, 0);
   }
+  PlaceList();
   m_list.SetEmptyText("None yet: fill in the fields below and press Add");
   wnd::SetAccessibleGroupName(m_radioIncome.m_hWnd, "Income or spending");
   wnd::SetAccessibleGroupName(m_radioPrices.m_hWnd, "Grows");
@@ -154,6 +153,22 @@ wnd::BOOL CFlowsDlg::OnInitDialog() {
   m_amount.reset();
   ShowFlows(-1);
   return wnd::TRUE;
+}
+
+void CFlowsDlg::PlaceList() {
+  wnd::RECT rect = kListRect;
+  wnd::MapDialogRect(m_hWnd, &rect);
+  m_list.MoveWindow(rect.left, rect.top, rect.Width(), rect.Height());
+  for (int c = 0; c < 4; ++c) {
+    wnd::RECT width{0, 0, kColumnWidths[c], 0};
+    wnd::MapDialogRect(m_hWnd, &width);
+    m_list.SetColumnWidth(c, width.right);
+  }
+}
+
+wnd::LRESULT CFlowsDlg::OnDpiChanged(wnd::WPARAM, wnd::LPARAM) {
+  PlaceList();
+  return 0;
 }
 
 void CFlowsDlg::ShowFields(const Flow& flow) {

@@ -60,6 +60,9 @@ class CFlowsDlg : public wnd::CDialog {
   void OnChange();
   void OnRemove();
   void OnClose();
+  // At another scale (user::ChangeDpi): the list and its columns where
+  // their dialog units now put them, as the template's controls are.
+  wnd::LRESULT OnDpiChanged(wnd::WPARAM wParam, wnd::LPARAM lParam);
 
   DECLARE_MESSAGE_MAP()
 
@@ -72,6 +75,7 @@ class CFlowsDlg : public wnd::CDialog {
   // The calculator computes with the list and the fee, and the list shows
   // them, the row given selected.
   void Apply(int selected);
+  void PlaceList();
   void ShowFlows(int selected);
   void ShowFields(const Flow& flow);
   void EnableButtons();

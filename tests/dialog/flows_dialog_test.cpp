@@ -225,5 +225,27 @@ TEST_F(FlowsDialogTest, AddStopsAtSixteenItems) {
   });
 }
 
+// At another scale the list keeps to its label's edges and its columns
+// to their share of it, as the template's controls are laid out again.
+TEST_F(FlowsDialogTest, AtAnotherScaleTheListIsLaidOutAgain) {
+  WhileFlowsOpen([&](wnd::HWND, wnd::HWND flows) {
+    const wnd::HWND list = wnd::GetDlgItem(flows, IDC_FLOW_LIST);
+    const wnd::HWND label = flows->children.front().get();  // the list's label, above it
+    for (const int dpi : {192, 96}) {
+      SCOPED_TRACE(dpi);
+      const int before = list->rect.Width();
+      wnd::user::ChangeDpi(flows, dpi);
+      EXPECT_EQ(list->rect.left, label->rect.left);
+      EXPECT_EQ(list->rect.right, label->rect.right);
+      EXPECT_NE(list->rect.Width(), before);
+      int columns = 0;
+      for (int c = 0; c < List(flows).GetColumnCount(); ++c)
+        columns += List(flows).GetColumnWidth(c);
+      EXPECT_LT(columns, list->rect.Width());
+      EXPECT_GT(columns, list->rect.Width() * 9 / 10);
+    }
+  });
+}
+
 }  // namespace
 }  // namespace kestrum::testing
