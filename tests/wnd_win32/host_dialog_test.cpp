@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "chart/chart_paths.h"
 #include "chart/path_list.h"
 #include "dialog/calculator_app.h"
 #include "dialog/calculator_dlg.h"
@@ -2128,8 +2129,8 @@ void CheckCalculatorTree(const std::vector<Heard>& tree, ::HWND native) {
 // grid's figure by its row and horizon, the figure its value; the three
 // Lock boxes by what each locks; each radio by its role, its check, and
 // its group's name leading its description. The hidden history choice is
-// invisible until it holds a file, then named by the file's name. The
-// safe rates' dialog likewise.
+// invisible until it holds a file, then named by the file's whole name,
+// which it shows cut. The safe rates' dialog likewise.
 TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
   namespace fs = std::filesystem;
   wnd::win32::CWin32WindowHost host;
@@ -2137,7 +2138,9 @@ TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
   const fs::path dir =
       fs::temp_directory_path() / ("kestrum_tree_" + std::to_string(::GetCurrentProcessId()));
   fs::create_directories(dir);
-  const std::wstring fileName = L"Shiller annual, cleaned.csv";
+  // A name long enough to be shown cut: it is heard whole.
+  const std::wstring fileName =
+      L"M\u00fcller \u2013 Shiller monthly, cleaned up (final v2) \u00e9t\u00e9.csv";
   {
     std::ofstream out(dir / fileName, std::ios::binary);
     out << "year,price,dividend,cpi,rate\n";
@@ -2164,6 +2167,7 @@ TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
               EXPECT_TRUE(file && !(file->state & STATE_SYSTEM_INVISIBLE)) << "the file's choice";
               if (file) {
                 EXPECT_EQ(file->name, fileName);
+                EXPECT_NE(WindowTextOf(file->window), fileName) << "as it is shown";
               }
               PressReal('R', {VK_MENU});
               return true;
@@ -2197,6 +2201,72 @@ TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
             },
             [&](::HWND) { return !::IsWindow(ratesDialog); }});
   fs::remove_all(dir);
+}
+
+// The events a screen reader hooks, as the system gives them: which, on
+// which window.
+std::vector<std::pair<DWORD, ::HWND>> g_screenReaderEvents;
+
+// A screen reader hears the chart in words, and hears them change with the
+// horizon charted, clicked; a figure of the grid tells it that its value
+// changed when a field typed over changes it.
+TEST(Win32HostDialog, ScreenReadersHearWhatTheChartShowsAndWhenAFigureChanges) {
+  wnd::win32::CWin32WindowHost host;
+  CLoggingDlg dlg;
+  const auto paneDescription = [&] {
+    return chart::ChartDescription(
+        static_cast<CChartPane*>(wnd::GetDlgItem(dlg.m_hWnd, IDC_CHART)->attached)->GetPaths());
+  };
+  g_screenReaderEvents.clear();
+  const HWINEVENTHOOK hook = ::SetWinEventHook(
+      EVENT_OBJECT_DESCRIPTIONCHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+      [](HWINEVENTHOOK, DWORD event, ::HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && child == CHILDID_SELF) {
+          g_screenReaderEvents.emplace_back(event, window);
+        }
+      },
+      ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  const auto heard = [](::HWND control) {
+    const std::vector<Heard> tree = AccessibleTree(::GetParent(control));
+    const Heard* it = HeardOf(tree, control);
+    return it ? *it : Heard{};
+  };
+  const auto told = [](DWORD event, ::HWND window) {
+    return std::find(g_screenReaderEvents.begin(), g_screenReaderEvents.end(),
+                     std::make_pair(event, window)) != g_screenReaderEvents.end();
+  };
+  std::wstring figureBefore;
+  RunSteps(host, dlg,
+           {[&](::HWND native) {
+              const Heard chart = heard(Control(native, IDC_CHART));
+              EXPECT_EQ(chart.role, ROLE_SYSTEM_GRAPHIC);
+              EXPECT_EQ(Utf8(std::filesystem::path(chart.description)), paneDescription());
+              EXPECT_EQ(chart.description.rfind(L"30 years: ", 0), 0u);
+              RealClick(Control(native, IDC_CHART_HORIZON_10 + 4), 0.3, 0.5);
+              return true;
+            },
+            [&](::HWND native) {
+              const ::HWND chart = Control(native, IDC_CHART);
+              if (!told(EVENT_OBJECT_DESCRIPTIONCHANGE, chart)) return false;
+              const Heard now = heard(chart);
+              EXPECT_EQ(Utf8(std::filesystem::path(now.description)), paneDescription());
+              EXPECT_EQ(now.description.rfind(L"50 years: ", 0), 0u);
+              figureBefore = heard(Control(native, kResultCellIds[5])).value;
+              g_screenReaderEvents.clear();
+              ReplaceEditText(Control(native, IDC_INITIAL_FUNDS), "2000");
+              return true;
+            },
+            [&](::HWND native) {
+              const ::HWND cell = Control(native, kResultCellIds[5]);
+              if (!told(EVENT_OBJECT_VALUECHANGE, cell)) return false;
+              const Heard now = heard(cell);
+              EXPECT_NE(now.value, figureBefore);
+              EXPECT_EQ(now.value, WindowTextOf(cell));
+              EXPECT_FALSE(told(EVENT_OBJECT_DESCRIPTIONCHANGE, cell));
+              return true;
+            }});
+  ::UnhookWinEvent(hook);
 }
 
 // A typed "1é", the "é" as a keyboard with the letter sends it (a

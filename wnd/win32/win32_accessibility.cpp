@@ -225,6 +225,16 @@ class CNamedAccessible final : public IAccessible {
 
 }  // namespace
 
+void TellScreenReaders(HWND hWnd, ::HWND native, WindowChange change) {
+  // The system tells of a new text (a name) itself; a readout's text is
+  // its value, and a description the layer's alone.
+  if (change == WindowChange::Description) {
+    ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, native, OBJID_CLIENT, CHILDID_SELF);
+  } else if (change == WindowChange::Text && GetAccessibleRole(hWnd) == AccessibleRole::Cell) {
+    ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, native, OBJID_CLIENT, CHILDID_SELF);
+  }
+}
+
 void NameForScreenReaders(::HWND native) {
   // Every control: the system's reading of a plain window would name an
   // edit by its text and a figure by its figure.

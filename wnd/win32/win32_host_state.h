@@ -170,5 +170,8 @@ void ShowListSelection(HWND hWnd, ::HWND native);
 // win32_accessibility.cpp: the control tells screen readers the layer's
 // name, role and description.
 void NameForScreenReaders(::HWND native);
+// Tells screen readers that what the layer gives them of a control has
+// changed: its description, or a readout's value.
+void TellScreenReaders(HWND hWnd, ::HWND native, WindowChange change);
 
 }  // namespace kestrum::wnd::win32

@@ -984,6 +984,7 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
         }
       }
       FitText(*m_state, hWnd, native);
+      TellScreenReaders(hWnd, native, change);
       break;
     case WindowChange::Check: {
       if (::SendMessageW(native, BM_GETCHECK, 0, 0) != hWnd->checkState) {
@@ -1063,9 +1064,10 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
                      reinterpret_cast<::LPARAM>(NativeIcon(hWnd->icons[ICON_SMALL], false)));
       break;
     case WindowChange::Description:
-      // What a screen reader is told: this host leaves accessibility to
-      // the system's own reading of its controls. A control made at run
-      // time may have been given its tip.
+      // What a screen reader is told (its description, which a tip leads
+      // where it has none of its own). A control made at run time may
+      // have been given its tip.
+      if (!isDialog) TellScreenReaders(hWnd, native, change);
       if (!isDialog && !GetToolTipText(hWnd).empty()) {
         if (State::Dialog* dialog = m_state->Find(hWnd->parent)) {
           AddToolTip(*dialog, hWnd, native);
