@@ -1,11 +1,18 @@
-// The setup's pages as a person goes through them, driven through the
-// Win32 API: the welcome, the licence (shown with Next, no agreement), the
-// choice of "Install just for me", the folder (the person's own programs
-// folder), the installation and the finish page, whose "Run kestrum" box is
-// ticked and starts kestrum, as Finish is clicked. Prints a line a check
+// The setup's and the uninstaller's windows as a person goes through them,
+// driven through the Win32 API. Without a mode: the welcome, the licence
+// (shown with Next, no agreement), the choice of "Install just for me", the
+// folder (the person's own programs folder), the installation and the
+// finish page, whose "Run kestrum" box is ticked and starts kestrum, as
+// Finish is clicked. With --while-kestrum-runs, the setup (or with
+// --uninstall the uninstaller) started while kestrum runs: its message box
+// says so and how to go on; Cancel ends it with status 2, or Retry asks
+// again while kestrum still runs and, once the driver has closed kestrum,
+// goes on: the setup through its pages with the earlier installation's
+// kind and folder, the uninstaller through its own. Prints a line a check
 // ("ok: ..." or "FAILED: ..."); the status is the number of failures.
 //
 //   setup_driver SETUP_EXE
+//   setup_driver SETUP_EXE|UNINSTALL_EXE [--uninstall] --while-kestrum-runs cancel|retry
 #include <windows.h>
 // After windows.h, which it needs.
 #include <tlhelp32.h>
@@ -63,15 +70,77 @@ HWND WaitFor(const std::function<HWND()>& what) {
   return nullptr;
 }
 
+// The first visible top-level window that the test takes, or null.
+HWND TopLevel(const std::function<bool(HWND)>& takes) {
+  struct Search {
+    const std::function<bool(HWND)>* takes;
+    HWND found;
+  } search = {&takes, nullptr};
+  ::EnumWindows(
+      [](HWND w, LPARAM p) {
+        auto* s = reinterpret_cast<Search*>(p);
+        if (!::IsWindowVisible(w) || !(*s->takes)(w)) return TRUE;
+        s->found = w;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+const wchar_t kRunning[] = L"kestrum is running";
+
+// The message box that says kestrum runs: a dialog of its own, shown
+// before the setup's window (or the uninstaller's) or above it.
+bool IsRunningBox(HWND w) { return ClassOf(w) == L"#32770" && FindText(w, kRunning); }
+
 HWND SetupWindow() {
-  const HWND setup = ::FindWindowW(nullptr, L"kestrum Setup");
-  return setup && ::IsWindowVisible(setup) ? setup : nullptr;
+  return TopLevel([](HWND w) { return TextOf(w) == L"kestrum Setup" && !IsRunningBox(w); });
+}
+
+// The setup's or the uninstaller's own window, of the process that showed
+// its message box.
+HWND MainWindow(DWORD process) {
+  return TopLevel([&](HWND w) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    return owner == process && ClassOf(w) == L"#32770" && !IsRunningBox(w);
+  });
 }
 
 // The page's Next, Install or Finish button, as a click.
 void Next(HWND setup) {
   const HWND button = ::GetDlgItem(setup, IDOK);
   ::PostMessageW(setup, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+// A real click of the left button in the middle of a control of a window
+// brought to the front first (kestrum's own window may lie above it).
+// False when the point is not the control's, so the click would miss.
+bool Click(HWND window, HWND control) {
+  RECT r = {};
+  ::GetWindowRect(control, &r);
+  const POINT middle = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  // Raised again until it stays in front: a kestrum started just before
+  // may show its window after the box and take the front from it.
+  if (!WaitFor([&] {
+        ::SetForegroundWindow(window);
+        return ::WindowFromPoint(middle) == control ? control : nullptr;
+      })) {
+    const HWND there = ::WindowFromPoint(middle);
+    std::printf("the point (%ld, %ld) is not %ls's but %ls's (%ls)\n", middle.x, middle.y,
+                TextOf(control).c_str(), TextOf(there).c_str(), ClassOf(there).c_str());
+    return false;
+  }
+  ::SetCursorPos(middle.x, middle.y);
+  INPUT inputs[2] = {};
+  for (INPUT& input : inputs) {
+    input.type = INPUT_MOUSE;
+    input.mi.dx = ::MulDiv(middle.x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = ::MulDiv(middle.y, 65535, ::GetSystemMetrics(SM_CYSCREEN) - 1);
+  }
+  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return ::SendInput(2, inputs, sizeof(INPUT)) == 2;
 }
 
 // The process of a running kestrum.exe, or 0.
@@ -90,43 +159,52 @@ DWORD KestrumProcess() {
 
 // The process's visible top-level window, or null.
 HWND WindowOf(DWORD process) {
-  struct Search {
-    DWORD process;
-    HWND found;
-  } search = {process, nullptr};
-  ::EnumWindows(
-      [](HWND w, LPARAM p) {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(w, &owner);
-        if (owner != s->process || !::IsWindowVisible(w)) return TRUE;
-        s->found = w;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return TopLevel([&](HWND w) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(w, &owner);
+    return owner == process;
+  });
 }
 
-}  // namespace
+// Closes the running kestrum as its close box does; true once it ended.
+// Found by its process: under Wine a kestrum that a setup started runs
+// with the setup's rights, and its mutex is not this program's to open.
+bool CloseKestrum(DWORD kestrum) {
+  const HANDLE running = ::OpenProcess(SYNCHRONIZE, FALSE, kestrum);
+  const HWND window = WaitFor([&] { return WindowOf(kestrum); });
+  if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
+  const bool ended = running && ::WaitForSingleObject(running, 60000) == WAIT_OBJECT_0;
+  if (running) ::CloseHandle(running);
+  return ended;
+}
 
-int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) return 100;
-  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-    Check(false, "the setup starts");
-    return g_failures;
-  }
-  const HWND setup = WaitFor(SetupWindow);
-  Check(setup != nullptr, "the setup shows its window");
-  if (!setup) {
-    ::TerminateProcess(process.hProcess, 1);
-    return g_failures;
-  }
+// Whether a folder's path ends so, with or without a last backslash.
+bool EndsWith(std::wstring text, const std::wstring& end) {
+  if (!text.empty() && text.back() == L'\\') text.pop_back();
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
+// The folder page's (or the uninstaller's confirmation page's) folder.
+std::wstring FolderShown(HWND window) {
+  const HWND folder = WaitFor([&] {
+    return Find(window, [](HWND w) {
+      return ClassOf(w) == L"Edit" && TextOf(w).find(L"kestrum") != std::wstring::npos;
+    });
+  });
+  return folder ? TextOf(folder) : L"";
+}
+
+// Ends when the process does, within a minute; its status, or -1.
+long StatusAtEnd(HANDLE process) {
+  if (::WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) return -1;
+  DWORD status = 1;
+  ::GetExitCodeProcess(process, &status);
+  return static_cast<long>(status);
+}
+
+// The whole setup as a person goes through it the first time, installing
+// for themselves alone; the status is the setup's.
+void FirstSetup(HWND setup, HANDLE process) {
   Check(WaitFor([&] { return FindText(setup, L"Welcome to"); }) != nullptr, "the welcome page");
   Next(setup);
 
@@ -148,15 +226,7 @@ int wmain(int argc, wchar_t** argv) {
   if (justMe) ::SendMessageW(justMe, BM_CLICK, 0, 0);
   Next(setup);
 
-  const HWND folder = WaitFor([&] {
-    return Find(setup, [](HWND w) {
-      return ClassOf(w) == L"Edit" && TextOf(w).find(L"kestrum") != std::wstring::npos;
-    });
-  });
-  const std::wstring path = folder ? TextOf(folder) : L"";
-  Check(path.size() > 30 &&
-            path.rfind(L"\\AppData\\Local\\Programs\\kestrum") ==
-                path.size() - std::wstring(L"\\AppData\\Local\\Programs\\kestrum").size(),
+  Check(EndsWith(FolderShown(setup), L"\\AppData\\Local\\Programs\\kestrum"),
         "just for me installs in the person's own programs folder");
   Next(setup);  // Install
 
@@ -166,29 +236,160 @@ int wmain(int argc, wchar_t** argv) {
   Check(KestrumProcess() == 0, "no kestrum runs before Finish");
   Next(setup);  // Finish
 
-  Check(::WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0, "Finish ends the setup");
-  DWORD status = 1;
-  ::GetExitCodeProcess(process.hProcess, &status);
-  Check(status == 0, "with status 0");
+  Check(StatusAtEnd(process) == 0, "Finish ends the setup with status 0");
   // The ticked box has the desktop's shell start kestrum, since the setup
   // runs elevated: as the person signed in on Windows (under Wine the
   // shell's explorer.exe runs it with the setup's rights).
-  // Found by its process: under Wine that kestrum runs with the setup's
-  // rights, and its mutex is not this program's to open.
   DWORD kestrum = 0;
   Check(WaitFor([&] {
           return (kestrum = KestrumProcess()) ? reinterpret_cast<HWND>(1) : nullptr;
         }) != nullptr,
         "and the ticked box runs kestrum");
-  if (kestrum) {
-    // Closed as its close box does, so that it can be uninstalled.
-    const HANDLE running = ::OpenProcess(SYNCHRONIZE, FALSE, kestrum);
-    const HWND window = WaitFor([&] { return WindowOf(kestrum); });
-    if (window) ::PostMessageW(window, WM_CLOSE, 0, 0);
-    Check(running && ::WaitForSingleObject(running, 60000) == WAIT_OBJECT_0,
-          "and its close box ends it");
-    if (running) ::CloseHandle(running);
+  // Closed, so that it can be uninstalled.
+  if (kestrum) Check(CloseKestrum(kestrum), "and its close box ends it");
+}
+
+// The setup again over the installation for everyone, its kind and
+// folder kept, without running kestrum at the end.
+void Upgrade(HWND setup, HANDLE process) {
+  Check(WaitFor([&] { return FindText(setup, L"Welcome to"); }) != nullptr, "the welcome page");
+  Next(setup);
+  Check(WaitFor([&] { return FindText(setup, L"Click Next to continue"); }) != nullptr,
+        "the licence page");
+  Next(setup);
+  const HWND everyone =
+      WaitFor([&] { return FindText(setup, L"Install for anyone using this computer"); });
+  Check(everyone != nullptr && ::SendMessageW(everyone, BM_GETCHECK, 0, 0) == BST_CHECKED,
+        "the earlier installation's kind, for everyone, is chosen");
+  Next(setup);
+  Check(EndsWith(FolderShown(setup), L"\\Program Files\\kestrum"), "and its folder");
+  Next(setup);  // Install
+  const HWND run = WaitFor([&] { return FindText(setup, L"Run kestrum"); });
+  Check(run != nullptr && Click(setup, run) &&
+            WaitFor([&] {
+              return ::SendMessageW(run, BM_GETCHECK, 0, 0) == BST_UNCHECKED ? run : nullptr;
+            }) != nullptr,
+        "the finish page's box Run kestrum, clicked, is unticked");
+  Next(setup);  // Finish
+  Check(StatusAtEnd(process) == 0, "Finish ends the setup with status 0");
+  Check(KestrumProcess() == 0, "and no kestrum runs");
+}
+
+// The uninstaller's confirmation of the folder, then its work and Close.
+void Uninstall(HWND uninstaller, HANDLE process) {
+  Check(EndsWith(FolderShown(uninstaller), L"\\Program Files\\kestrum"),
+        "the uninstaller shows the folder it uninstalls");
+  Next(uninstaller);  // Uninstall
+  // Its last page ends with Close, once the work is done.
+  const HWND close = WaitFor([&] {
+    const HWND button = ::GetDlgItem(uninstaller, IDOK);
+    return button && ::IsWindowEnabled(button) &&
+                   TextOf(button).find(L"Close") != std::wstring::npos &&
+                   FindText(uninstaller, L"Completed")
+               ? button
+               : nullptr;
+  });
+  Check(close != nullptr, "and says when it is done");
+  Next(uninstaller);  // Close
+  Check(StatusAtEnd(process) == 0, "Close ends the uninstaller with status 0");
+}
+
+// The box that says kestrum runs, as the program shows it; null if none.
+HWND RunningBox(const std::wstring& caption) {
+  const HWND box = WaitFor([] { return TopLevel(IsRunningBox); });
+  Check(box != nullptr, "a message box says that kestrum is running");
+  if (!box) return nullptr;
+  const std::wstring text = TextOf(FindText(box, kRunning));
+  std::printf("the box says: %ls\n", text.c_str());
+  Check(TextOf(box) == caption, "under the program's caption");
+  Check(text.find(L"Close every kestrum window") != std::wstring::npos &&
+            text.find(L"Retry") != std::wstring::npos &&
+            text.find(L"Cancel to change nothing") != std::wstring::npos,
+        "and tells to close kestrum and choose Retry, or Cancel to change nothing");
+  const HWND retry = ::GetDlgItem(box, IDRETRY);
+  const HWND cancel = ::GetDlgItem(box, IDCANCEL);
+  Check(retry && cancel && TextOf(retry).find(L"Retry") != std::wstring::npos &&
+            TextOf(cancel).find(L"Cancel") != std::wstring::npos,
+        "its buttons are Retry and Cancel");
+  return box;
+}
+
+// A real click on the box's button; true once the box went.
+bool Press(HWND box, int id) {
+  const HWND button = ::GetDlgItem(box, id);
+  return button && Click(box, button) &&
+         WaitFor([&] { return ::IsWindow(box) ? nullptr : box; }) != nullptr;
+}
+
+// The program started while kestrum runs: Cancel, or Retry before and
+// after kestrum is closed.
+void WhileKestrumRuns(bool uninstaller, bool retry) {
+  const std::wstring caption = uninstaller ? L"kestrum Uninstall" : L"kestrum Setup";
+  const HWND box = RunningBox(caption);
+  if (!box) return;
+  // The uninstaller asks from the copy of itself it handed its work to.
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(box, &owner);
+  const HANDLE process = ::OpenProcess(
+      SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, owner);
+  if (!retry) {
+    Check(Press(box, IDCANCEL), "Cancel closes the box");
+    Check(process && StatusAtEnd(process) == 2, "and ends the program with status 2");
+    Check(KestrumProcess() != 0, "leaving kestrum running");
+  } else {
+    Check(Press(box, IDRETRY), "Retry closes the box");
+    const HWND again = WaitFor([] { return TopLevel(IsRunningBox); });
+    Check(again != nullptr, "and while kestrum still runs the box asks again");
+    const DWORD kestrum = KestrumProcess();
+    Check(kestrum != 0 && CloseKestrum(kestrum), "kestrum's close box ends it");
+    if (again) Check(Press(again, IDRETRY), "then Retry closes the box");
+    const HWND main = WaitFor([&] { return MainWindow(owner); });
+    Check(main != nullptr && TextOf(main).rfind(caption, 0) == 0, "and the program goes on");
+    if (main) std::printf("its window: %ls\n", TextOf(main).c_str());
+    if (main && process) uninstaller ? Uninstall(main, process) : Upgrade(main, process);
   }
+  if (process) {
+    if (::WaitForSingleObject(process, 0) == WAIT_TIMEOUT) ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+  }
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  bool uninstaller = false;
+  int whileRunning = -1;  // 0 to cancel, 1 to retry
+  for (int i = 2; i < argc; ++i) {
+    const std::wstring option = argv[i];
+    if (option == L"--uninstall") {
+      uninstaller = true;
+    } else if (option == L"--while-kestrum-runs" && i + 1 < argc) {
+      const std::wstring choice = argv[++i];
+      if (choice != L"cancel" && choice != L"retry") return 100;
+      whileRunning = choice == L"retry";
+    } else {
+      return 100;
+    }
+  }
+  if (argc < 2 || (uninstaller && whileRunning < 0)) return 100;
+  std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+    Check(false, "the program starts");
+    return g_failures;
+  }
+  if (whileRunning >= 0) {
+    WhileKestrumRuns(uninstaller, whileRunning == 1);
+  } else {
+    const HWND setup = WaitFor(SetupWindow);
+    Check(setup != nullptr, "the setup shows its window");
+    if (setup) FirstSetup(setup, process.hProcess);
+  }
+  if (::WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+    ::TerminateProcess(process.hProcess, 1);
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   return g_failures;
