@@ -123,6 +123,7 @@ bool Click(HWND window, HWND control) {
   // Raised again until it stays in front: a kestrum started just before
   // may show its window after the box and take the front from it.
   if (!WaitFor([&] {
+        ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         ::SetForegroundWindow(window);
         return ::WindowFromPoint(middle) == control ? control : nullptr;
       })) {
