@@ -2515,7 +2515,8 @@ std::vector<std::string> CutTexts(wnd::win32::CWin32WindowHost& host, wnd::HWND 
       if (extent(text, DT_SINGLELINE | DT_NOPREFIX, 0).right > format.right - format.left)
         cut.push_back(name);
     }
-    switch (fit ? wnd::WindowKind::Dialog : control->kind) {
+    // A fitted control is measured by the rule's report (above).
+    switch (fit ? wnd::WindowKind::Custom : control->kind) {
       case wnd::WindowKind::Static: {
         if (text.empty() || (style & SS_TYPEMASK) > SS_RIGHT) break;
         const ::RECT r = extent(text, DT_WORDBREAK, box.right);
