@@ -139,6 +139,9 @@ wnd::BOOL CFlowsDlg::OnInitDialog() {
   }
   PlaceList();
   m_list.SetEmptyText("None yet: fill in the fields below and press Add");
+  // Made after the template's controls, the list has no label before it:
+  // it is named by the one above it.
+  wnd::SetAccessibleName(m_list.m_hWnd, "Other income and spending, added up in this order");
   wnd::SetAccessibleGroupName(m_radioIncome.m_hWnd, "Income or spending");
   wnd::SetAccessibleGroupName(m_radioPrices.m_hWnd, "Grows");
 

@@ -202,6 +202,12 @@ std::string GetAccessibleName(HWND hWnd) {
   return hWnd->text;
 }
 
+void SetAccessibleName(HWND hWnd, const char* name) {
+  if (!hWnd || hWnd->name == name) return;
+  hWnd->name = name;
+  AfxGetWindowHost().OnWindowChanged(hWnd, WindowChange::Description);
+}
+
 std::string GetAccessibleGroupName(HWND hWnd) {
   if (!hWnd || !hWnd->parent || GetAccessibleRole(hWnd) != AccessibleRole::RadioButton) return {};
   const auto& siblings = hWnd->parent->children;

@@ -36,6 +36,10 @@ AccessibleRole GetAccessibleRole(HWND hWnd);
 // headings. Labels and dialogs: their text. Mnemonic ampersands are taken
 // out as Windows does.
 std::string GetAccessibleName(HWND hWnd);
+// Gives a control made at run time, which no label stands before in
+// template order, the name a template's name line would give it; the text
+// must live as long as the window (a constant). The host is told.
+void SetAccessibleName(HWND hWnd, const char* name);
 
 // A radio button's group, as a screen reader names it: the name the program
 // gave the group's first button, or else the label just before that button

@@ -166,6 +166,22 @@ TEST_F(AccessibilityTest, TheDescriptionIsTheGroupThenTheTipOrElseItsOwn) {
   EXPECT_EQ(GetScreenReaderDescription(Item(2)), "Twelve rows.");
 }
 
+// A list made at run time comes after the template's controls, with no
+// label before it: the program names it, and the host is told.
+TEST_F(AccessibilityTest, AControlMadeAtRunTimeTakesTheNameItIsGiven) {
+  CChangeHost host;
+  const HWND list = CreateChildWindow(m_hDlg, WindowKind::ListView, "SysListView32", WS_VISIBLE,
+                                      {4, 90, 100, 140}, 31, "");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(GetAccessibleName(list), "");
+  host.changes.clear();
+  SetAccessibleName(list, "Rows so far");
+  EXPECT_EQ(GetAccessibleName(list), "Rows so far");
+  SetAccessibleName(list, list->name);  // the same again: no change
+  using Change = std::pair<HWND, WindowChange>;
+  EXPECT_EQ(host.changes, (std::vector<Change>{{list, WindowChange::Description}}));
+}
+
 TEST_F(AccessibilityTest, AFiguresNameFollowsItsHeadingsNotItsText) {
   SetWindowText(Item(12), "$-1234");
   EXPECT_EQ(GetAccessibleName(Item(12)), "Low, Short");

@@ -2134,7 +2134,9 @@ void CheckCalculatorTree(const std::vector<Heard>& tree, ::HWND native) {
 TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
   namespace fs = std::filesystem;
   wnd::win32::CWin32WindowHost host;
+  CCalculatorApp app;  // the help command's end
   CLoggingDlg dlg;
+  app.m_pMainWnd = &dlg;
   const fs::path dir =
       fs::temp_directory_path() / ("kestrum_tree_" + std::to_string(::GetCurrentProcessId()));
   fs::create_directories(dir);
@@ -2147,6 +2149,9 @@ TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
     for (int year = 1950; year < 1963; ++year) out << year << ",10.5,0.25,100,4.5\n";
   }
   ::HWND ratesDialog = nullptr;
+  ::HWND flowsDialog = nullptr;
+  ::HWND helpWindow = nullptr;
+  constexpr char kHelpCaption[] = "kestrum: how to enter a plan and read the results";
   RunSteps(host, dlg,
            {[&](::HWND native) {
               SCOPED_TRACE("on the history it starts on");
@@ -2199,7 +2204,40 @@ TEST(Win32HostDialog, EveryControlInTheTreeIsNamedByItsLabel) {
               EXPECT_EQ(rate->value, WindowTextOf(rate->window));
               return true;
             },
-            [&](::HWND) { return !::IsWindow(ratesDialog); }});
+            [&](::HWND native) {
+              if (::IsWindow(ratesDialog)) return false;
+              RealClick(Control(native, IDC_FLOWS), 0.5, 0.5);
+              return true;
+            },
+            [&](::HWND native) {
+              flowsDialog = ::GetLastActivePopup(native);
+              if (flowsDialog == native || !::IsWindowVisible(flowsDialog) ||
+                  !::GetDlgItem(flowsDialog, IDC_FLOW_AMOUNT)) {
+                return false;
+              }
+              SCOPED_TRACE("income and spending");
+              const std::vector<Heard> tree = AccessibleTree(flowsDialog);
+              PressReal(VK_ESCAPE);
+              EXPECT_GT(tree.size(), 10u);
+              EXPECT_EQ(NamelessOrNamedByTheirTip(tree, flowsDialog), std::vector<std::string>{});
+              return true;
+            },
+            [&](::HWND) {
+              if (::IsWindow(flowsDialog) && ::IsWindowVisible(flowsDialog)) return false;
+              PressReal(VK_F1);
+              return true;
+            },
+            [&](::HWND) {
+              helpWindow = ::FindWindowA(nullptr, kHelpCaption);
+              if (!helpWindow || !::IsWindowVisible(helpWindow)) return false;
+              SCOPED_TRACE("the help");
+              const std::vector<Heard> tree = AccessibleTree(helpWindow);
+              PressReal(VK_ESCAPE);
+              EXPECT_FALSE(tree.empty());
+              EXPECT_EQ(NamelessOrNamedByTheirTip(tree, helpWindow), std::vector<std::string>{});
+              return true;
+            },
+            [&](::HWND) { return !::IsWindowVisible(helpWindow); }});
   fs::remove_all(dir);
 }
 
