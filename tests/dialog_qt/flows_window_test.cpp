@@ -5,6 +5,7 @@
 // plain grid back exactly, and the fee gives its own figures.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,9 @@ TEST_F(FlowsWindowTest, SocialSecurityTypedAndAddedGivesTheRetireesFigures) {
       EXPECT_EQ(ShownGrid(), ModelGrid({socialSecurity}, 0));
       auto* list = Flows<QTreeWidget>(IDC_FLOW_LIST);
       ASSERT_NE(list, nullptr);
+      // A screen reader hears the list by the label above it.
+      EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->text(QAccessible::Name),
+                QStringLiteral("Other income and spending, added up in this order"));
       ASSERT_EQ(list->topLevelItemCount(), 1);
       EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Social Security"));
       EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("income $20,000"));
