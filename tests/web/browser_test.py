@@ -1201,6 +1201,19 @@ class PageTest(unittest.TestCase):
         self.browser.click(control(IDC_FLOWS))
         visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
         self.browser.wait(f"return {visible}.length === 2")
+        # Screen readers hear each of its controls by its label, never by its
+        # tooltip, and the list by the line above it (the list is made after it).
+        ids = self.browser.run(
+            f"return [...{visible}[1].querySelectorAll('input, button, table')]"
+            ".filter(e => !e.closest('[hidden]')).map((e, i) => e.id || (e.id = 'flows-' + i))")
+        for element_id in ids:
+            name = self.browser.accessible_name(f"[id='{element_id}']")
+            title = self.browser.run("const e = document.getElementById(arguments[0]);"
+                                     "return (e.closest('label.button') ?? e).title", element_id)
+            self.assertTrue(name, element_id)
+            self.assertNotEqual(name, title, element_id)
+        self.assertEqual(self.browser.accessible_name(f"{control(IDC_FLOW_LIST)} table"),
+                         "Other income and spending, added up in this order")
 
         def type_over(control_id, text):
             self.browser.run("document.querySelector(arguments[0]).select()", control(control_id))

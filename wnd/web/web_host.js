@@ -224,6 +224,14 @@ export class WebHost {
         // A control without a description of its own keeps its name.
         if (w && (description || w.kind === "custom")) w.element.setAttribute("aria-label", description);
       },
+      set_name: (h, text, length) => {
+        const w = this.windows.get(h);
+        if (!w) return;
+        // A list's rows are its table's; the name is the table's too.
+        const named = w.table ?? w.element;
+        named.removeAttribute("aria-labelledby");
+        named.setAttribute("aria-label", this.utf8(text, length));
+      },
       set_group: (h, first, text, length) => {
         // A radio group has no element of its own on the page: one that
         // owns the buttons names them for screen readers.

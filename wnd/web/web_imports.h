@@ -28,6 +28,9 @@ KESTRUM_WEB_IMPORT("set_selection") void SetSelection(Handle window, int start, 
 KESTRUM_WEB_IMPORT("set_focus_cue") void SetFocusCue(Handle dialog, int shown);
 KESTRUM_WEB_IMPORT("set_geometry") void SetGeometry(Handle window, int x, int y, int w, int h);
 KESTRUM_WEB_IMPORT("set_description") void SetDescription(Handle window, Text text, int length);
+// A name the program gave a control after it was made, which its label
+// no longer tells (a list made at run time, after its label).
+KESTRUM_WEB_IMPORT("set_name") void SetName(Handle window, Text text, int length);
 // A radio button's group as screen readers name it: the group's first
 // button, and the name.
 KESTRUM_WEB_IMPORT("set_group") void SetGroup(Handle window, Handle first, Text name, int length);

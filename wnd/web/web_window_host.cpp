@@ -304,6 +304,7 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Description:
       Send(js::SetDescription, hWnd, hWnd->accessibleDescription);
+      if (hWnd->name && *hWnd->name) Send(js::SetName, hWnd, hWnd->name);
       SendGroup(hWnd);
       break;
     case WindowChange::Items:
