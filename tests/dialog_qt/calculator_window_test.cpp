@@ -535,16 +535,38 @@ TEST_F(CalculatorWindowTest, TheCalculatorWorksOnWhileTheHelpIsOpen) {
 }
 
 // Beside the calculator on its screen, not over it, where the screen has
-// room (the offscreen platform's is small: there the rule's own answer).
+// room, and wherever it stands, where the layer's rule puts it.
 TEST_F(CalculatorWindowTest, TheHelpStandsBesideTheCalculator) {
   Run([&] {
     QWidget* window = host.WidgetOf(host.ActiveDialog());
     QTest::keyClick(Edit(IDC_INITIAL_FUNDS), Qt::Key_F1);
     QWidget* help = HelpWindow(host);
     ASSERT_NE(help, nullptr);
-    // Where the display has put it, once it has.
+    const auto rect = [](const QRect& r) {
+      return wnd::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    };
+    // The plan and the grid, the template's area, on the screen.
+    const auto planAndGrid = [&] {
+      const wnd::RECT area = wnd::GetTemplateArea(host.ActiveDialog());
+      return QRect(window->mapToGlobal(QPoint(area.left, area.top)),
+                   QSize(area.Width(), area.Height()));
+    };
+    // Where the layer's rule puts it, given where the windows are and the
+    // frames the display has given them.
+    const auto ruled = [&] {
+      const QSize decoration = help->frameGeometry().size() - help->size();
+      const wnd::RECT rule = wnd::PlaceBeside(
+          rect(window->frameGeometry()), rect(planAndGrid()),
+          {help->frameGeometry().width(), help->frameGeometry().height()},
+          {help->minimumWidth() + decoration.width(), help->minimumHeight() + decoration.height()},
+          rect(window->screen()->availableGeometry()));
+      return QPoint(rule.left, rule.top);
+    };
+    // A display shows and places a window after the call that asked for
+    // it, and a window manager may frame it later still.
     EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
-    QTest::qWait(50);
+    const bool placed =
+        QTest::qWaitFor([&] { return help->frameGeometry().topLeft() == ruled(); }, 3000);
     const QRect calculator = window->frameGeometry();
     const QRect beside = help->frameGeometry();
     const QRect screen = window->screen()->availableGeometry();
@@ -554,21 +576,10 @@ TEST_F(CalculatorWindowTest, TheHelpStandsBesideTheCalculator) {
       EXPECT_FALSE(beside.intersects(calculator));
       EXPECT_TRUE(screen.contains(beside));
     }
-    const auto rect = [](const QRect& r) {
-      return wnd::RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    };
-    // Wherever it stands, it covers neither the plan nor the grid (the
-    // template's area), and it is where the layer's rule puts it.
-    const wnd::RECT area = wnd::GetTemplateArea(host.ActiveDialog());
-    const QRect planAndGrid(window->mapToGlobal(QPoint(area.left, area.top)),
-                            QSize(area.Width(), area.Height()));
-    EXPECT_FALSE(beside.intersects(planAndGrid));
-    const QSize decoration = help->frameGeometry().size() - help->size();
-    const wnd::RECT rule = wnd::PlaceBeside(
-        rect(calculator), rect(planAndGrid), {beside.width(), beside.height()},
-        {help->minimumWidth() + decoration.width(), help->minimumHeight() + decoration.height()},
-        rect(screen));
-    EXPECT_EQ(beside.topLeft(), QPoint(rule.left, rule.top));
+    // Wherever it stands, it covers neither the plan nor the grid, and it
+    // is where the layer's rule puts it.
+    EXPECT_FALSE(beside.intersects(planAndGrid()));
+    EXPECT_EQ(beside.topLeft(), ruled()) << (placed ? "" : "after 3 s");
     help->close();
   });
 }
