@@ -122,8 +122,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   // beyond the opening size, the plan and the grid keep theirs; below it
   // the chart is narrower and the list shows fewer rows.
   wnd::LRESULT OnSize(wnd::WPARAM wParam, wnd::LPARAM lParam);
-  // At another scale (user::ChangeDpi): the pane's controls where they
-  // stand at the new base units, and the window's sizes.
+  // At another scale (user::ChangeDpi): the places the pane's controls
+  // follow a resize from, and the window's sizes, at the new base units.
   wnd::LRESULT OnDpiChanged(wnd::WPARAM wParam, wnd::LPARAM lParam);
   // The sizes it opens at and may be made down to, at its base units.
   void SetPaneSizes();
@@ -220,9 +220,8 @@ class CCalculatorDlg : public wnd::CDialog, public OpeningHost {
   std::vector<PaneAnchor> m_paneAnchors;
   wnd::SIZE m_openingSize{0, 0};
   wnd::SIZE m_smallestSize{0, 0};
-  // The pane's controls as made, at these base units, for another scale.
+  // The pane's places as made, at these base units, for another scale.
   wnd::SIZE m_paneMadeAt{0, 0};
-  std::vector<std::pair<wnd::HWND, wnd::RECT>> m_paneMade;
   std::vector<PaneAnchor> m_paneAnchorsMade;
   std::string m_pathText;
   bool m_loadingPlan = false;

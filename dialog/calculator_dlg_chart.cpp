@@ -188,13 +188,9 @@ void CCalculatorDlg::CreateChartPane() {
     const auto& [control, place] = wide[i];
     m_paneAnchors.push_back({control->m_hWnd, place, i < std::size(narrow) ? narrow[i] : place});
   }
-  // As made, for another scale: every control after the template's.
+  // As made, for another scale.
   m_paneMadeAt = wnd::GetDialogBaseUnits(m_hWnd);
   m_paneAnchorsMade = m_paneAnchors;
-  m_paneMade.clear();
-  for (std::size_t i = m_hWnd->dialogTemplate->items.size(); i < m_hWnd->children.size(); ++i) {
-    m_paneMade.emplace_back(m_hWnd->children[i].get(), m_hWnd->children[i]->rect);
-  }
   ShowChartHorizon(kStartHorizon);
 }
 
@@ -211,14 +207,11 @@ void CCalculatorDlg::SetPaneSizes() {
 }
 
 wnd::LRESULT CCalculatorDlg::OnDpiChanged(wnd::WPARAM, wnd::LPARAM) {
-  if (m_paneMade.empty()) return 0;
-  // The pane's controls and their places at the new scale, from where they
-  // were made; the WM_SIZE that follows lays them out for the window's size.
+  if (m_paneAnchorsMade.empty()) return 0;
+  // The places the pane's controls follow a resize from, at the new scale;
+  // the layer makes the controls themselves as much larger, and the
+  // WM_SIZE that follows lays them out for the window's size.
   const wnd::SIZE base = wnd::GetDialogBaseUnits(m_hWnd);
-  for (const auto& [hWnd, rect] : m_paneMade) {
-    const wnd::RECT r = wnd::ScaleRect(rect, m_paneMadeAt, base);
-    wnd::MoveWindow(hWnd, r.left, r.top, r.Width(), r.Height());
-  }
   m_paneAnchors = m_paneAnchorsMade;
   for (PaneAnchor& a : m_paneAnchors) {
     a.wide.rect = wnd::ScaleRect(a.wide.rect, m_paneMadeAt, base);

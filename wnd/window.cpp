@@ -879,13 +879,30 @@ void Resize(HWND hDlg, int width, int height) {
 
 void ChangeDpi(HWND hDlg, int dpi) {
   if (!hDlg || hDlg->kind != WindowKind::Dialog || !hDlg->dialogTemplate || dpi <= 0) return;
+  const SIZE before = GetDialogBaseUnits(hDlg);
+  const std::size_t made = hDlg->dialogTemplate->items.size();
+  for (std::size_t i = made; i < hDlg->children.size(); ++i) {
+    Window& control = *hDlg->children[i];
+    if (control.madeBaseUnits.cx > 0) continue;
+    control.madeRect = control.rect;
+    control.madeBaseUnits = before;
+  }
   hDlg->dpi = dpi;
   const SIZE baseUnits = GetDialogBaseUnits(hDlg);
-  const std::size_t made = hDlg->dialogTemplate->items.size();
   for (std::size_t i = 0; i < made && i < hDlg->children.size(); ++i) {
     Window& control = *hDlg->children[i];
     RECT rect = control.dialogUnits;
     MapDialogRect(baseUnits, &rect);
+    if (rect != control.rect) {
+      control.rect = rect;
+      Changed(&control, WindowChange::Geometry);
+    }
+  }
+  // The controls made at run time as much larger as the font; the dialog
+  // then places any of its own more exactly.
+  for (std::size_t i = made; i < hDlg->children.size(); ++i) {
+    Window& control = *hDlg->children[i];
+    const RECT rect = ScaleRect(control.madeRect, control.madeBaseUnits, baseUnits);
     if (rect != control.rect) {
       control.rect = rect;
       Changed(&control, WindowChange::Geometry);

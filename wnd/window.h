@@ -67,6 +67,10 @@ class Window {
   bool modal = true;                                    // dialogs: DoModal's
   SIZE minimumSize{0, 0};  // dialogs with a thick frame: the smallest client size
   int dpi = 0;  // dialogs: the dots per inch laid out for, after a change; 0: the host's own
+  // Controls made at run time, once their dialog changes scale: where they
+  // stood when it first did, and the base units they stood at then.
+  RECT madeRect;
+  SIZE madeBaseUnits{0, 0};
   std::unique_ptr<ListViewData> list;  // list views only
 
   Window* parent = nullptr;
@@ -195,10 +199,10 @@ void Close(HWND hDlg);
 // client size: the dialog's WM_SIZE lays its controls out again.
 void Resize(HWND hDlg, int width, int height);
 // The dialog now shows at dpi dots per inch (moved to a monitor of
-// another scale; the host has given its controls the font at that size):
-// the template's controls are laid out again from their dialog units, the
-// dialog hears WM_DPICHANGED to lay out the controls of its own, then
-// WM_SIZE at its client size.
+// another scale): the template's controls are laid out again from their
+// dialog units, the controls made at run time made as much larger as the
+// font's base units, then the dialog hears WM_DPICHANGED to place its own
+// more exactly where it wants, and WM_SIZE at its client size.
 void ChangeDpi(HWND hDlg, int dpi);
 // The platform's quit key (Ctrl+Q on Linux): the close box of the
 // program's main window. False when there is none.
