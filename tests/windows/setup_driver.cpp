@@ -8,11 +8,15 @@
 // says so and how to go on; Cancel ends it with status 2, or Retry asks
 // again while kestrum still runs and, once the driver has closed kestrum,
 // goes on: the setup through its pages with the earlier installation's
-// kind and folder, the uninstaller through its own. Prints a line a check
+// kind and folder, the uninstaller through its own. With
+// --start-kestrum-on-the-pages, kestrum is started once the setup's pages
+// show: Install finds it and asks, and Cancel leaves the setup's page
+// aborted, whose Cancel ends it with status 2. Prints a line a check
 // ("ok: ..." or "FAILED: ..."); the status is the number of failures.
 //
 //   setup_driver SETUP_EXE
 //   setup_driver SETUP_EXE|UNINSTALL_EXE [--uninstall] --while-kestrum-runs cancel|retry
+//   setup_driver SETUP_EXE --start-kestrum-on-the-pages KESTRUM_EXE
 #include <windows.h>
 // After windows.h, which it needs.
 #include <tlhelp32.h>
@@ -252,7 +256,11 @@ void FirstSetup(HWND setup, HANDLE process) {
 
 // The setup again over the installation for everyone, its kind and
 // folder kept, without running kestrum at the end.
-void Upgrade(HWND setup, HANDLE process) {
+void Upgrade(HWND setup, HANDLE process);
+
+// The setup's pages over the installation for everyone up to Install: its
+// kind and folder kept.
+void ToInstall(HWND setup) {
   Check(WaitFor([&] { return FindText(setup, L"Welcome to"); }) != nullptr, "the welcome page");
   Next(setup);
   Check(WaitFor([&] { return FindText(setup, L"Click Next to continue"); }) != nullptr,
@@ -264,6 +272,10 @@ void Upgrade(HWND setup, HANDLE process) {
         "the earlier installation's kind, for everyone, is chosen");
   Next(setup);
   Check(EndsWith(FolderShown(setup), L"\\Program Files\\kestrum"), "and its folder");
+}
+
+void Upgrade(HWND setup, HANDLE process) {
+  ToInstall(setup);
   Next(setup);  // Install
   const HWND run = WaitFor([&] { return FindText(setup, L"Run kestrum"); });
   Check(run != nullptr && Click(setup, run) &&
@@ -274,6 +286,36 @@ void Upgrade(HWND setup, HANDLE process) {
   Next(setup);  // Finish
   Check(StatusAtEnd(process) == 0, "Finish ends the setup with status 0");
   Check(KestrumProcess() == 0, "and no kestrum runs");
+}
+
+HWND RunningBox(const std::wstring& caption);
+bool Press(HWND box, int id);
+
+// A kestrum started while the pages show: Install finds it and asks, and
+// Cancel ends the setup with status 2 before it writes anything.
+void KestrumStartedOnThePages(HWND setup, HANDLE process, const std::wstring& kestrumExe) {
+  ToInstall(setup);
+  std::wstring command = L"\"" + kestrumExe + L"\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION kestrum = {};
+  const bool started = ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0,
+                                        nullptr, nullptr, &startup, &kestrum);
+  Check(started && WaitFor([&] { return WindowOf(kestrum.dwProcessId); }) != nullptr,
+        "kestrum started while the pages show opens its window");
+  if (!started) return;
+  Next(setup);  // Install
+  const HWND box = RunningBox(L"kestrum Setup");
+  if (box) Check(Press(box, IDCANCEL), "Cancel closes the box");
+  // Its page says so, and only Cancel is left to click.
+  Check(WaitFor([&] { return FindText(setup, L"Installation Aborted"); }) != nullptr &&
+            !::IsWindowEnabled(::GetDlgItem(setup, IDOK)),
+        "the page says the installation was aborted, and offers no Next");
+  Check(Click(setup, ::GetDlgItem(setup, IDCANCEL)), "its Cancel is clicked");
+  Check(StatusAtEnd(process) == 2, "and ends the setup with status 2");
+  Check(CloseKestrum(kestrum.dwProcessId), "kestrum's close box ends it");
+  ::CloseHandle(kestrum.hThread);
+  ::CloseHandle(kestrum.hProcess);
 }
 
 // The uninstaller's confirmation of the folder, then its work and Close.
@@ -360,10 +402,13 @@ void WhileKestrumRuns(bool uninstaller, bool retry) {
 int wmain(int argc, wchar_t** argv) {
   bool uninstaller = false;
   int whileRunning = -1;  // 0 to cancel, 1 to retry
+  std::wstring startsKestrum;
   for (int i = 2; i < argc; ++i) {
     const std::wstring option = argv[i];
     if (option == L"--uninstall") {
       uninstaller = true;
+    } else if (option == L"--start-kestrum-on-the-pages" && i + 1 < argc) {
+      startsKestrum = argv[++i];
     } else if (option == L"--while-kestrum-runs" && i + 1 < argc) {
       const std::wstring choice = argv[++i];
       if (choice != L"cancel" && choice != L"retry") return 100;
@@ -382,7 +427,11 @@ int wmain(int argc, wchar_t** argv) {
     Check(false, "the program starts");
     return g_failures;
   }
-  if (whileRunning >= 0) {
+  if (!startsKestrum.empty()) {
+    const HWND setup = WaitFor(SetupWindow);
+    Check(setup != nullptr, "the setup shows its window");
+    if (setup) KestrumStartedOnThePages(setup, process.hProcess, startsKestrum);
+  } else if (whileRunning >= 0) {
     WhileKestrumRuns(uninstaller, whileRunning == 1);
   } else {
     const HWND setup = WaitFor(SetupWindow);
