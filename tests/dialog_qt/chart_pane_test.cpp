@@ -31,7 +31,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -418,8 +417,13 @@ std::vector<std::vector<std::string>> CliPath(const std::vector<std::string>& pl
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("Year ", 0) != 0) continue;
     // The headings stand at least two spaces apart; a heading holds one.
-    const std::regex gap("  +");
-    rows.push_back({std::sregex_token_iterator(line.begin(), line.end(), gap, -1), {}});
+    std::vector<std::string> headings;
+    for (std::size_t at = line.find_first_not_of(' '); at != std::string::npos;) {
+      const std::size_t end = line.find("  ", at);
+      headings.push_back(line.substr(at, end == std::string::npos ? end : end - at));
+      at = end == std::string::npos ? end : line.find_first_not_of(' ', end);
+    }
+    rows.push_back(headings);
   }
   args.insert(args.end(), {"--format", "csv"});
   const cli_test::CliRun csv = cli_test::RunCli(args);
