@@ -700,6 +700,30 @@ TEST_F(CalculatorDialogTest, AResizeGrowsTheChartAndThePathListAlone) {
   });
 }
 
+// No two of the visible controls (and the file's choice, hidden until a
+// file is open) cover each other, and each lies inside the client area of
+// width by height (the dialog's own unless given).
+void ExpectEveryControlInItsOwnPlace(wnd::HWND hDlg, int width, int height) {
+  std::vector<wnd::HWND> shown;
+  for (const auto& control : hDlg->children) {
+    if (control->IsVisible() || control->id == IDC_HISTORY_FILE) shown.push_back(control.get());
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const wnd::RECT& a = shown[i]->rect;
+    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height)
+        << shown[i]->id << " \"" << shown[i]->text << "\" leaves the window";
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const wnd::RECT& b = shown[j]->rect;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << "\"" << shown[i]->text << "\" (" << shown[i]->id << ") covers \"" << shown[j]->text
+          << "\" (" << shown[j]->id << ")";
+    }
+  }
+}
+void ExpectEveryControlInItsOwnPlace(wnd::HWND hDlg) {
+  ExpectEveryControlInItsOwnPlace(hDlg, hDlg->rect.Width(), hDlg->rect.Height());
+}
+
 // Where a screen holds less, down to its smallest size: the chart is
 // narrower, with "Open history…" and "In start-year dollars" on a row of
 // their own above it, and the path list shows fewer rows; the plan and the
@@ -732,21 +756,7 @@ TEST_F(CalculatorDialogTest, BelowItsOpeningSizeEveryControlKeepsItsOwnPlace) {
       wnd::user::Resize(hDlg, size.cx, size.cy);
       const int width = std::max(size.cx, smallest.cx);
       const int height = std::max(size.cy, smallest.cy);
-      std::vector<wnd::HWND> shown;
-      for (const auto& control : hDlg->children) {
-        if (control->IsVisible() || control->id == IDC_HISTORY_FILE) shown.push_back(control.get());
-      }
-      for (std::size_t i = 0; i < shown.size(); ++i) {
-        const wnd::RECT& a = shown[i]->rect;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= width && a.bottom <= height)
-            << shown[i]->id << " \"" << shown[i]->text << "\" leaves the window";
-        for (std::size_t j = i + 1; j < shown.size(); ++j) {
-          const wnd::RECT& b = shown[j]->rect;
-          EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-              << "\"" << shown[i]->text << "\" (" << shown[i]->id << ") covers \"" << shown[j]->text
-              << "\" (" << shown[j]->id << ")";
-        }
-      }
+      ExpectEveryControlInItsOwnPlace(hDlg, width, height);
       for (std::size_t i = 0; i < planAndGrid; ++i) {
         EXPECT_EQ(hDlg->children[i]->rect, template_[i]) << hDlg->children[i]->id;
       }
@@ -766,27 +776,6 @@ TEST_F(CalculatorDialogTest, BelowItsOpeningSizeEveryControlKeepsItsOwnPlace) {
       }()) << "the columns fill the list";
     }
   });
-}
-
-// No two of the visible controls (and the file's choice, hidden until a
-// file is open) cover each other, and each lies inside the client area.
-void ExpectEveryControlInItsOwnPlace(wnd::HWND hDlg) {
-  std::vector<wnd::HWND> shown;
-  for (const auto& control : hDlg->children) {
-    if (control->IsVisible() || control->id == IDC_HISTORY_FILE) shown.push_back(control.get());
-  }
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const wnd::RECT& a = shown[i]->rect;
-    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= hDlg->rect.Width() &&
-                a.bottom <= hDlg->rect.Height())
-        << shown[i]->id << " \"" << shown[i]->text << "\" leaves the window";
-    for (std::size_t j = i + 1; j < shown.size(); ++j) {
-      const wnd::RECT& b = shown[j]->rect;
-      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-          << "\"" << shown[i]->text << "\" (" << shown[i]->id << ") covers \"" << shown[j]->text
-          << "\" (" << shown[j]->id << ")";
-    }
-  }
 }
 
 // Moved to a monitor of another scale: the template's controls stand where

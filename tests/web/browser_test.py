@@ -534,6 +534,19 @@ class PageTest(unittest.TestCase):
                                    "Not a number as a whole: the results are for $1"])
         self.browser.screenshot(os.path.join(SHOTS, "page-first-minutes.png"))
 
+    def names_by_label(self, element_ids):
+        """The elements' names for screen readers, each checked to be there
+        and not its tooltip's text."""
+        names = {}
+        for element_id in element_ids:
+            name = self.browser.accessible_name(f"[id='{element_id}']")
+            title = self.browser.run("const e = document.getElementById(arguments[0]);"
+                                     "return (e.closest('label.button') ?? e).title", element_id)
+            self.assertTrue(name, element_id)
+            self.assertNotEqual(name, title, element_id)
+            names[element_id] = name
+        return names
+
     def test_every_control_is_named_by_its_label_and_one_status_line_speaks(self):
         self.open("history=2026")
         # Every control's name, none its tooltip's; the three Lock boxes say
@@ -543,15 +556,9 @@ class PageTest(unittest.TestCase):
             ".filter(e => !e.closest('[hidden]') && e.matches('input, button, canvas, output'))"
             ".map(e => e.id)")
         self.assertGreater(len(ids), 70)
-        names = {}
-        for element_id in ids:
-            name = self.browser.accessible_name(f"#{element_id}")
-            title = self.browser.run("const e = document.getElementById(arguments[0]);"
-                                     "return (e.closest('label.button') ?? e).title", element_id)
-            self.assertTrue(name, element_id)
-            self.assertNotEqual(name, title, element_id)
-            names[self.browser.run("return document.getElementById(arguments[0]).dataset.controlId",
-                                   element_id)] = name
+        names = {self.browser.run("return document.getElementById(arguments[0]).dataset.controlId",
+                                  element_id): name
+                 for element_id, name in self.names_by_label(ids).items()}
         self.assertEqual([names[str(i)] for i in (IDC_LOCK_FUNDS, IDC_LOCK_EXPENSES, IDC_LOCK_RATE)],
                          ["Lock initial funds", "Lock annual expenses", "Lock withdrawal rate"])
         self.assertEqual(names[str(IDC_KEEP_PACE)], "Funds keep pace with spending")
@@ -1206,12 +1213,7 @@ class PageTest(unittest.TestCase):
         ids = self.browser.run(
             f"return [...{visible}[1].querySelectorAll('input, button, table')]"
             ".filter(e => !e.closest('[hidden]')).map((e, i) => e.id || (e.id = 'flows-' + i))")
-        for element_id in ids:
-            name = self.browser.accessible_name(f"[id='{element_id}']")
-            title = self.browser.run("const e = document.getElementById(arguments[0]);"
-                                     "return (e.closest('label.button') ?? e).title", element_id)
-            self.assertTrue(name, element_id)
-            self.assertNotEqual(name, title, element_id)
+        self.names_by_label(ids)
         self.assertEqual(self.browser.accessible_name(f"{control(IDC_FLOW_LIST)} table"),
                          "Other income and spending, added up in this order")
 
