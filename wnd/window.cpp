@@ -619,25 +619,55 @@ RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap) {
 
 RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minimum,
                  const RECT& workArea, int gap) {
-  const RECT whole = PlaceBeside(owner, size, workArea, gap);
-  const bool covers = whole.left < keepClear.right && keepClear.left < whole.right &&
-                      whole.top < keepClear.bottom && keepClear.top < whole.bottom;
-  if (!covers) return whole;
-  const auto fitted = [&](int left, int top) -> std::optional<RECT> {
-    const int width = std::min<int>(size.cx, workArea.right - left);
-    const int height = std::min<int>(size.cy, workArea.bottom - top);
-    if (width < minimum.cx || height < minimum.cy) return std::nullopt;
-    return RECT{left, top, left + width, top + height};
+  const auto overlap = [&](const RECT& r) {
+    const long long w =
+        std::max(0, std::min(r.right, keepClear.right) - std::max(r.left, keepClear.left));
+    const long long h =
+        std::max(0, std::min(r.bottom, keepClear.bottom) - std::max(r.top, keepClear.top));
+    return w * h;
   };
+  const RECT whole = PlaceBeside(owner, size, workArea, gap);
+  const bool inside = whole.left >= workArea.left && whole.top >= workArea.top &&
+                      whole.right <= workArea.right && whole.bottom <= workArea.bottom;
+  if (inside && overlap(whole) == 0) return whole;
   const int top =
       std::clamp(owner.top, workArea.top, std::max(workArea.top, workArea.bottom - size.cy));
   const int left =
       std::clamp(owner.left, workArea.left, std::max(workArea.left, workArea.right - size.cx));
-  // Right of the part kept clear, over the rest of the owner; else below it.
+  // Over the rest of the owner (its chart): right of the part kept clear,
+  // else below it, made smaller to fit the work area but no smaller than
+  // minimum.
+  const auto fitted = [&](int x, int y) -> std::optional<RECT> {
+    const int width = std::min<int>(size.cx, workArea.right - x);
+    const int height = std::min<int>(size.cy, workArea.bottom - y);
+    if (width < minimum.cx || height < minimum.cy) return std::nullopt;
+    return RECT{x, y, x + width, y + height};
+  };
   if (const auto right = fitted(std::max(keepClear.right + gap, workArea.left), top)) return *right;
   if (const auto below = fitted(left, std::max(keepClear.bottom + gap, workArea.top)))
     return *below;
-  return whole;
+  // Nowhere clear of it: as large as the work area holds (down to minimum)
+  // where it covers the least of that part, wholly on the work area; where
+  // even minimum is larger, its top left corner on it.
+  const int width = std::max<int>(std::min<int>(size.cx, workArea.Width()), minimum.cx);
+  const int height = std::max<int>(std::min<int>(size.cy, workArea.Height()), minimum.cy);
+  const auto onArea = [&](int x, int y) {
+    x = std::clamp(x, workArea.left, std::max<int>(workArea.left, workArea.right - width));
+    y = std::clamp(y, workArea.top, std::max<int>(workArea.top, workArea.bottom - height));
+    return RECT{x, y, x + width, y + height};
+  };
+  const int xs[] = {keepClear.right + gap, workArea.right - width, keepClear.left - gap - width,
+                    workArea.left};
+  const int ys[] = {top, keepClear.bottom + gap, workArea.bottom - height,
+                    keepClear.top - gap - height, workArea.top};
+  RECT best = onArea(xs[0], ys[0]);
+  for (const int y : ys) {
+    for (const int x : xs) {
+      const RECT r = onArea(x, y);
+      if (overlap(r) < overlap(best)) best = r;
+    }
+  }
+  return best;
 }
 
 RECT PlaceOnWorkArea(SIZE size, SIZE minimum, const RECT& workArea) {

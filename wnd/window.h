@@ -143,11 +143,14 @@ void DestroyDialog(HWND hDlg);
 // side with more room, kept on the work area. Hosts place a modeless
 // dialog with an owner by it, so that it never covers the owner.
 RECT PlaceBeside(const RECT& owner, SIZE size, const RECT& workArea, int gap = 8);
-// The same for a window the person may resize, which must never cover the
-// part of its owner that keepClear is (the calculator's plan and grid):
-// when no side holds it whole, it stands right of that part (over the rest
-// of the owner) or else below it, made smaller to fit the work area but
-// no smaller than minimum; failing that, as above.
+// Where a window the calculator opens goes (a modeless or a modal one):
+// beside its owner where the work area holds it whole, as above; else
+// over the rest of the owner, right of the part keepClear is (the plan and
+// the grid) or else below it, made smaller to fit the work area but no
+// smaller than minimum (minimum is size for a window of a fixed size);
+// failing that, where it covers the least of that part. Always wholly on
+// the work area, except that where even minimum is larger than it, its top
+// left corner is kept on it.
 RECT PlaceBeside(const RECT& owner, const RECT& keepClear, SIZE size, SIZE minimum,
                  const RECT& workArea, int gap = 8);
 // Where a window of its own, one the person may resize, opens on a work

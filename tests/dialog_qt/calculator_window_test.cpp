@@ -584,6 +584,53 @@ TEST_F(CalculatorWindowTest, TheHelpStandsBesideTheCalculator) {
   });
 }
 
+// The windows the calculator opens by a button ("Income and spending…",
+// Safe rates) open wholly on its screen's work area and, where the screen
+// has room beside the calculator or over its chart, over none of the plan's
+// fields and the grid's cells, so that each change's grid is seen.
+TEST_F(CalculatorWindowTest, TheWindowsItsButtonsOpenLeaveThePlanAndTheGridInView) {
+  Run([&] {
+    for (const int button : {IDC_FLOWS, IDC_SAFE_RATES}) {
+      SCOPED_TRACE(button == IDC_FLOWS ? "income and spending" : "safe rates");
+      const wnd::HWND calculatorDlg = host.ActiveDialog();
+      QWidget* window = host.WidgetOf(calculatorDlg);
+      bool ran = false;
+      QTimer::singleShot(0, [&] {
+        ran = true;
+        const wnd::HWND opened = host.ActiveDialog();
+        ASSERT_NE(opened, calculatorDlg);
+        QWidget* widget = host.WidgetOf(opened);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
+        QTest::qWait(50);
+        const QRect placed = widget->frameGeometry();
+        const QRect calculator = window->frameGeometry();
+        const QRect screen = window->screen()->availableGeometry();
+        SCOPED_TRACE("screen " + std::to_string(screen.width()) + "x" +
+                     std::to_string(screen.height()));
+        EXPECT_TRUE(screen.contains(placed));
+        const wnd::RECT area = wnd::GetTemplateArea(calculatorDlg);
+        const QRect planAndGrid(window->mapToGlobal(QPoint(area.left, area.top)),
+                                QSize(area.Width(), area.Height()));
+        const bool room = screen.right() - calculator.right() > placed.width() ||
+                          screen.right() - planAndGrid.right() > placed.width();
+        if (room) {
+          std::vector<QWidget*> shown;
+          for (const std::int32_t id : kResultCellIds) shown.push_back(Widget<QLabel>(id));
+          for (QLineEdit* field : window->findChildren<QLineEdit*>()) shown.push_back(field);
+          for (QWidget* w : shown) {
+            ASSERT_NE(w, nullptr);
+            const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+            EXPECT_FALSE(placed.intersects(r)) << w->objectName().toStdString();
+          }
+        }
+        wnd::user::Close(opened);
+      });
+      QTest::mouseClick(Widget<QPushButton>(button), Qt::LeftButton);
+      EXPECT_TRUE(ran);
+    }
+  });
+}
+
 // A screen reader or voice control sets a field's text through the
 // accessibility interface, with no key pressed: the calculator takes it as
 // the user's edit.

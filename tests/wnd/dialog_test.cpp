@@ -3,6 +3,7 @@
 // and the geometry arithmetic of dialog units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -432,6 +433,63 @@ TEST(PlaceBeside, AResizableWindowKeepsThePlanAndTheGridClear) {
   // Room beside the owner: the same place as the rule above.
   const RECT wide{0, 0, 1920, 1080};
   EXPECT_EQ(PlaceBeside(owner, planAndGrid, help, minimum, wide), PlaceBeside(owner, help, wide));
+}
+
+// Over a table of screens, the calculator opened where it opens on each: a
+// window it opens lies wholly on the work area, beside the calculator
+// wherever a side holds it whole, and otherwise covers no more of the plan
+// and the grid than any place of its size on the work area would.
+TEST(PlaceBeside, OnEveryScreenOnTheWorkAreaCoveringTheLeastOfThePlanAndTheGrid) {
+  const auto area = [](const RECT& a, const RECT& b) {
+    const long long w = std::max(0, std::min(a.right, b.right) - std::max(a.left, b.left));
+    const long long h = std::max(0, std::min(a.bottom, b.bottom) - std::max(a.top, b.top));
+    return w * h;
+  };
+  const auto within = [](const RECT& r, const RECT& work) {
+    return r.left >= work.left && r.top >= work.top && r.right <= work.right &&
+           r.bottom <= work.bottom;
+  };
+  const RECT screens[] = {{0, 0, 1920, 1040}, {0, 0, 1366, 728}, {0, 0, 1280, 800},
+                          {0, 0, 1024, 728},  {0, 0, 800, 560},  {100, 40, 740, 480}};
+  struct Window {
+    const char* name;
+    SIZE size, minimum;
+  };
+  // A modal window of a fixed size, and one the person may resize.
+  const Window windows[] = {{"flows", {466, 392}, {466, 392}},
+                            {"safe rates", {380, 300}, {380, 300}},
+                            {"help", {900, 650}, {240, 200}}};
+  for (const RECT& work : screens) {
+    const RECT owner = PlaceOnWorkArea({1040, 620}, {620, 440}, work);
+    // The plan and the grid: the template's area under the caption.
+    const RECT keepClear{owner.left + 8, owner.top + 30,
+                         std::min(owner.right, owner.left + 8 + 540),
+                         std::min(owner.bottom, owner.top + 30 + 380)};
+    for (const Window& w : windows) {
+      SCOPED_TRACE(std::string(w.name) + " on " + std::to_string(work.Width()) + "x" +
+                   std::to_string(work.Height()));
+      const RECT placed = PlaceBeside(owner, keepClear, w.size, w.minimum, work);
+      EXPECT_TRUE(within(placed, work));
+      EXPECT_GE(placed.Width(), w.minimum.cx);
+      EXPECT_GE(placed.Height(), w.minimum.cy);
+      EXPECT_LE(placed.Width(), w.size.cx);
+      EXPECT_LE(placed.Height(), w.size.cy);
+      const bool roomBeside =
+          work.right - owner.right - 8 >= w.size.cx || owner.left - work.left - 8 >= w.size.cx ||
+          work.bottom - owner.bottom - 8 >= w.size.cy || owner.top - work.top - 8 >= w.size.cy;
+      if (roomBeside) {
+        EXPECT_EQ(area(placed, owner), 0) << "beside the calculator where a side holds it";
+        EXPECT_EQ(placed.Width(), w.size.cx);
+      }
+      long long least = area(placed, keepClear);
+      for (int y = work.top; y + placed.Height() <= work.bottom; y += 4) {
+        for (int x = work.left; x + placed.Width() <= work.right; x += 4) {
+          least = std::min(least, area({x, y, x + placed.Width(), y + placed.Height()}, keepClear));
+        }
+      }
+      EXPECT_EQ(area(placed, keepClear), least) << "a place of its size covers less";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HelpTest, ::testing::Values("Escape", "CloseBox", "Enter"),

@@ -381,7 +381,7 @@ void CQtWindowHost::ShowState(HWND hDlg, CDialogWidget* widget) {
   } else if (widget->isMinimized()) {
     widget->showNormal();
   } else if (!widget->isVisible()) {
-    if (!hDlg->modal && hDlg->parent) PlaceBesideOwner(hDlg, widget);
+    if (hDlg->parent) PlaceBesideOwner(hDlg, widget);
     if (!hDlg->parent) PlaceOnScreen(hDlg, widget);
     widget->show();
     // A dialog that shows becomes the active window, as a shown dialog
@@ -441,24 +441,22 @@ void CQtWindowHost::PlaceBesideOwner(HWND hDlg, QWidget* widget) {
   const RECT ownerRect{frame.left(), frame.top(), frame.left() + frame.width(),
                        frame.top() + frame.height()};
   const RECT work{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
-  if ((hDlg->style & WS_THICKFRAME) == 0) {
-    const RECT place = PlaceBeside(ownerRect, {size.width(), size.height()}, work);
-    widget->move(place.left, place.top);
-    return;
-  }
-  // One the person may resize keeps the owner's template area (the plan
-  // and the grid) clear, made smaller where it must be.
+  // It keeps the owner's template area (the plan and the grid) clear where
+  // it can; one the person may resize is made smaller where it must be.
+  const bool resizable = (hDlg->style & WS_THICKFRAME) != 0;
   const RECT clear = GetTemplateArea(hDlg->parent);
   const QPoint origin = owner->mapToGlobal(QPoint(0, 0));
-  const QSize minimum = widget->minimumSize() + decoration;
+  const QSize minimum = resizable ? widget->minimumSize() + decoration : size;
   const RECT place =
       PlaceBeside(ownerRect,
                   {origin.x() + clear.left, origin.y() + clear.top, origin.x() + clear.right,
                    origin.y() + clear.bottom},
                   {size.width(), size.height()}, {minimum.width(), minimum.height()}, work);
   widget->move(place.left, place.top);
-  widget->resize(place.right - place.left - decoration.width(),
-                 place.bottom - place.top - decoration.height());
+  if (resizable) {
+    widget->resize(place.right - place.left - decoration.width(),
+                   place.bottom - place.top - decoration.height());
+  }
 }
 
 void CQtWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {

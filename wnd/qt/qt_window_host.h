@@ -93,7 +93,7 @@ class CQtWindowHost final : public CWindowHost {
   void ShowFocusCue(HWND hDlg, QWidget* widget);
   void ShowRefusal(HWND hWnd, QWidget* widget);
   void ShowState(HWND hDlg, CDialogWidget* widget);
-  // A modeless dialog with an owner, beside it on its screen (PlaceBeside).
+  // A dialog with an owner, modeless or modal, by it on its screen (PlaceBeside).
   void PlaceBesideOwner(HWND hDlg, QWidget* widget);
   // A window of its own the person may resize, the first time it shows:
   // inside its screen's available geometry, made smaller where that holds

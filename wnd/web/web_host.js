@@ -586,22 +586,24 @@ export class WebHost {
       // Beside the calculator, which goes on taking the person's acts: the
       // layer places it (move_dialog) once it shows.
       close();
-      box.classList.add("modeless");
+      box.classList.add("owned", "modeless");
       box.tabIndex = -1;
       document.body.append(box);
     } else {
       // A dialog over the calculator: the page's close box, and nothing
-      // behind it takes the person's acts while it is open.
+      // behind it takes the person's acts while it is open. The layer
+      // places it by the calculator (move_dialog) once it shows, so that
+      // the grid its changes recompute stays in view.
       close();
       const backdrop = document.createElement("div");
       backdrop.className = "backdrop";
-      backdrop.append(box);
+      box.classList.add("owned", "modal");
       w.backdrop = backdrop;
       // Those it makes inert, which its end gives back (the calculator
       // behind a hidden help window too).
       w.madeInert = this.dialogs.filter((other) => !this.windows.get(other).box.inert);
       for (const other of w.madeInert) this.windows.get(other).box.inert = true;
-      document.body.append(backdrop);
+      document.body.append(backdrop, box);
       box.tabIndex = -1;
       box.focus();
     }
@@ -616,7 +618,8 @@ export class WebHost {
     for (const [handle, child] of this.windows) {
       if (child.dialog === h) this.windows.delete(handle);
     }
-    (w.backdrop || w.box).remove();
+    w.backdrop?.remove();
+    w.box.remove();
     this.dialogs = this.dialogs.filter((d) => d !== h);
     for (const other of w.madeInert ?? []) {
       const o = this.windows.get(other);

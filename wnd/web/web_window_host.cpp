@@ -194,17 +194,20 @@ void CWebWindowHost::OnDialogCreated(HWND hDlg) {
   js::SetFocusCue(HandleOf(hDlg), FocusCueShown(hDlg));
 }
 
-// A modeless dialog beside its owner on the page, as the layer's rule
-// places it on a screen; the page's work area is what it shows of itself.
+// A dialog with an owner, modeless or modal, by it on the page as the
+// layer's rule places it on a screen; the page's work area is what it
+// shows of itself, and grows downwards as far as needed, so that below the
+// owner is always room: the whole owner is kept clear.
 void CWebWindowHost::PlaceBesideOwner(HWND hDlg) {
   int owner[4] = {};
   int own[4] = {};
   int area[4] = {};
   if (!js::FrameRect(HandleOf(hDlg->parent), owner) || !js::FrameRect(HandleOf(hDlg), own)) return;
   js::WorkArea(area);
+  const RECT ownerRect{owner[0], owner[1], owner[2], owner[3]};
+  const SIZE size{own[2] - own[0], own[3] - own[1]};
   const RECT place =
-      PlaceBeside({owner[0], owner[1], owner[2], owner[3]}, {own[2] - own[0], own[3] - own[1]},
-                  {area[0], area[1], area[2], area[3]});
+      PlaceBeside(ownerRect, ownerRect, size, size, {area[0], area[1], area[2], area[3]});
   js::MoveDialog(HandleOf(hDlg), place.left, place.top);
 }
 
@@ -278,7 +281,7 @@ void CWebWindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
       break;
     case WindowChange::Shown:
       js::SetShown(h, hWnd->IsVisible());
-      if (hWnd->kind == WindowKind::Dialog && !hWnd->modal && hWnd->parent && hWnd->IsVisible()) {
+      if (hWnd->kind == WindowKind::Dialog && hWnd->parent && hWnd->IsVisible()) {
         PlaceBesideOwner(hWnd);
       }
       break;

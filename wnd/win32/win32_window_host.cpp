@@ -236,8 +236,8 @@ std::vector<unsigned char> HiddenTemplate(int id) {
   return copy;
 }
 
-// A modeless dialog beside its owner, on the owner's monitor (the layer's
-// PlaceBeside).
+// A dialog with an owner, modeless or modal, by it on the owner's monitor
+// (the layer's PlaceBeside).
 void PlaceBesideOwner(::HWND native, ::HWND owner) {
   ::MONITORINFO info = {};
   info.cbSize = sizeof info;
@@ -250,21 +250,22 @@ void PlaceBesideOwner(::HWND native, ::HWND owner) {
   const wnd::SIZE size{window.right - window.left, window.bottom - window.top};
   const wnd::RECT work{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
   const HWND layerOwner = g_state ? g_state->LayerOf(owner) : nullptr;
-  if (!(::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) || !layerOwner) {
+  if (!layerOwner) {
     const wnd::RECT place = PlaceBeside(ownerRect, size, work);
     ::SetWindowPos(native, nullptr, place.left, place.top, 0, 0,
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;
   }
-  // One the person may resize keeps the owner's template area (the plan
-  // and the grid) clear, made smaller where it must be.
+  // It keeps the owner's template area (the plan and the grid) clear where
+  // it can; one the person may resize is made smaller where it must be.
+  const bool resizable = (::GetWindowLongPtrW(native, GWL_STYLE) & WS_THICKFRAME) != 0;
   const wnd::RECT area = GetTemplateArea(layerOwner);
   ::POINT origin = {0, 0};
   ::ClientToScreen(owner, &origin);
   const wnd::RECT place = PlaceBeside(
       ownerRect,
       {origin.x + area.left, origin.y + area.top, origin.x + area.right, origin.y + area.bottom},
-      size, {size.cx / 3, size.cy / 3}, work);
+      size, resizable ? wnd::SIZE{size.cx / 3, size.cy / 3} : size, work);
   ::SetWindowPos(native, nullptr, place.left, place.top, place.right - place.left,
                  place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -1020,7 +1021,7 @@ void CWin32WindowHost::OnWindowChanged(HWND hWnd, WindowChange change) {
           const ::HWND owner = ::GetWindow(native, GW_OWNER);
           if (!owner) {
             CentreOnStartMonitor(native);
-          } else if (!hWnd->modal) {
+          } else {
             PlaceBesideOwner(native, owner);
           }
         }
