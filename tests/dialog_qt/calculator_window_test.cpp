@@ -598,7 +598,7 @@ TEST_F(CalculatorWindowTest, TheWindowsItsButtonsOpenLeaveThePlanAndTheGridInVie
       QTimer::singleShot(0, [&] {
         ran = true;
         const wnd::HWND opened = host.ActiveDialog();
-        ASSERT_NE(opened, calculatorDlg);
+        EXPECT_NE(opened, calculatorDlg);
         QWidget* widget = host.WidgetOf(opened);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
         QTest::qWait(50);
@@ -615,13 +615,27 @@ TEST_F(CalculatorWindowTest, TheWindowsItsButtonsOpenLeaveThePlanAndTheGridInVie
                           screen.right() - planAndGrid.right() > placed.width();
         if (room) {
           std::vector<QWidget*> shown;
-          for (const std::int32_t id : kResultCellIds) shown.push_back(Widget<QLabel>(id));
+          for (const std::int32_t id : kResultCellIds) {
+            shown.push_back(host.WidgetOf(wnd::GetDlgItem(calculatorDlg, id)));
+          }
           for (QLineEdit* field : window->findChildren<QLineEdit*>()) shown.push_back(field);
           for (QWidget* w : shown) {
-            ASSERT_NE(w, nullptr);
+            if (!w) {
+              ADD_FAILURE() << "a cell without its widget";
+              continue;
+            }
             const QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
             EXPECT_FALSE(placed.intersects(r)) << w->objectName().toStdString();
           }
+        }
+        // A picture of the screen to look at, in the test's folder (the
+        // offscreen platform has no screen to grab).
+        if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+          EXPECT_TRUE(window->screen()->grabWindow(0).save(
+              QStringLiteral("placed-%1-%2x%3.png")
+                  .arg(button == IDC_FLOWS ? "flows" : "safe-rates")
+                  .arg(screen.width())
+                  .arg(screen.height())));
         }
         wnd::user::Close(opened);
       });

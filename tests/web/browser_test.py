@@ -1316,6 +1316,34 @@ class PageTest(unittest.TestCase):
             ["Copy image", "Save image\u2026"])
         self.browser.keys(KEY_ESCAPE)
 
+    def test_the_windows_its_buttons_open_leave_the_plan_and_the_grid_uncovered(self):
+        # "Income and spending..." and Safe rates, by their buttons: on the
+        # page's width, over none of the plan's fields and the grid's cells,
+        # and in view.
+        self.open()
+        visible = "[...document.querySelectorAll('section.dialog')].filter(d => !d.hidden)"
+        cells = ", ".join(control(i) for row in CELL_IDS for i in row)
+        for opener, closer, shot in [(IDC_FLOWS, IDC_FLOWS_CLOSE, "page-flows-placed.png"),
+                                     (IDC_SAFE_RATES, IDC_SAFE_CLOSE, "page-safe-rates-placed.png")]:
+            with self.subTest(opened_by=opener):
+                self.browser.click(control(opener))
+                self.browser.wait(f"return {visible}.length === 2")
+                covered = self.browser.run(
+                    f"const b = {visible}[1].getBoundingClientRect();"
+                    "const shown = [...document.querySelectorAll(arguments[0]),"
+                    " ...document.querySelector('section.dialog').querySelectorAll('input')];"
+                    "return shown.filter(e => { const a = e.getBoundingClientRect();"
+                    " return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;"
+                    "}).map(e => e.dataset.controlId || e.id);", cells)
+                self.assertEqual(covered, [])
+                self.assertTrue(self.browser.run(
+                    f"const r = {visible}[1].getBoundingClientRect();"
+                    "return r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight &&"
+                    " r.right <= document.documentElement.clientWidth"))
+                self.browser.screenshot(os.path.join(SHOTS, shot))
+                self.browser.click(control(closer))
+                self.browser.wait(f"return {visible}.length === 1")
+
     def test_the_help_button_opens_the_help_in_view(self):
         self.open()
         self.browser.click(control(ID_HELP))

@@ -1103,6 +1103,79 @@ void SafeRatesPutARateIntoThePlan(const std::string& exe) {
   Check(calc.Ended(), "Alt+F4 ends the program");
 }
 
+// The windows the calculator's buttons open ("Income and spending...",
+// "Safe rates...") lie wholly on the work area and, where it has room
+// beside the calculator or over its chart, over none of the plan's fields
+// and the grid's cells.
+void TheWindowsItsButtonsOpenLeaveThePlanAndTheGridInView(const std::string& exe) {
+  Calculator calc(exe);
+  if (!calc.Shown()) return Check(false, "the calculator window opens");
+  struct Opened {
+    int button, close;
+    const char* name;
+  };
+  const Opened windows[] = {{kestrum::IDC_FLOWS, kestrum::IDC_FLOWS_CLOSE, "Income and spending"},
+                            {kSafeRatesId, kestrum::IDC_SAFE_CLOSE, "Safe rates"}};
+  for (const Opened& o : windows) {
+    calc.Click(o.button);
+    const HWND opened = ShownPopup(calc);
+    Check(opened != nullptr, std::string(o.name) + " opens its window");
+    if (!opened) continue;
+    RECT placed = {};
+    RECT calculator = {};
+    GetWindowRect(opened, &placed);
+    GetWindowRect(calc.Dialog(), &calculator);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoA(MonitorFromWindow(calc.Dialog(), MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    Check(placed.left >= work.left && placed.top >= work.top && placed.right <= work.right &&
+              placed.bottom <= work.bottom,
+          std::string(o.name) + " lies on the work area");
+    std::vector<HWND> shown;
+    for (const int id : kestrum::kResultCellIds) shown.push_back(GetDlgItem(calc.Dialog(), id));
+    EnumChildWindows(
+        calc.Dialog(),
+        [](HWND child, LPARAM list) {
+          char name[16] = {};
+          GetClassNameA(child, name, sizeof name);
+          if (_stricmp(name, "Edit") == 0 && IsWindowVisible(child)) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shown));
+    RECT rightmost = {};
+    for (const HWND w : shown) {
+      RECT r = {};
+      GetWindowRect(w, &r);
+      rightmost.right = std::max(rightmost.right, r.right);
+    }
+    const long width = placed.right - placed.left;
+    const bool room = work.right - calculator.right > width || work.right - rightmost.right > width;
+    int covered = 0;
+    for (const HWND w : shown) {
+      RECT r = {};
+      RECT both = {};
+      GetWindowRect(w, &r);
+      if (IntersectRect(&both, &r, &placed)) ++covered;
+    }
+    Check(!room || covered == 0, std::string(o.name) +
+                                     " covers none of the plan's fields and the grid's cells (" +
+                                     std::to_string(covered) + " covered)");
+    // The whole desktop, to look at, in the test's folder.
+    calc.Settle();
+    const std::wstring shot = o.button == kestrum::IDC_FLOWS ? L"placed-flows-windows.png"
+                                                             : L"placed-safe-rates-windows.png";
+    Check(SaveWindowPng(GetDesktopWindow(), shot), std::string(o.name) + " on the desktop saved");
+    calc.ClickIn(opened, o.close);
+    Check(WaitFor([&] { return GetLastActivePopup(calc.Dialog()) == calc.Dialog(); }),
+          std::string(o.name) + " closes");
+  }
+  calc.CloseWithAltF4();
+  Check(calc.Ended(), "Alt+F4 ends the program");
+}
+
 // A plan's options on the command line, as kestrum-cli's are written.
 std::string Arguments(const std::vector<std::pair<std::string, std::string>>& options) {
   std::string arguments;
@@ -1577,6 +1650,7 @@ int main(int argc, char** argv) {
   StartsThatEndWithoutAWindow(exe);
   SavePlanAndOpenItAgain(exe);
   SafeRatesPutARateIntoThePlan(exe);
+  TheWindowsItsButtonsOpenLeaveThePlanAndTheGridInView(exe);
   PlanOptionsOpenThatPlan(exe);
   BadFlowsAndFeesEndWithoutAWindow(exe, cli);
   ThePathListOfAPlanWithFlows(exe, cli);
