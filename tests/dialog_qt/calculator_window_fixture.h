@@ -9,10 +9,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "dialog/calculator_app.h"
@@ -69,6 +71,8 @@ class CalculatorWindowFixture : public ::testing::Test {
                                QWidget** owner = nullptr) {
     QString message;
     bool typed = false;
+    // Shared with a Return still queued when the dialog has closed.
+    const auto returnPending = std::make_shared<bool>(false);
     int ticksInFileDialog = 0;
     QTimer dialogs;
     QObject::connect(&dialogs, &QTimer::timeout, [&] {
@@ -97,9 +101,25 @@ class CalculatorWindowFixture : public ::testing::Test {
         }
         typed = true;
         if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        QTest::keyClick(edit, Qt::Key_Return);
+        // Pressed from the event loop, not from this tick: a message box the
+        // file dialog raises itself (a completion took the name somewhere it
+        // cannot open) runs a loop of its own under the Return, and this
+        // timer does not fire again while its tick is still running.
+        if (!*returnPending) {
+          *returnPending = true;
+          QMetaObject::invokeMethod(
+              edit,
+              [returnPending, edit, files = QPointer<QFileDialog>(files)] {
+                *returnPending = false;
+                if (files && QApplication::activeModalWidget() == files) {
+                  QTest::keyClick(edit, Qt::Key_Return);
+                }
+              },
+              Qt::QueuedConnection);
+        }
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        message = box->text();
+        // The file dialog's own box is no message of the program's.
+        if (!qobject_cast<QFileDialog*>(box->parentWidget())) message = box->text();
         box->accept();
       }
     });
